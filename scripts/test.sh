@@ -1,8 +1,25 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test. Extra CMake options may be given, and
 # BUILD_DIR chooses the build folder (default: build).
+#
+# Each test program runs whole in one process with its tests in a shuffled
+# order, once per seed in VD_TEST_SEEDS (default: 1; seeds run from 1 to
+# 99999). The first seed runs every CTest entry; later seeds only the test
+# programs (label "whole"), since the other entries do not shuffle. A failing
+# order runs again with VD_TEST_SEEDS=N and, for one program,
+#   BUILD/PROGRAM --gtest_shuffle --gtest_random_seed=N
+# (a sharded program's entries also set GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX: `ctest -N -V -R NAME` shows them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+read -r -a seeds <<< "${VD_TEST_SEEDS:-1}"
+((${#seeds[@]})) || seeds=(1)
+for seed in "${seeds[@]}"; do
+  if ! [[ "$seed" =~ ^[0-9]+$ ]] || ((seed < 1 || seed > 99999)); then
+    echo "test.sh: a seed runs from 1 to 99999, not $seed" >&2
+    exit 2
+  fi
+done
 ./scripts/install-deps.sh
 build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja "$@"
@@ -14,5 +31,13 @@ cd "$build"
 # Static thread storage and every heap block are still checked.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
 # Tests draw offscreen and play sound to nowhere, with or without a display.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # CTEST_PARALLEL_LEVEL caps the tests run at once (default: one per core).
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+export GTEST_SHUFFLE=1
+labels=()
+for seed in "${seeds[@]}"; do
+  echo "Tests with shuffle seed $seed"
+  GTEST_RANDOM_SEED="$seed" ctest --output-on-failure -j"$jobs" "${labels[@]}"
+  labels=(-L whole)
+done
