@@ -3,250 +3,71 @@
 # of its program or library defines too, which one batch cannot hold twice.
 # A file drops off the list once the names it shares are gone.
 set(vd_unity_alone
+  src/ai/ai_event_answer.cpp
   src/ai/ai_facility_defence.cpp
-  src/ai/ai_unit_build_test.cpp
+  src/ai/finance_minister.cpp
   src/ai/product_minister.cpp
-  src/ai/social_minister.cpp
-  src/app/audio/sound_system_test.cpp
-  src/app/gfx/fonts_test.cpp
-  src/app/gfx/sprite_drawing_test.cpp
-  src/app/log_test.cpp
   src/editor/editor_unit_attributes.cpp
   src/editor/editor_unit_tool.cpp
   src/editor/facility_paint_panel.cpp
   src/editor/facility_type_panel.cpp
-  src/editor/terrain_paint_panel.cpp
-  src/editor/terrain_type_panels.cpp
-  src/net/net_slots.cpp
+  src/platform/gl_draw.cpp
   src/platform/gl_gamma_pass.cpp
-  src/platform/graphics_device_test.cpp
-  src/platform/message_queue_test.cpp
-  src/platform/music_stream_test.cpp
+  src/platform/peer.cpp
   src/platform/peer_discovery.cpp
-  src/screens/common/facilities/facility_list_services.cpp
-  src/screens/common/product_period.cpp
-  src/screens/common/units/build_item_row.cpp
-  src/screens/common/units/build_lists.cpp
-  src/screens/common/units/order_choice.cpp
-  src/screens/common/units/orders_summary.cpp
-  src/screens/common/units/unit_command_grid.cpp
-  src/screens/common/units/unit_header.cpp
-  src/screens/common/units/unit_progress_row_b.cpp
-  src/screens/common/units/unit_sheets.cpp
-  src/screens/common/units/unit_sheets_test.cpp
-  src/screens/diplomacy/deals/deal_editor.cpp
-  src/screens/diplomacy/deals/deal_item_popups.cpp
-  src/screens/diplomacy/deals/deal_offer.cpp
-  src/screens/diplomacy/deals/deal_popup.cpp
-  src/screens/diplomacy/deals/deal_side_pickers.cpp
-  src/screens/diplomacy/deals/pending_deals.cpp
-  src/screens/diplomacy/diplomacy_screen.cpp
-  src/screens/diplomacy/mail/mail_popup.cpp
-  src/screens/diplomacy/mail/mail_window.cpp
-  src/screens/diplomacy/mail/mail_window_test.cpp
-  src/screens/diplomacy/mail/offer_mail_view.cpp
-  src/screens/diplomacy/market/aid_request_panels.cpp
-  src/screens/diplomacy/market/world_market_panels.cpp
-  src/screens/diplomacy/relations/alliances_panel.cpp
-  src/screens/diplomacy/relations/region_relations.cpp
-  src/screens/diplomacy/relations/surrender_confirm.cpp
-  src/screens/diplomacy/relations/trade_restriction.cpp
-  src/screens/diplomacy/relations/war_declaration.cpp
-  src/screens/economy/cabinet/cabinet_candidates.cpp
-  src/screens/economy/cabinet/cabinet_priorities_panel.cpp
-  src/screens/economy/industry/facility_lists_test.cpp
-  src/screens/economy/industry/industry_popup.cpp
-  src/screens/economy/policy/policy_panels_test.cpp
-  src/screens/economy/research/research_budget_panel.cpp
-  src/screens/economy/research/research_screen.cpp
-  src/screens/economy/research/research_test.cpp
-  src/screens/economy/research/tech_list_panels.cpp
-  src/screens/economy/research/tech_popup.cpp
-  src/screens/economy/status/budget_panels.cpp
-  src/screens/economy/status/region_stats_panels.cpp
-  src/screens/economy/status/region_stats_test.cpp
-  src/screens/economy/status/status_screen_test.cpp
-  src/screens/editor/editor_hex_units.cpp
-  src/screens/editor/editor_lists_test.cpp
-  src/screens/editor/editor_stock_units.cpp
-  src/screens/frontend/chat_screen_test.cpp
-  src/screens/frontend/end_game_popups.cpp
-  src/screens/frontend/game_choice.cpp
-  src/screens/frontend/game_file_screen.cpp
-  src/screens/frontend/game_lobby.cpp
-  src/screens/frontend/game_menu.cpp
-  src/screens/frontend/game_menu_files.cpp
-  src/screens/frontend/option_display_pages.cpp
-  src/screens/frontend/option_page_frame.cpp
-  src/screens/frontend/option_player_pages.cpp
-  src/screens/frontend/options_menu.cpp
-  src/screens/frontend/score_card.cpp
-  src/screens/frontend/score_card_test.cpp
-  src/screens/frontend/start_menu.cpp
-  src/screens/frontend/tutorial_window.cpp
-  src/screens/frontend/waiting_room_rows.cpp
-  src/screens/keys/keyboard_test.cpp
-  src/screens/main/map/map_draw_test.cpp
-  src/screens/main/map/map_routes.cpp
-  src/screens/main/map_input/map_pane_input_test.cpp
-  src/screens/main/map_input/selection_test.cpp
-  src/screens/main/panels/build_panels_test.cpp
-  src/screens/main/panels/facility_sub_panels.cpp
-  src/screens/main/panels/hex_info_panel.cpp
-  src/screens/main/panels/launch_site_panels.cpp
-  src/screens/main/panels/production_panels.cpp
-  src/screens/main/panels/site_panels_test.cpp
-  src/screens/main/panels/unit_tab_panels_test.cpp
-  src/screens/main/popups/combat_odds_test.cpp
-  src/screens/main/popups/hex_column_panels.cpp
-  src/screens/main/popups/hex_column_panels_test.cpp
-  src/screens/main/popups/hex_info_popup.cpp
-  src/screens/main/popups/settlement_popup.cpp
-  src/screens/main/popups/settlement_popup_test.cpp
-  src/screens/main/popups/upgrade_popup.cpp
-  src/screens/military/department/auto_build_panels.cpp
-  src/screens/military/department/auto_build_panels_test.cpp
-  src/screens/military/department/base_unit_list_panel.cpp
-  src/screens/military/department/build_pages_test.cpp
-  src/screens/military/department/military_department_test.cpp
-  src/screens/military/department/stored_units_panel.cpp
-  src/screens/military/department/unit_production_panel.cpp
-  src/screens/military/facilities/base_popup.cpp
-  src/screens/military/facilities/base_sheets.cpp
-  src/screens/military/facilities/build_order_panel_test.cpp
-  src/screens/military/facilities/facility_popups.cpp
-  src/screens/military/facilities/facility_popups_test.cpp
-  src/screens/military/facilities/military_facility_screen.cpp
-  src/screens/military/facilities/military_facility_screen_test.cpp
-  src/screens/military/inventory/inventory_test.cpp
-  src/screens/military/inventory/missile_load_lists.cpp
-  src/screens/military/inventory/unit_class_list_panel.cpp
-  src/screens/military/inventory/unit_inventory_panel.cpp
-  src/screens/military/inventory/unit_offer_panel.cpp
-  src/screens/military/operations/defcon_panel.cpp
-  src/screens/military/operations/defcon_panel_test.cpp
-  src/screens/military/operations/force_size_panel.cpp
-  src/screens/military/operations/force_size_panel_test.cpp
-  src/screens/military/operations/hostility_panel.cpp
-  src/screens/military/operations/intel_region_panels.cpp
-  src/screens/military/operations/intelligence_panel.cpp
-  src/screens/military/operations/intelligence_panel_test.cpp
-  src/screens/military/operations/launch_panel.cpp
-  src/screens/military/operations/launch_panel_test.cpp
-  src/screens/military/operations/military_wages_panel.cpp
-  src/screens/military/operations/military_wages_panel_test.cpp
-  src/screens/military/operations/mission_rules_panel.cpp
-  src/screens/military/operations/operations_screen_test.cpp
-  src/screens/military/operations/ops_schedule_panels.cpp
-  src/screens/military/operations/wmd_targeting_panels.cpp
-  src/screens/military/operations/wmd_targeting_panels_test.cpp
-  src/screens/military/orders/missile_strike_panel.cpp
-  src/screens/military/orders/missile_strike_panel_test.cpp
-  src/screens/military/orders/mission_panels.cpp
-  src/screens/military/orders/order_option_panels.cpp
-  src/screens/military/orders/order_settings_test.cpp
-  src/screens/military/orders/orders_screen.cpp
-  src/screens/military/orders/orders_screen_test.cpp
-  src/screens/military/orders/orders_training.cpp
-  src/screens/military/orders/schedule_popup.cpp
-  src/screens/military/production/build_lists_test.cpp
-  src/screens/military/production/production_lists.cpp
-  src/screens/military/production/unit_build_popup.cpp
-  src/screens/military/production/unit_build_popup_test.cpp
-  src/screens/military/silo/launch_keypad_test.cpp
-  src/screens/military/silo/missile_panels.cpp
-  src/screens/military/silo/missile_popup.cpp
-  src/screens/military/silo/missile_popup_test.cpp
-  src/screens/military/silo/missile_silo_panels.cpp
-  src/screens/military/silo/missile_stock_popup.cpp
-  src/screens/military/silo/missile_stock_popup_test.cpp
-  src/screens/military/silo/silo_panels_test.cpp
-  src/screens/military/silo/silo_popup.cpp
-  src/screens/military/silo/silo_popup_test.cpp
-  src/screens/military/units/unit_cargo_panels.cpp
-  src/screens/military/units/unit_cargo_panels_test.cpp
-  src/screens/military/units/unit_detail_panels.cpp
-  src/screens/military/units/unit_detail_panels_test.cpp
-  src/screens/military/units/unit_detail_popup.cpp
-  src/screens/military/units/unit_detail_popup_test.cpp
-  src/screens/military/units/unit_list_popup.cpp
-  src/screens/military/units/unit_performance.cpp
-  src/screens/military/units/unit_progress_row.cpp
-  src/screens/military/units/unit_refit_panels.cpp
-  src/screens/military/units/unit_refit_panels_test.cpp
-  src/sim/command_post_test.cpp
+  src/sim/daily/elimination.cpp
   src/sim/daily/hex_pass.cpp
+  src/sim/daily/player_accounts.cpp
   src/sim/daily/population.cpp
   src/sim/daily/product_economy.cpp
-  src/sim/daily/recurring_payments.cpp
   src/sim/daily/world_body.cpp
   src/sim/daily/world_market.cpp
-  src/sim/diplomatic_offer.cpp
-  src/sim/end_of_turn_log.cpp
+  src/sim/player_services.cpp
+  src/sim/relation_commands.cpp
   src/sim/relations.cpp
-  src/sim/unit_walk_test.cpp
+  src/sim/turn_thread.cpp
   src/sim/victory.cpp
-  src/ui/control_test.cpp
+  src/ui/form_editor_sheet.cpp
   src/ui/form_file.cpp
-  src/ui/form_file_test.cpp
   src/ui/list_control.cpp
-  src/ui/list_control_test.cpp
-  src/ui/screen_manager_test.cpp
+  src/ui/scroller.cpp
   src/ui/slide_bar.cpp
+  src/units/combat/unit_attack.cpp
   src/units/combat/unit_fire.cpp
+  src/units/facilities/facility_build.cpp
   src/units/facilities/facility_supply.cpp
   src/units/facilities/hex_facility_state.cpp
   src/units/hex_capture.cpp
-  src/units/hex_stack_commands.cpp
-  src/units/paths/move_cost_test.cpp
+  src/units/paths/move_cost.cpp
   src/units/paths/path_search.cpp
   src/units/paths/unit_base_choice.cpp
-  src/units/paths/unit_steering.cpp
   src/units/step/carried_step.cpp
   src/units/step/reserve_step.cpp
   src/units/step/unit_arrival.cpp
   src/units/step/unit_halt.cpp
-  src/units/step/unit_step.cpp
+  src/units/step/unit_react.cpp
   src/units/step/unit_step_engage.cpp
-  src/units/step/unit_step_missions.cpp
   src/units/step/unit_step_supply.cpp
   src/units/supply_distribution.cpp
-  src/units/transport/carrier_boarding.cpp
+  src/units/transport/cargo_unloading.cpp
   src/units/transport/carrier_launch.cpp
+  src/units/transport/launch_verdict.cpp
   src/units/transport/stock_loading.cpp
   src/units/transport/stock_onto_carriers.cpp
   src/units/transport/transport_phase.cpp
-  src/units/unit_base_orders.cpp
-  src/units/unit_batch_test.cpp
-  src/units/unit_command_handlers.cpp
-  src/units/unit_entry_rights.cpp
-  src/units/unit_order_issue_test.cpp
-  src/units/unit_texts.cpp
-  src/units/unit_transfer_test.cpp
   src/world/game_file_read.cpp
+  src/world/game_file_write.cpp
   src/world/game_speed.cpp
+  src/world/text/csv_frame.cpp
   src/world/text/dept_tables.cpp
   src/world/text/editor_imports_people.cpp
-  src/world/text/editor_imports_region.cpp
+  src/world/text/editor_imports_terrain.cpp
   src/world/text/editor_imports_units.cpp
-  src/world/text/import_reader.cpp
-  src/world/text/scenario_def_test.cpp
-  tests/base_rename_play_test.cpp
-  tests/base_target_panel_play_test.cpp
-  tests/build_order_play_test.cpp
-  tests/build_units_test.cpp
-  tests/campaign_play_test.cpp
-  tests/editor_scenario_play_test.cpp
-  tests/facility_side_panels_test.cpp
-  tests/missile_chain_play_test.cpp
-  tests/negotiation_fit_play_test.cpp
-  tests/orders_screen_play_test.cpp
-  tests/unit_identity_play_test.cpp
-  tests/unit_tabs_play_test.cpp
+  tools/image_gen/cursors.cpp
+  tools/image_gen/facility_pictures.cpp
   tools/image_gen/map_sheets.cpp
   tools/image_gen/pictures.cpp
   tools/image_gen/ui_sheets.cpp
-  tools/world_builder/world_builder_test.cpp
 )
 if(VD_UNITY)
   # The property is read in the folder whose CMakeLists.txt made the target.

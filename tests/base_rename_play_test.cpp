@@ -27,6 +27,7 @@
 #include "world/hex_extra.h"
 #include "world/world.h"
 
+namespace base_rename_play_test {
 namespace {
 
 constexpr int32_t kArmyBase = 4054;
@@ -80,3 +81,4 @@ TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
 }
 
 }  // namespace
+}  // namespace base_rename_play_test

@@ -15,6 +15,7 @@
 #include "world/game_speed.h"
 #include "world/world.h"
 
+namespace base_target_panel_play_test {
 namespace {
 
 constexpr int32_t kArmyBase = 4054;
@@ -57,3 +58,4 @@ TEST(BaseTargetPanelPlay, TheArmyBasesActionsShowItsGatheringPoint) {
 }
 
 }  // namespace
+}  // namespace base_target_panel_play_test

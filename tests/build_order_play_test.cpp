@@ -32,6 +32,7 @@
 #include "world/unit_class.h"
 #include "world/world.h"
 
+namespace build_order_play_test {
 namespace {
 
 constexpr int32_t kArmyBase = 4054;
@@ -79,3 +80,4 @@ TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNext
 }
 
 }  // namespace
+}  // namespace build_order_play_test

@@ -24,6 +24,7 @@
 #include "world/id_lookups.h"
 #include "world/world.h"
 
+namespace build_units_test {
 namespace {
 
 constexpr int32_t kArmyBase = 4054;
@@ -107,3 +108,4 @@ TEST(BuildUnits, TwoUnitsOrderedAtTheArmyBaseBelongToThePlayer) {
 }
 
 }  // namespace
+}  // namespace build_units_test

@@ -26,6 +26,7 @@
 #include "world/unit_class.h"
 #include "world/world.h"
 
+namespace campaign_play_test {
 namespace {
 
 // Pumps the program at speed 4 until the condition holds (two minutes at
@@ -163,3 +164,4 @@ TEST(CampaignPlay, AWonFirstStepGoesOnAsTheSecondWithTheChosenGovernmentAndItsFo
 }
 
 }  // namespace
+}  // namespace campaign_play_test

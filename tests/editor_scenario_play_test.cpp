@@ -69,6 +69,7 @@
 #include "world/hex_extra.h"
 #include "world/world.h"
 
+namespace editor_scenario_play_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -637,3 +638,4 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
 }
 
 }  // namespace
+}  // namespace editor_scenario_play_test

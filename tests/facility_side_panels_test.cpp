@@ -34,6 +34,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace facility_side_panels_test {
 namespace {
 
 constexpr int32_t kResearchCentre = 4037;
@@ -131,3 +132,4 @@ TEST(FacilitySidePanels, TheResearchCentreAndTheLaunchSiteOpenTheirOwnPanels) {
 }
 
 }  // namespace
+}  // namespace facility_side_panels_test

@@ -53,6 +53,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace missile_chain_play_test {
 namespace {
 
 constexpr int32_t kSilo = 4011;
@@ -332,3 +333,4 @@ TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStr
 }
 
 }  // namespace
+}  // namespace missile_chain_play_test

@@ -31,6 +31,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace negotiation_fit_play_test {
 namespace {
 
 // The offer text of the last offer `sender` sent to `to`, empty for none.
@@ -55,7 +56,7 @@ uint32_t PixelIn(const Control* c, int32_t dx, int32_t dy) {
   return pixels[static_cast<size_t>(box.top + dy) * width + static_cast<size_t>(box.left + dx)] & 0xFFFFFF;
 }
 
-bool OnScreen(const Control* c) {
+bool FitsOnScreen(const Control* c) {
   const plat::Rect r = ControlAbsoluteRect(c);
   return r.left >= 0 && r.top >= 0 && r.right <= 1024 && r.bottom <= 768;
 }
@@ -80,7 +81,7 @@ TEST(NegotiationFitPlay, AtTheDefaultResolutionAnOfferIsSubmittedWithClicks) {
   popup.Popup(eastmark, nullptr);
   SampleGame::Pump();
   ASSERT_NE(popup.offer, nullptr);
-  EXPECT_TRUE(OnScreen(popup.currentForm)) << "the pop-up reaches past the screen";
+  EXPECT_TRUE(FitsOnScreen(popup.currentForm)) << "the pop-up reaches past the screen";
 
   // What the player sees, row by row: each leader's picture drawn from the
   // leaders' sheet (not the panel's fill 0x1C2630); then ALTER opens the
@@ -117,7 +118,7 @@ TEST(NegotiationFitPlay, AtTheDefaultResolutionAnOfferIsSubmittedWithClicks) {
   const auto find = [&](const char* tag) { return FormFindControlByTag(editor.currentForm, tag); };
   Control* submit = find("SUBMITBUT");
   ASSERT_NE(submit, nullptr);
-  EXPECT_TRUE(OnScreen(submit));
+  EXPECT_TRUE(FitsOnScreen(submit));
 
   // Money, its first item, Offer; nothing asked for; Submit.
   SampleGame::ClickControl(find("KIND2"));
@@ -130,7 +131,7 @@ TEST(NegotiationFitPlay, AtTheDefaultResolutionAnOfferIsSubmittedWithClicks) {
   ASSERT_NE(amountPanel.currentForm, nullptr);
   Control* slider = FormFindControlByTag(amountPanel.currentForm, "AMNTSLDR");
   ASSERT_NE(slider, nullptr);
-  EXPECT_TRUE(OnScreen(slider));
+  EXPECT_TRUE(FitsOnScreen(slider));
   SampleGame::ClickControl(slider);
   SampleGame::ClickControl(find("OFFERBUT"));
   ASSERT_FALSE(popup.offer->offered.dealItems.empty()) << "the item is in the offer";
@@ -156,3 +157,4 @@ TEST(NegotiationFitPlay, AtTheDefaultResolutionAnOfferIsSubmittedWithClicks) {
 }
 
 }  // namespace
+}  // namespace negotiation_fit_play_test

@@ -34,6 +34,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace orders_screen_play_test {
 namespace {
 
 constexpr int32_t kSampleTankClass = 8;
@@ -205,3 +206,4 @@ TEST(OrdersScreenPlay, TheOrdersButtonDocksTheTanksRowAndCancelClearsItsOrder) {
 }
 
 }  // namespace
+}  // namespace orders_screen_play_test

@@ -23,6 +23,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace unit_identity_play_test {
 namespace {
 
 constexpr int32_t kTankClass = 8;
@@ -94,3 +95,4 @@ TEST(UnitIdentityPlay, ClassPicturesAndSheetsOfTheSample) {
 }
 
 }  // namespace
+}  // namespace unit_identity_play_test

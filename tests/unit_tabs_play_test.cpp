@@ -45,6 +45,7 @@
 #include "world/unit_tables.h"
 #include "world/world.h"
 
+namespace unit_tabs_play_test {
 namespace {
 
 constexpr int32_t kTankClass = 8;
@@ -279,3 +280,4 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
 }
 
 }  // namespace
+}  // namespace unit_tabs_play_test

@@ -22,6 +22,7 @@
 #include "world/text/rule_tables.h"
 #include "world/world.h"
 
+namespace ai_unit_build_test {
 namespace {
 
 constexpr int kOwner = 2;
@@ -275,3 +276,4 @@ TEST_F(UnitBuild, MissileBatchesFollowTheBudgetAndTheCursors) {
 }
 
 }  // namespace
+}  // namespace ai_unit_build_test

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
+namespace log_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,3 +152,4 @@ TEST_F(Log, FourThreadsWriteEveryLineIntact) {
 }
 
 }  // namespace
+}  // namespace log_test

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 
 namespace plat {
+namespace graphics_device_test {
 namespace {
 
 constexpr const char* kClass = "GraphicsDeviceTest";
@@ -364,5 +365,7 @@ TEST(GlSystemTest, AnInstalledFactoryStandsInUntilRemoved) {
   EXPECT_EQ(dynamic_cast<NullSystem*>(real.get()), nullptr);
 }
 
-}  // namespace
 }  // namespace plat
+
+}  // namespace
+}  // namespace graphics_device_test

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 
 namespace plat {
+namespace message_queue_test {
 namespace {
 
 // A tick that moves only when the test says so.
@@ -338,5 +339,7 @@ TEST_F(MessageQueueTest, MessagesForADestroyedWindowAreDropped) {
   EXPECT_TRUE(Dispatched().empty());
 }
 
-}  // namespace
 }  // namespace plat
+
+}  // namespace
+}  // namespace message_queue_test

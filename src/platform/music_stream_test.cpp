@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 
 namespace plat {
+namespace music_stream_test {
 namespace {
 
 std::string Le16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
@@ -108,5 +109,7 @@ TEST_F(MusicStreamTest, MusicAndSoundEffectsShareTheOutput) {
   EXPECT_TRUE(stream_->Running());
 }
 
-}  // namespace
 }  // namespace plat
+
+}  // namespace
+}  // namespace music_stream_test

@@ -17,6 +17,7 @@
 #include "ui/screen_manager.h"
 #include "world/text/ui_options.h"
 
+namespace docked_panels_test {
 namespace {
 
 using DockedPanelTest = PopupFixture;
@@ -84,3 +85,4 @@ TEST_F(DockedPanelTest, TheSidePopupSoundsOnlyWhenItsStateChanges) {
 }
 
 }  // namespace
+}  // namespace docked_panels_test

@@ -9,6 +9,7 @@
 #include "support/global_guard.h"
 #include "ui/control_test_support.h"
 
+namespace game_session_ui_test {
 namespace {
 
 TEST(GameSessionUi, AStoppedGameLeavesNoSidePanelOrTabAndAnEnteredOneOpensTheScoreCardAtItsStart) {
@@ -39,3 +40,4 @@ TEST(GameSessionUi, AStoppedGameLeavesNoSidePanelOrTabAndAnEnteredOneOpensTheSco
 }
 
 }  // namespace
+}  // namespace game_session_ui_test

@@ -10,6 +10,7 @@
 #include "world/map_data.h"
 #include "world/world.h"
 
+namespace screen_panel_helpers_test {
 namespace {
 
 TEST(PanelHelpers, TheSelectedHexGivesItsVisibleUnitsClass) {
@@ -48,3 +49,4 @@ TEST(PanelHelpers, TheSelectedHexGivesItsVisibleUnitsClass) {
 }
 
 }  // namespace
+}  // namespace screen_panel_helpers_test

@@ -23,6 +23,7 @@
 #include "ui/popup_test_support.h"
 #include "world/text/ui_options.h"
 
+namespace screen_set_test {
 namespace {
 
 // The set's screens in the order they were built: the walk from the pop-up
@@ -199,3 +200,4 @@ TEST_F(ScreenSetPopupTest, ADockedSubPanelOpeningOnANarrowScreenClosesTheMailWin
 }
 
 }  // namespace
+}  // namespace screen_set_test

@@ -13,6 +13,7 @@
 #include "world/id_lookups.h"
 #include "world/region_figures.h"
 
+namespace command_post_test {
 namespace {
 
 // Ids inside the table that do nothing: one no command has taken, and a
@@ -301,3 +302,4 @@ TEST_F(Posting, WorldMarketMembershipShowsItsRequestUntilTheSimulationPass) {
 }
 
 }  // namespace
+}  // namespace command_post_test

@@ -24,6 +24,7 @@
 #include "units/step/unit_step_phases.h"
 #include "world/unit_tables.h"
 
+namespace unit_walk_test {
 namespace {
 
 constexpr int kTankClass = 2;
@@ -171,3 +172,4 @@ TEST_F(UnitWalk, OnTheTurnThreadATankOrderedIntoAnEnemyHexWalksInAndTakesIt) {
 }
 
 }  // namespace
+}  // namespace unit_walk_test

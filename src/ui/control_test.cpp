@@ -18,6 +18,7 @@
 #include "ui/edit_control.h"
 #include "ui/string_control.h"
 
+namespace control_test {
 namespace {
 
 using controltest::Init;
@@ -425,3 +426,4 @@ TEST_F(ControlTest, EscapeClearsThenEndsTheEditAndEnterEndsItWithACommand) {
 }
 
 }  // namespace
+}  // namespace control_test

@@ -25,6 +25,7 @@
 #include "ui/string_control.h"
 #include "support/fixed_clock.h"
 
+namespace form_file_test {
 namespace {
 
 class FormFileTest : public ::testing::Test {
@@ -360,3 +361,4 @@ TEST_F(FormFileTest, SavesGrowThePoolAndReportAFailedWrite) {
 }
 
 }  // namespace
+}  // namespace form_file_test

@@ -26,6 +26,7 @@
 #include "ui/slide_bar.h"
 #include "ui/text_box.h"
 
+namespace list_control_test {
 namespace {
 
 using controltest::RecordingScreen;
@@ -406,10 +407,6 @@ TEST_F(ListBoxDrawTest, AChosenFormRowReadsUnderItsForm) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Selected and hovered rows read at 4.5:1 at least over whatever lies
 // behind the list: their fills are opaque, and a hovered row's fill is
 // or-ed into the selected one.
@@ -424,3 +421,4 @@ TEST_F(ListBoxTest, SelectedAndFocusedRowsReadWithEnoughContrast) {
 }
 
 }  // namespace
+}  // namespace list_control_test

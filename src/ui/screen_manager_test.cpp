@@ -13,6 +13,7 @@
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
 
+namespace screen_manager_test {
 namespace {
 
 BoxControl* Box(const char* tag) { return new BoxControl(ControlInit{.kind = kKindBox, .tag = tag}); }
@@ -139,3 +140,4 @@ TEST_F(FrameTest, FramePollsInputCountsTheRateAndFades) {
 }
 
 }  // namespace
+}  // namespace screen_manager_test

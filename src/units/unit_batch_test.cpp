@@ -15,6 +15,7 @@
 #include "world/id_lookups.h"
 #include "records/le_bytes.h"
 
+namespace unit_batch_test {
 namespace {
 
 constexpr int kTank = 4;
@@ -209,3 +210,4 @@ TEST(UnitBatch, NothingForNoCountOrNoClass) {
 }
 
 }  // namespace
+}  // namespace unit_batch_test

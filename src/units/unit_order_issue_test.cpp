@@ -18,6 +18,7 @@
 #include "units/order_filter.h"
 #include "world/text/rule_tables.h"
 
+namespace unit_order_issue_test {
 namespace {
 
 using namespace handover_test;
@@ -335,3 +336,4 @@ TEST_F(OrderIssue, ATargetHexIsTakenByItsOwnerFacilityOrSeenUnits) {
 }
 
 }  // namespace
+}  // namespace unit_order_issue_test

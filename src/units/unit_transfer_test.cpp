@@ -9,6 +9,7 @@
 #include "world/hex_stack_chains.h"
 #include "units/unit_player_fields.h"
 
+namespace unit_transfer_test {
 namespace {
 
 using namespace handover_test;
@@ -260,3 +261,4 @@ TEST_F(TransferUnitTest, AGoneUnitIsNotFiledAgain) {
 }
 
 }  // namespace
+}  // namespace unit_transfer_test

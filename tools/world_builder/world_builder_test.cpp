@@ -33,6 +33,7 @@
 #include "world/text/scenario_text.h"
 #include "world/world.h"
 
+namespace world_builder_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -326,10 +327,6 @@ TEST_F(SampleWorld, ReadAndWrittenAgainIsByteIdentical) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<std::string>* g_treatyLog = nullptr;
 const PlayerRecord* g_treatyPlayers = nullptr;
 
@@ -376,10 +373,6 @@ TEST(SampleScenario, NamesEveryRegionWithAWarAnAllianceAndATradeTreaty) {
   plat::SetDataRoot(oldRoot);
 }
 
-}  // namespace
-
-namespace {
-
 // Units of the ring with a move order, and all live units.
 std::pair<int, int> Patrolling(const World& w) {
   int moving = 0, units = 0;
@@ -394,8 +387,6 @@ std::pair<int, int> Patrolling(const World& w) {
   }
   return {moving, units};
 }
-
-}  // namespace
 
 // A third of the sample's land units patrol, so units move on day 1.
 TEST_F(SampleWorld, SomeLandUnitsHaveStandingPatrols) {
@@ -471,3 +462,6 @@ TEST_F(SampleWorld, TheRegionsAtWarAreWillingToPressOn) {
     EXPECT_EQ(willing[p], units[p]) << p;
   }
 }
+
+}  // namespace
+}  // namespace world_builder_test

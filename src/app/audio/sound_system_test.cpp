@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
+namespace sound_system_test {
 namespace {
 
 using namespace test_wav;
@@ -462,3 +463,4 @@ TEST_F(SoundSystemTest, ReleaseDestroysTheSoundsAndInitCanRunAgain) {
 }
 
 }  // namespace
+}  // namespace sound_system_test

@@ -13,6 +13,7 @@
 #include "app/gfx/gfx_test_support.h"
 #include "app/gfx/sprite_batch.h"
 
+namespace fonts_test {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -428,3 +429,4 @@ TEST_F(FontTest, TheTableHoldsTenFontsAndFollowsTheDevice) {
 }
 
 }  // namespace
+}  // namespace fonts_test

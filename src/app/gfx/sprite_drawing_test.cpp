@@ -8,6 +8,7 @@
 #include "app/gfx/sprite_batch.h"
 #include "app/gfx/texture.h"
 
+namespace sprite_drawing_test {
 namespace {
 
 using gfxtest::GlRendererTest;
@@ -154,3 +155,4 @@ TEST_F(DrawingTest, FillRect2DFillsAndOutlinesInsideItsBoxFlatOrAsAButton) {
 }
 
 }  // namespace
+}  // namespace sprite_drawing_test

@@ -16,6 +16,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace region_row_test {
 namespace {
 
 TEST(RegionRowTest, NamesTheRegionAndShowsItsFlag) {
@@ -62,3 +63,4 @@ TEST(RegionRowTest, AHumanRegionNamesItsLeaderInTheRegionsColour) {
 }
 
 }  // namespace
+}  // namespace region_row_test

@@ -13,6 +13,7 @@
 #include "world/terrain_flags.h"
 #include "world/world.h"
 
+namespace terrain_defence_test {
 namespace {
 
 TEST(TerrainDefence, GroundRaisedByAVisibleFacility) {
@@ -49,3 +50,4 @@ TEST(TerrainDefence, GroundRaisedByAVisibleFacility) {
 }
 
 }  // namespace
+}  // namespace terrain_defence_test

@@ -12,6 +12,7 @@
 #include "ui/slide_bar.h"
 #include "world/world.h"
 
+namespace dip_player_list_test {
 namespace {
 
 class DipPlayerListTest : public ::testing::Test {
@@ -71,3 +72,4 @@ TEST_F(DipPlayerListTest, MarksAlliesAndEnemiesAndSlidesForTheNeutral) {
 }
 
 }  // namespace
+}  // namespace dip_player_list_test

@@ -28,7 +28,7 @@
 namespace {
 
 // The rows hosted by a list: player 0's row carries this id.
-constexpr int32_t kPlayerZeroRowId = 100;
+constexpr int32_t kFirstPlayerRowId = 100;
 // Allied, neutral and enemy regions: every region but the local one.
 constexpr uint32_t kOtherRegions = 14;
 
@@ -62,7 +62,7 @@ void ShowRegion(int32_t region) {
 
 int32_t RegionOfRowId(int32_t rowId) {
   plat::CriticalSectionLock lock(g_simulationLock);
-  const int32_t region = rowId % kPlayerZeroRowId;
+  const int32_t region = rowId % kFirstPlayerRowId;
   const int32_t highest = g_world.gameState.highestPlayer;
   return rowId > 0 && region >= 1 && region <= highest && region < kMaxPlayers ? region : 0;
 }

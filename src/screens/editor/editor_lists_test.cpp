@@ -35,6 +35,7 @@
 #include "world/unit_ring.h"
 #include "world/world.h"
 
+namespace editor_lists_test {
 namespace {
 
 constexpr int kSide = 6;
@@ -264,3 +265,4 @@ TEST_F(EditorListsTest, StockQuantitiesSitesAndWarheads) {
 }
 
 }  // namespace
+}  // namespace editor_lists_test

@@ -17,6 +17,7 @@
 #include "world/unit_groups.h"
 #include "world/world.h"
 
+namespace campaign_start_test {
 namespace {
 
 TEST(CampaignStart, TheCarryOverTakesTheRegionsRecordUnitsAndGroups) {
@@ -94,3 +95,4 @@ TEST(CampaignStart, AGroupsRegionsAreTheOnesThatStandInItUnled) {
 }
 
 }  // namespace
+}  // namespace campaign_start_test

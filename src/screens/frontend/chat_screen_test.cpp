@@ -27,6 +27,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace chat_screen_test {
 namespace {
 
 constexpr int32_t kLocal = 2;
@@ -227,3 +228,4 @@ TEST_F(ChatTest, TheOverlayHangsOverTheMapOnlyWhileALineIsRecent) {
 }
 
 }  // namespace
+}  // namespace chat_screen_test

@@ -9,6 +9,7 @@
 
 #include "world/text/scenario_text.h"
 
+namespace end_game_popups_test {
 namespace {
 
 TEST(EndGamePopups, CoupNeedsMoreThanTheThresholds) {
@@ -55,3 +56,4 @@ TEST(EndGamePopups, UnificationTextFillsAtMostTwoNames) {
 }
 
 }  // namespace
+}  // namespace end_game_popups_test

@@ -6,6 +6,7 @@
 
 #include "screens/frontend/game_file_screen.h"
 
+namespace game_file_screen_test {
 namespace {
 
 TEST(GameFileScreen, ANameThatLeavesItsFolderCountsAsNone) {
@@ -30,3 +31,4 @@ TEST(GameFileScreen, ANameThatLeavesItsFolderCountsAsNone) {
 }
 
 }  // namespace
+}  // namespace game_file_screen_test

@@ -38,7 +38,7 @@ constexpr DisplayMode kDisplayModes[] = {{1024, 768}, {1280, 1024}};
 // The line under OK and Cancel that says a write failed, in the look of the
 // save dialog's.
 constexpr const char* kErrorLineTag = "ERRORLINE";
-constexpr int kErrorTextNotSaved = 1;
+constexpr int kOptionsNotSavedText = 1;
 constexpr int32_t kErrorLineHeight = 13;
 constexpr uint32_t kErrorLineFont = 2;
 constexpr uint32_t kErrorLineColour = 0xFFE6E6E6;
@@ -68,7 +68,7 @@ Control* AddErrorLine(Screen& page) {
 }
 
 void ShowNotSaved(Control* line) {
-  ControlSetText(line, TextListText(kListErrortext, kErrorTextNotSaved));
+  ControlSetText(line, TextListText(kListErrortext, kOptionsNotSavedText));
   SetControlFlag(line, kStateHidden, 0);
 }
 

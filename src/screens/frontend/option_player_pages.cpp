@@ -47,7 +47,7 @@ constexpr OptionCheck kSaveChecks[] = {
 constexpr OptionField kSaveFields[] = {
     {"SAVETURNS", offsetof(O, autosaveturns), false, 1, 0, 17, 27, 1, 0, 30},
 };
-constexpr const char* kSaveTags[] = {"SAVEPROF", "LOG",     "MULTISAVE",  "SAVETURNS", "SAVELOC",
+constexpr const char* kPlayerSaveTags[] = {"SAVEPROF", "LOG",     "MULTISAVE",  "SAVETURNS", "SAVELOC",
                                      "OPTIONS",  "INVALIDDIR", "OKPLAYER", "CANBUT"};
 constexpr int32_t kSaveDirCount = 3;
 constexpr int32_t kSaveDirDownId = 16, kSaveDirUpId = 26;
@@ -143,7 +143,7 @@ void PlayerOptions::OnOtherCommand(Control* control) {
 }
 
 SaveOptions::SaveOptions(OptionPage& parent)
-    : OptionSubPage(parent, "GAME_SS5a", {kSaveTags, {}}, kSaveChecks, kSaveFields) {
+    : OptionSubPage(parent, "GAME_SS5a", {kPlayerSaveTags, {}}, kSaveChecks, kSaveFields) {
   title = "Saving options";
 }
 

@@ -22,6 +22,7 @@
 #include "world/scenario_settings.h"
 #include "world/world.h"
 
+namespace score_card_test {
 namespace {
 
 constexpr int32_t kLocal = 1;
@@ -245,3 +246,4 @@ TEST_F(ScoreCardTest, AFirstCampaignScenarioListsTheLiveRecordWithoutAResult) {
 }
 
 }  // namespace
+}  // namespace score_card_test

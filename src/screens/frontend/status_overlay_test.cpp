@@ -18,6 +18,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace status_overlay_test {
 namespace {
 
 class StatusLinesTest : public ::testing::Test {
@@ -147,3 +148,4 @@ TEST(MapOverlayHeight, IsNeverNegative) {
 }
 
 }  // namespace
+}  // namespace status_overlay_test

@@ -19,6 +19,7 @@
 #include "world/text/tutorial_table.h"
 #include "world/world.h"
 
+namespace tutorial_window_test {
 namespace {
 
 // Its controls' presses, as "TAG " each.
@@ -209,3 +210,4 @@ TEST_F(TutorialWindowTest, MarkersFrameTheirControlsTenPixelsWiderOnTheScreenAnd
 }
 
 }  // namespace
+}  // namespace tutorial_window_test

@@ -25,6 +25,7 @@
 #include "world/map_data.h"
 #include "world/world.h"
 
+namespace key_table_test {
 namespace {
 
 uint32_t g_held = 0;
@@ -271,3 +272,4 @@ TEST_F(KeyTableTest, ZoomKeysKeepTheSliderWithinItsEnds) {
 }
 
 }  // namespace
+}  // namespace key_table_test

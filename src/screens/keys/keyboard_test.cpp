@@ -15,6 +15,7 @@
 #include "ui/screen_manager.h"
 #include "world/text/ui_options.h"
 
+namespace keyboard_test {
 namespace {
 
 uint32_t g_held = 0;
@@ -264,3 +265,4 @@ TEST_F(KeyboardTest, SpeedKeysStayWithinTheTiers) {
 }
 
 }  // namespace
+}  // namespace keyboard_test

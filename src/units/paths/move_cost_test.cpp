@@ -16,6 +16,7 @@
 #include "world/map_data.h"
 #include "world/world.h"
 
+namespace move_cost_test {
 namespace {
 
 // Terrain types of the test map: column values for movement types 0 to 7.
@@ -265,13 +266,9 @@ TEST_F(MoveCostTest, PositionsOffTheMapCostNothing) {
   EXPECT_EQ(MoveCost(*world_, map_, rules_, MakeHexPos(7, 2), MakeHexPos(8, 2), 5), 0u);
 }
 
-}  // namespace
-
 // ---- The move rule written out step by step, checked on random maps with
 // facilities, crossing marks, works, levels, owners and grants; no allowed
 // move costs less than the least its hex's leaving half names.
-
-namespace {
 
 struct RefRule {
   World& w;
@@ -393,8 +390,6 @@ struct RefRule {
   }
 };
 
-}  // namespace
-
 TEST_F(MoveCostTest, MatchesTheRuleStepByStepOnRandomMaps) {
   std::mt19937 rng(4104);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -480,3 +475,6 @@ TEST_F(MoveCostTest, MatchesTheRuleStepByStepOnRandomMaps) {
   EXPECT_GT(allowed, 5000);
   EXPECT_GT(refused, 5000);
 }
+
+}  // namespace
+}  // namespace move_cost_test

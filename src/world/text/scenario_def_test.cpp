@@ -18,6 +18,7 @@
 #include "world/world.h"
 #include "records/player_record.h"
 
+namespace scenario_def_test {
 namespace {
 
 uint32_t DayNumber(int year, int month, int day) {
@@ -353,10 +354,6 @@ TEST_F(ScenarioFiles, TheWorldsFolderRule) {
   ClearScenarioSettings(world->scenario);
 }
 
-}  // namespace
-
-namespace {
-
 // The settings' file names as the writer takes them.
 ScenarioDefFiles FilesOf(const ScenarioSettings& s) {
   return {s.gamfile, s.gmtfile, s.ttrfile, s.pplfile, s.unifile, s.terfile, s.playsetfile};
@@ -375,8 +372,6 @@ bool SameGroupings(const ScenarioGroupings& a, const ScenarioGroupings& b) {
   }
   return true;
 }
-
-}  // namespace
 
 // A definition written from what was read reads back the same: every key,
 // switch, campaign link and grouping, and the text written again is the
@@ -411,3 +406,6 @@ TEST_F(ScenarioFiles, AWrittenDefinitionReadsBackTheSame) {
   EXPECT_TRUE(SameGroupings(*groupings_, *againGroupings));
   ClearScenarioSettings(again);
 }
+
+}  // namespace
+}  // namespace scenario_def_test

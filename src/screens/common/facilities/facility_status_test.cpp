@@ -13,6 +13,7 @@
 #include "world/hex_extra.h"
 #include "world/world.h"
 
+namespace facility_status_test {
 namespace {
 
 struct StatusRow {
@@ -74,3 +75,4 @@ TEST_F(FacilityStatusTest, NoFacilityOrNoCellIsInactive) {
 }
 
 }  // namespace
+}  // namespace facility_status_test

@@ -7,6 +7,7 @@
 #include "ui/control_test_support.h"
 #include "ui/screen.h"
 
+namespace object_popups_test {
 namespace {
 
 // A pop-up that counts how often it was opened on a new object.
@@ -55,3 +56,4 @@ TEST(PopupStepping, StepsRoundTheListAndShowsTheButtonsOnlyWithOne) {
 }
 
 }  // namespace
+}  // namespace object_popups_test

@@ -14,6 +14,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace command_bars_test {
 namespace {
 
 class CommandBarsTest : public ::testing::Test {
@@ -108,3 +109,4 @@ TEST_F(CommandBarsTest, OnlyTheSpeedInForceLooksPressed) {
 }
 
 }  // namespace
+}  // namespace command_bars_test

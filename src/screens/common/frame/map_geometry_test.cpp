@@ -7,6 +7,7 @@
 
 #include "screens/common/frame/map_view_state.h"
 
+namespace map_geometry_test {
 namespace {
 
 void SetViewport(MapView& view, int32_t width, int32_t height) {
@@ -130,3 +131,4 @@ TEST(MapGeometryTest, PackedHexesKeepTheirSign) {
 }
 
 }  // namespace
+}  // namespace map_geometry_test

@@ -15,6 +15,7 @@
 #include "ui/string_control.h"
 #include "world/world.h"
 
+namespace class_icon_test {
 namespace {
 
 auto Edges(const plat::Rect& r) { return std::tuple(r.left, r.top, r.right, r.bottom); }
@@ -77,3 +78,4 @@ TEST(ClassIconTest, FrameSheetAndRecordOfEachCall) {
 }
 
 }  // namespace
+}  // namespace class_icon_test

@@ -14,6 +14,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace unit_identity_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -153,3 +154,4 @@ TEST_F(UnitIdentityTest, PictureOverlayAndFrames) {
 }
 
 }  // namespace
+}  // namespace unit_identity_test

@@ -9,6 +9,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace unit_sheets_test {
 namespace {
 
 constexpr int kLocal = 2;
@@ -110,3 +111,4 @@ TEST_F(UnitSheetTest, BadgesAndStockYield) {
 }
 
 }  // namespace
+}  // namespace unit_sheets_test

@@ -11,6 +11,7 @@
 #include "world/unit_class.h"
 #include "world/world.h"
 
+namespace unit_tab_figures_test {
 namespace {
 
 // A carrier (id 1) and three units of class 1 it may carry (ids 2 to 4);
@@ -68,3 +69,4 @@ TEST(UnitsAboard, ALoopingChainStopsAtTheLimit) {
 }
 
 }  // namespace
+}  // namespace unit_tab_figures_test

@@ -18,6 +18,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace area_tag_panel_test {
 namespace {
 
 constexpr int kColumns = 10, kUntouchedPan = 12345;
@@ -110,3 +111,4 @@ TEST_F(AreaTagTest, PanelKeepsItsTagShowsFiguresAndEndsMarkingOnlyOnMark) {
 }
 
 }  // namespace
+}  // namespace area_tag_panel_test

@@ -10,6 +10,7 @@
 #include "screens/screen_set.h"
 #include "world/world.h"
 
+namespace hex_area_threads_test {
 namespace {
 
 TEST(AreaTagsBesideOwnerChanges, NoOwnerOrTagChangeIsLost) {
@@ -31,3 +32,4 @@ TEST(AreaTagsBesideOwnerChanges, NoOwnerOrTagChangeIsLost) {
 }
 
 }  // namespace
+}  // namespace hex_area_threads_test

@@ -16,6 +16,7 @@
 #include "ui/list_control.h"
 #include "ui/string_control.h"
 
+namespace deal_items_test {
 namespace {
 
 std::unique_ptr<ListBoxControl> NewList() { return std::unique_ptr<ListBoxControl>(ListBoxConstruct(0, 0, 200, 100, 0, 0, nullptr)); }
@@ -157,3 +158,4 @@ TEST(DealCatalogue, TechnologiesComeAndGoWithWhatNeedsThem) {
 }
 
 }  // namespace
+}  // namespace deal_items_test

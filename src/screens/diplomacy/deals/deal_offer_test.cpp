@@ -14,6 +14,7 @@
 #include "support/global_guard.h"
 #include "world/recurring_item.h"
 
+namespace deal_offer_test {
 namespace {
 
 bool SameGroup(const OfferItemGroup& a, const OfferItemGroup& b) {
@@ -142,3 +143,4 @@ TEST(DealOffer, CancellingARunningDealGoesByItsKind) {
 }
 
 }  // namespace
+}  // namespace deal_offer_test

@@ -33,7 +33,7 @@ constexpr int32_t kRelationEnemy = 3;
 
 DealPopup& ThePopup() { return g_screens.dealPopup; }
 
-int32_t OtherPlayer() {
+int32_t OfferPartner() {
   const intptr_t id = ThePopup().id;
   return id >= 0 && id < kMaxPlayers ? static_cast<int32_t>(id) : 0;
 }
@@ -85,7 +85,7 @@ void DealPopup::BindControls() {
 
 void DealPopup::OnOpen() {
   plat::CriticalSectionLock lock(g_simulationLock);
-  const int32_t other = OtherPlayer();
+  const int32_t other = OfferPartner();
   if (PrepareDealOffer(g_world, offer, other)) ++offerSerial;
   ScreenSet& s = g_screens;
   s.pendingDeals.Show(id, pendingHost);
@@ -105,7 +105,7 @@ void DealPopup::Refresh() {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (const PlayerRecord* local = LocalPlayer(g_world))
     SetControlNumberText(0, 0, "", 1, "", 0, local->gdp, Tag(currentForm, "GDP1"));
-  SetControlNumberText(0, 0, "", 1, "", 0, g_world.players[OtherPlayer()].gdp, Tag(currentForm, "GDP2"));
+  SetControlNumberText(0, 0, "", 1, "", 0, g_world.players[OfferPartner()].gdp, Tag(currentForm, "GDP2"));
 }
 
 void DealPopup::OnCommand(Control* control, int32_t) {
@@ -132,7 +132,7 @@ void PendingDealsPanel::OnOpen() {
 
 void PendingDealsPanel::Refresh() {
   plat::CriticalSectionLock lock(g_simulationLock);
-  const int32_t local = LocalPlayerIndex(g_world), other = OtherPlayer();
+  const int32_t local = LocalPlayerIndex(g_world), other = OfferPartner();
   if (local < 0) return;
   FillPendingDeals(g_world, received, local, other, receivedRows);
   FillPendingDeals(g_world, given, other, local, givenRows);
@@ -179,7 +179,7 @@ class DealApproachChooser : public Screen {
   void OnOpen() override {
     SetControlText(Tag(currentForm, "APPROACH"), TextListText(kListEmoticons, static_cast<int32_t>(id)));
     SelectOnly(currentForm, kApproachIds, kOfferKinds, kApproachIds + static_cast<int32_t>(id));
-    SetHidden(Tag(currentForm, "OK"), !HumanLed(OtherPlayer()));
+    SetHidden(Tag(currentForm, "OK"), !HumanLed(OfferPartner()));
   }
   void BindControls() override {
     for (int32_t i = 0; i < kOfferKinds; ++i)

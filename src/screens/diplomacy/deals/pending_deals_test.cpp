@@ -12,6 +12,7 @@
 #include "ui/list_control.h"
 #include "world/recurring_item.h"
 
+namespace pending_deals_test {
 namespace {
 
 void AddItem(World& world, uint32_t id, uint8_t payer, uint8_t payee, bool goods, uint8_t kind = 0) {
@@ -74,3 +75,4 @@ TEST(PendingDeals, RowsByKindAndSelectionFollowsItsDeal) {
 }
 
 }  // namespace
+}  // namespace pending_deals_test

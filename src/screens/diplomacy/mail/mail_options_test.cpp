@@ -7,6 +7,7 @@
 #include "screens/diplomacy/mail/mail_options.h"
 #include "sim/message_test_support.h"
 
+namespace mail_options_test {
 namespace {
 
 TEST(MailOptions, LevelsDeleteDaysAndUnhiding) {
@@ -25,3 +26,4 @@ TEST(MailOptions, LevelsDeleteDaysAndUnhiding) {
 }
 
 }  // namespace
+}  // namespace mail_options_test

@@ -63,7 +63,7 @@ constexpr int32_t kFirstCategoryIcon = 51;
 constexpr int32_t kCategories = 7;
 constexpr int32_t kFirstNamedDepartment = 2;
 constexpr int32_t kLastNamedDepartment = 7;
-constexpr uint8_t kHiddenByPlayer = 1;
+constexpr uint8_t kMailHiddenByPlayer = 1;
 constexpr uint8_t kNeverFiltered = 2;
 
 // The message the pop-up shows, as the mail service may read it from any
@@ -351,7 +351,7 @@ void MailPopup::Open(World& world, PlayerMessage* given) {
   }
   const uint8_t mute = type ? type->muteFlags : 0;
   const bool hidden = m.typeId == 0 ? (g_contactMasks.ignoredSenders & ContactBit(m.sender)) != 0
-                                    : (mute & kHiddenByPlayer) != 0;
+                                    : (mute & kMailHiddenByPlayer) != 0;
   SetControlFlag(Tag(f, "HIDEM"), kStateSelected, hidden ? 1 : 0);
   SetControlFlag(Tag(f, "NODEL"), kStateSelected, (m.flags & kMessageKept) ? 1 : 0);
 }
@@ -451,8 +451,8 @@ void MailPopup::SetHideMessages(World& world, bool on) {
   auto& records = g_ruleTables.messageTypes.records;
   if (m.typeId >= records.size()) return;
   std::atomic_ref<uint8_t> mute(records[m.typeId].muteFlags);
-  if (on) mute.fetch_or(kHiddenByPlayer, std::memory_order_relaxed);
-  else mute.fetch_and(static_cast<uint8_t>(~kHiddenByPlayer), std::memory_order_relaxed);
+  if (on) mute.fetch_or(kMailHiddenByPlayer, std::memory_order_relaxed);
+  else mute.fetch_and(static_cast<uint8_t>(~kMailHiddenByPlayer), std::memory_order_relaxed);
 }
 
 void MailPopup::SetKeep(World& world, bool on) {

@@ -14,6 +14,7 @@
 #include "ui/list_control.h"
 #include "ui/screen_manager.h"
 
+namespace mail_window_test {
 namespace {
 
 struct MailWorld : MessageTestWorld {
@@ -128,3 +129,4 @@ TEST(MailWindowPlacement, DockedAtTheMapsLowerRight) {
 }
 
 }  // namespace
+}  // namespace mail_window_test

@@ -21,11 +21,11 @@ namespace {
 
 constexpr int32_t kProducts = 11;
 // Allied, neutral and enemy regions: every region but the local one.
-constexpr uint32_t kOtherRegions = 14;
+constexpr uint32_t kAidRegions = 14;
 
 PlayerListOptions OtherRegions() {
   PlayerListOptions options;
-  options.relationMask = kOtherRegions;
+  options.relationMask = kAidRegions;
   options.includeKind3 = true;
   options.copy = 0;
   return options;

@@ -24,6 +24,7 @@
 #include "world/region_figures.h"
 #include "world/world.h"
 
+namespace world_market_panels_test {
 namespace {
 
 class WorldMarketTest : public ::testing::Test {
@@ -164,3 +165,4 @@ TEST_F(WorldMarketTest, VoteAcceptStaysHiddenWhileNoMotionIsListed) {
 }
 
 }  // namespace
+}  // namespace world_market_panels_test

@@ -16,6 +16,7 @@
 #include "world/recurring_item.h"
 #include "world/text/rule_tables.h"
 
+namespace agreements_panel_test {
 namespace {
 
 class AgreementsPanelTest : public RegionPanelTest {
@@ -73,3 +74,4 @@ TEST_F(AgreementsPanelTest, AnAgreementEndsByItsKindAndAPaymentOnlyRefreshes) {
 }
 
 }  // namespace
+}  // namespace agreements_panel_test

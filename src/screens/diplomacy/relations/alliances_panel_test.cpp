@@ -12,6 +12,7 @@
 #include "ui/control_test_support.h"
 #include "ui/list_control.h"
 
+namespace alliances_panel_test {
 namespace {
 
 std::vector<std::string> s_offers;
@@ -68,3 +69,4 @@ TEST_F(AlliancesPanelTest, AProposalAndAnEndOpenTheirOffersAndAnEndReadsBackNega
 }
 
 }  // namespace
+}  // namespace alliances_panel_test

@@ -10,6 +10,7 @@
 #include "ui/control_bits.h"
 #include "ui/control_test_support.h"
 
+namespace region_relations_test {
 namespace {
 
 class RegionRelationsTest : public RegionPanelTest {
@@ -71,3 +72,4 @@ TEST_F(RegionRelationsTest, TheCeasefireOfferIsItsTemplate) {
 }
 
 }  // namespace
+}  // namespace region_relations_test

@@ -27,6 +27,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace surrender_threads_test {
 namespace {
 
 TEST(SurrenderThreadsTest, ASingleMachineSurrenderPausesWhileMinutesRun) {
@@ -88,3 +89,4 @@ TEST(SurrenderThreadsTest, ASingleMachineSurrenderPausesWhileMinutesRun) {
 }
 
 }  // namespace
+}  // namespace surrender_threads_test

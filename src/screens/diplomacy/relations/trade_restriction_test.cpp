@@ -12,6 +12,7 @@
 #include "world/text/policy_fields.h"
 #include "world/text/text_list_test_support.h"
 
+namespace trade_restriction_test {
 namespace {
 
 class TradeRestrictionTest : public RegionPanelTest {
@@ -45,3 +46,4 @@ TEST_F(TradeRestrictionTest, SwitchesFollowOurRestrictionsAndSayWhatTheyRestrict
 }
 
 }  // namespace
+}  // namespace trade_restriction_test

@@ -11,6 +11,7 @@
 #include "screens/screen_set.h"
 #include "ui/control_test_support.h"
 
+namespace war_declaration_test {
 namespace {
 
 class WarDeclarationTest : public RegionPanelTest {
@@ -45,3 +46,4 @@ TEST_F(WarDeclarationTest, TheAcceptButtonDeclaresWarOnTheRegionWhosePageOpenedI
 }
 
 }  // namespace
+}  // namespace war_declaration_test

@@ -20,6 +20,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace region_dossiers_test {
 namespace {
 
 TEST(RegionDossiers, ShowTheRegionsFiguresByHand) {
@@ -69,3 +70,4 @@ TEST(RegionDossiers, TheOpinionShowsItsEighthHeldToSix) {
 }
 
 }  // namespace
+}  // namespace region_dossiers_test

@@ -31,6 +31,7 @@
 #include "world/text/rule_tables.h"
 #include "world/world.h"
 
+namespace cabinet_test {
 namespace {
 
 constexpr int kLocal = 3;
@@ -201,3 +202,4 @@ TEST_F(CabinetTest, OnlyCandidatesOneToThirtySixHavePortraitsAndNames) {
 }
 
 }  // namespace
+}  // namespace cabinet_test

@@ -32,6 +32,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace facility_lists_test {
 namespace {
 
 using namespace facilitylisttest;
@@ -220,3 +221,4 @@ TEST_F(FacilityListsTest, DomesticConditionOfTheFacilityInHand) {
 }
 
 }  // namespace
+}  // namespace facility_lists_test

@@ -25,6 +25,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace policy_panels_test {
 namespace {
 
 constexpr int kLocal = 2;
@@ -231,3 +232,4 @@ TEST_F(PolicyPanelsTest, PerDayAmountsAreDividedButTheFeesStayYearly) {
 }
 
 }  // namespace
+}  // namespace policy_panels_test

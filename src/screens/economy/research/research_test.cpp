@@ -46,6 +46,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace research_test {
 namespace {
 
 constexpr int kLocal = 2;
@@ -460,3 +461,4 @@ TEST_F(ResearchTest, ViewUnitOpensTheMissileSheetForAStockClassOnly) {
 }
 
 }  // namespace
+}  // namespace research_test

@@ -45,7 +45,7 @@ namespace {
 constexpr uint32_t kDescriptionCapacity = 1024;
 constexpr size_t kDescriptionLimit = 1023;
 constexpr size_t kEffectLineLimit = 63;
-constexpr float kLeastRate = 0.01f;
+constexpr float kPopupLeastRate = 0.01f;
 constexpr uint32_t kTradable = 0x1, kDesignPrerequisite = 0x4, kFacilityPrerequisite = 0x10;
 constexpr int32_t kCategoryButton = 10;
 constexpr uint8_t kDesignHeld = 0x01;
@@ -144,7 +144,7 @@ const ProjectEntry* ItemProject(const World& w, int32_t player, const TechItem& 
 // rate is too small to tell.
 void SetResearchTime(Control* c, float points, float rate) {
   if (!c) return;
-  const bool unknown = !(rate >= kLeastRate) || !(rate > 0.0f);
+  const bool unknown = !(rate >= kPopupLeastRate) || !(rate > 0.0f);
   SetText(c, unknown ? "UNKNOWN" : FormatDuration(points / rate).c_str());
   c->flags = unknown ? (c->flags | 0x1u) : (c->flags & ~0x1u);
 }

@@ -11,6 +11,7 @@
 #include "ui/control_tree.h"
 #include "ui/string_control.h"
 
+namespace budget_panels_test {
 namespace {
 
 using LineKey = std::variant<const char*, int32_t>;
@@ -86,3 +87,4 @@ TEST(BudgetPages, LinesShowTheAmountsInThePeriodChosen) {
 }
 
 }  // namespace
+}  // namespace budget_panels_test

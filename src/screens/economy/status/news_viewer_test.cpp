@@ -13,6 +13,7 @@
 #include "ui/control_tree.h"
 #include "ui/string_control.h"
 
+namespace news_viewer_test {
 namespace {
 
 constexpr uint32_t kPlainType = 10, kRegionsType = 11, kUnitType = 12, kHexType = 13;
@@ -121,3 +122,4 @@ TEST(ScenarioPage, CapitalEndDateAndUnknownTexts) {
 }
 
 }  // namespace
+}  // namespace news_viewer_test

@@ -17,6 +17,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace region_stats_test {
 namespace {
 
 constexpr int kLocal = 3;
@@ -104,3 +105,4 @@ TEST(RegionStats, TheSidePanelLinesShowTheRegionsFigures) {
 }
 
 }  // namespace
+}  // namespace region_stats_test

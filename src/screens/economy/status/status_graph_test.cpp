@@ -16,6 +16,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace status_graph_test {
 namespace {
 
 constexpr int32_t kGdpSeries = 1, kTreasurySeries = 7;
@@ -74,3 +75,4 @@ TEST(GraphList, RowsTakeTheSmallFontPastTwelveRegions) {
 }
 
 }  // namespace
+}  // namespace status_graph_test

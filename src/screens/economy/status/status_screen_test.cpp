@@ -19,6 +19,7 @@
 #include "ui/screen_manager.h"
 #include "world/world.h"
 
+namespace status_screen_test {
 namespace {
 
 constexpr int kLocal = 3;
@@ -100,3 +101,4 @@ TEST(StatusNews, TheListShowsTheRegionsNewsInListOrder) {
 }
 
 }  // namespace
+}  // namespace status_screen_test

@@ -8,6 +8,7 @@
 #include "ui/string_control.h"
 #include "world/world.h"
 
+namespace editor_bar_test {
 namespace {
 
 Control* Tagged(const char* tag) {
@@ -78,3 +79,4 @@ TEST_F(EditorBarTest, ABarWithoutAFormShowsNothing) {
 }
 
 }  // namespace
+}  // namespace editor_bar_test

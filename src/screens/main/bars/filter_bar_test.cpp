@@ -14,6 +14,7 @@
 #include "ui/control_tree.h"
 #include "world/text/ui_options.h"
 
+namespace filter_bar_test {
 namespace {
 
 TEST(FilterBarTest, ButtonsSetTheValueIndexAndOnlyTheirOwnSwitch) {
@@ -65,3 +66,4 @@ TEST(FilterBarTest, ButtonsSetTheValueIndexAndOnlyTheirOwnSwitch) {
 }
 
 }  // namespace
+}  // namespace filter_bar_test

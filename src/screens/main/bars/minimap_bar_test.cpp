@@ -17,6 +17,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace minimap_bar_test {
 namespace {
 
 TEST(MinimapBarTest, FloatsInTheMapsCornerAndItsSkewIsTheFacilityFade) {
@@ -75,3 +76,4 @@ TEST(MinimapBarTest, FloatsInTheMapsCornerAndItsSkewIsTheFacilityFade) {
 }
 
 }  // namespace
+}  // namespace minimap_bar_test

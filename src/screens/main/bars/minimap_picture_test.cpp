@@ -16,6 +16,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace minimap_picture_test {
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kGreen = 0xFF00FF00u;
@@ -92,3 +93,4 @@ TEST_F(MinimapPictureDeviceTest, MadeFromThePictureOrTheTerrainAndAgainAfterARes
 }
 
 }  // namespace
+}  // namespace minimap_picture_test

@@ -16,6 +16,7 @@
 #include "units/hex_geometry.h"
 #include "world/unit_class_flags.h"
 
+namespace facility_icons_test {
 namespace {
 
 using FacilityIconsTest = maptest::MapLayersTest;
@@ -145,3 +146,4 @@ TEST(MinimapBoxTest, FitsTheMapAndFollowsThePan) {
 }
 
 }  // namespace
+}  // namespace facility_icons_test

@@ -12,6 +12,7 @@
 #include "world/map_data.h"
 #include "world/world.h"
 
+namespace map_borders_test {
 namespace {
 
 constexpr size_t kWrapByte = 67;  // the map header's wrap byte
@@ -75,3 +76,4 @@ TEST(MapBordersTest, MasksAndSpritesCountOnlyOnMapNeighboursOfAnotherOwner) {
 }
 
 }  // namespace
+}  // namespace map_borders_test

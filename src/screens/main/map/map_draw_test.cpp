@@ -22,6 +22,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace map_draw_test {
 namespace {
 
 // A picture whose every pixel names its place: x in the low 12 bits, y above.
@@ -274,7 +275,6 @@ TEST_F(MapDrawTest, GridAndBordersLeaveTheSamePixelsAsWholeCells) {
   wraps = 0, g_world.mapWidth = g_world.mapHeight = 0;
 }
 
-}  // namespace
 
 // The frame over a picture, or without one over its terrain, with the grid
 // and borders (and the terrain) baked into tiles against the same frame
@@ -398,3 +398,6 @@ TEST_F(MapBakeTest, BakedTilesMatchTheDirectFrame) {
   ReleaseMapGridBake();
   wraps = 0, g_world.mapWidth = g_world.mapHeight = 0;
 }
+
+}  // namespace
+}  // namespace map_draw_test

@@ -6,6 +6,7 @@
 
 #include "screens/main/map/map_layers_test_support.h"
 
+namespace map_effects_test {
 namespace {
 
 class MapEffectsTest : public maptest::MapLayersTest {
@@ -84,3 +85,4 @@ TEST_F(MapEffectsTest, DrawsTheCurrentFrameCentredOnTheHexOrNothingWhenSwitchedO
 }
 
 }  // namespace
+}  // namespace map_effects_test

@@ -15,6 +15,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace map_overlays_test {
 namespace {
 
 TEST(MapOverlaysTest, ColoursFromTheirFigures) {
@@ -95,3 +96,4 @@ TEST(MapOverlaysTest, EachSwitchAddsItsColour) {
 }
 
 }  // namespace
+}  // namespace map_overlays_test

@@ -7,6 +7,7 @@
 
 #include "screens/main/map/map_layers_test_support.h"
 
+namespace map_routes_test {
 namespace {
 
 TEST(MapRoutesTest, PieceCells) {
@@ -75,3 +76,4 @@ TEST_F(PlannedRouteTest, LegsWalkHexByHexAndEndAtTheHover) {
 }
 
 }  // namespace
+}  // namespace map_routes_test

@@ -10,6 +10,7 @@
 #include "screens/main/map/unit_bars.h"
 #include "world/scenario_settings.h"
 
+namespace map_units_test {
 namespace {
 
 using MapUnitsTest = maptest::MapLayersTest;
@@ -117,3 +118,4 @@ TEST_F(MapUnitsTest, ABarNeverOutgrowsAFullBar) {
 }
 
 }  // namespace
+}  // namespace map_units_test

@@ -13,6 +13,7 @@
 #include "ui/screen_manager.h"
 #include "world/text/ui_options.h"
 
+namespace edge_scroll_test {
 namespace {
 
 TEST(EdgeScroll, PointerOnAnEdgeScrollsTheMap) {
@@ -46,3 +47,4 @@ TEST(EdgeScroll, PointerOnAnEdgeScrollsTheMap) {
 }
 
 }  // namespace
+}  // namespace edge_scroll_test

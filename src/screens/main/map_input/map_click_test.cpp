@@ -23,6 +23,7 @@
 #include "world/id_lookups.h"
 #include "world/world.h"
 
+namespace map_click_test {
 namespace {
 
 int g_recounts = 0;
@@ -165,3 +166,4 @@ TEST_F(MapClickTest, ARouteLinksEachStepBothWays) {
 }
 
 }  // namespace
+}  // namespace map_click_test

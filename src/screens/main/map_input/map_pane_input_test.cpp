@@ -20,6 +20,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace map_pane_input_test {
 namespace {
 
 struct Calls {
@@ -155,7 +156,6 @@ TEST_F(MapPaneInputTest, TheFrontEndChangesNotEvenTheHoverHex) {
   }
 }
 
-}  // namespace
 
 TEST_F(MapPaneInputTest, AClickHoldsTheOddsOnTheClickedHexAndTheNextLetsTheSelectionGo) {
   // The selection's orders shown beside the map's odds, no default order.
@@ -173,3 +173,6 @@ TEST_F(MapPaneInputTest, AClickHoldsTheOddsOnTheClickedHexAndTheNextLetsTheSelec
   }
   ListHolderClear(g_screens.SelectionList());
 }
+
+}  // namespace
+}  // namespace map_pane_input_test

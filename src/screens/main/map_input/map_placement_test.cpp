@@ -10,6 +10,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace map_placement_test {
 namespace {
 
 void PutFloat(uint8_t* at, float v) { std::memcpy(at, &v, sizeof v); }
@@ -47,3 +48,4 @@ TEST(MapPlacementTest, AnIndustryRunsAtWhatItsSiteYieldsAndNeverBelowNothing) {
 }
 
 }  // namespace
+}  // namespace map_placement_test

@@ -37,6 +37,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace selection_test {
 namespace {
 
 enum Cls : int16_t { kLand = 1, kShip, kCargo, kFacility, kMissile };
@@ -337,7 +338,6 @@ TEST_F(SelectionTest, IconCellsAndPlayerNamesStayInBounds) {
   for (int p = 0; p < kMaxPlayers; ++p) g_world.players[p] = PlayerRecord{};
 }
 
-}  // namespace
 
 TEST_F(SelectionTest, TheBandsHexesComeFromItsMapPixelsWhereverTheViewIs) {
   MapView& v = g_mapView;
@@ -373,3 +373,6 @@ TEST_F(SelectionTest, EndingPlacementKeepsThePlacementOptions) {
     EXPECT_EQ(g_mapPlacement.placementRepeat, r.repeat);
   }
 }
+
+}  // namespace
+}  // namespace selection_test

@@ -45,6 +45,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace base_panels_test {
 namespace {
 
 constexpr int kLocal = 1, kOther = 2;
@@ -380,3 +381,4 @@ TEST_F(BasePanelsTest, TheSmallPanelsShowDaysReserveAndRallyPoint) {
 }
 
 }  // namespace
+}  // namespace base_panels_test

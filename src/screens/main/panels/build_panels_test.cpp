@@ -39,6 +39,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace build_panels_test {
 namespace {
 
 constexpr int kSide = 6;
@@ -536,3 +537,4 @@ TEST_F(BuildPanelsTest, TheSettlementButtonsPostTheirCommandsForTheSelectedHex) 
 }
 
 }  // namespace
+}  // namespace build_panels_test

@@ -35,8 +35,8 @@ namespace {
 
 constexpr intptr_t kConfirmCancel = 1;
 constexpr intptr_t kConfirmDestroy = 2;
-constexpr intptr_t kRallySet = 1;
-constexpr intptr_t kRallyPicking = 2;
+constexpr intptr_t kSubRallySet = 1;
+constexpr intptr_t kSubRallyPicking = 2;
 
 void ReturnToActions() {
   Control* host = DockHost(g_screens, kDockLevelSecond);
@@ -94,9 +94,9 @@ void RallyPointPanel::BindControls() { hostLink = &g_screens.mapScreen.facilityA
 
 void RallyPointPanel::Refresh() {
   if (!currentForm) return;
-  SetHidden(Tag(*this, "HEADER"), id >= kRallySet);
-  SetHidden(Tag(*this, "RALLY"), id != kRallySet);
-  SetHidden(Tag(*this, "SELECT"), id != kRallyPicking);
+  SetHidden(Tag(*this, "HEADER"), id >= kSubRallySet);
+  SetHidden(Tag(*this, "RALLY"), id != kSubRallySet);
+  SetHidden(Tag(*this, "SELECT"), id != kSubRallyPicking);
   char distance[48] = {};
   char city[kHexNameMax + 1] = {};
   {

@@ -57,7 +57,7 @@ const UnitClassRecord* ClassOf(const World& world, int32_t index) {
 // The unit stands down (bit 0 of its posture word): its class adds nothing.
 bool StandsDown(const UnitRecord& unit) { return (unit.orders[kPostureBits] & 1u) != 0; }
 
-void SetPercentText(Control* c, float value) {
+void SetBarPercentText(Control* c, float value) {
   char text[kNumberTextSize];
   FormatNumberText(text, 0, 0, "", 0, " %", 0, static_cast<double>(value));
   ControlSetText(c, text);
@@ -184,14 +184,14 @@ void HexInfoPanel::Refresh() {
     SliderSetMaxFloat(bar, 1.0f);
     SliderSetValueFloat(bar, loyalty);
     bar->outlines[kLookNormal] = PanelTint(g_uiOptions.playercolor[loyal]);
-    SetPercentText(bar, loyalty * 100.0f);
+    SetBarPercentText(bar, loyalty * 100.0f);
   }
   if (SlideBarControl* bar = AsSlideBar(tagged("CFORTSLDR"))) {
     const uint8_t fort = HexFortification(world, *cell);
     SliderSetMaxInt(bar, kFortificationMax);
     SliderSetValueInt(bar, fort);
     bar->outlines[kLookNormal] = PanelTint(g_uiOptions.playercolor[owner]);
-    SetPercentText(bar, static_cast<float>(fort) / 2.5f);
+    SetBarPercentText(bar, static_cast<float>(fort) / 2.5f);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace hex_panels_test {
 namespace {
 
 constexpr size_t kWrapByte = 67;  // of the map header
@@ -236,3 +237,4 @@ TEST_F(HexPanelsTest, NamingAHexPostsANameOnlyForASelectedHexAndAText) {
 }
 
 }  // namespace
+}  // namespace hex_panels_test

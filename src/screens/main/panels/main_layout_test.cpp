@@ -26,6 +26,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace main_layout_test {
 namespace {
 
 std::vector<int32_t> g_sounds;
@@ -269,3 +270,4 @@ TEST(DockRadioButtons, OnlySelectedRadioButtonsAreDeselected) {
 }
 
 }  // namespace
+}  // namespace main_layout_test

@@ -11,6 +11,7 @@
 #include "ui/control_tree.h"
 #include "world/text/ui_options.h"
 
+namespace map_filter_panel_test {
 namespace {
 
 TEST(MapFilterPanelTest, ShowsAndChangesTheValueIndexAndTheSwitches) {
@@ -56,3 +57,4 @@ TEST(MapFilterPanelTest, ShowsAndChangesTheValueIndexAndTheSwitches) {
 }
 
 }  // namespace
+}  // namespace map_filter_panel_test

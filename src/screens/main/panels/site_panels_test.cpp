@@ -36,6 +36,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace site_panels_test {
 namespace {
 
 constexpr int kSide = 6;
@@ -359,3 +360,4 @@ TEST_F(SitePanelsTest, AllowAutoPostsTheBar) {
 }
 
 }  // namespace
+}  // namespace site_panels_test

@@ -30,6 +30,7 @@
 #include "world/unit_ring.h"
 #include "world/world.h"
 
+namespace unit_tab_panels_test {
 namespace {
 
 constexpr int kLocal = 1, kOther = 2;
@@ -298,3 +299,4 @@ TEST_F(UnitTabsWorld, DetailHostsCargoForCarriersNotAboard) {
 }
 
 }  // namespace
+}  // namespace unit_tab_panels_test

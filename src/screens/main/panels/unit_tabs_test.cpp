@@ -15,6 +15,7 @@
 #include "world/data_tables.h"
 #include "world/text/ui_options.h"
 
+namespace unit_tabs_test {
 namespace {
 
 // Detail tab: alert and morale words, worked by hand: 0.3 / 0.4 = 0.75 is
@@ -205,3 +206,4 @@ TEST(CargoPanelOrders, UnloadAllPostsInOrder) {
 }
 
 }  // namespace
+}  // namespace unit_tabs_test

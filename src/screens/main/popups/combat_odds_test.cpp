@@ -30,6 +30,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace combat_odds_test {
 namespace {
 
 constexpr int kSide = 10;
@@ -235,3 +236,4 @@ TEST_F(CombatOddsTest, TheTargetIsThePointersHexUnlessLocked) {
 }
 
 }  // namespace
+}  // namespace combat_odds_test

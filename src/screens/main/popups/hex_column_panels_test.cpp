@@ -27,6 +27,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace hex_column_panels_test {
 namespace {
 
 constexpr int kSide = 6, kLocal = 1, kOther = 2;
@@ -332,3 +333,4 @@ TEST_F(HexColumnsTest, TheIndustryPanelsShowStatusShareAndDays) {
 }
 
 }  // namespace
+}  // namespace hex_column_panels_test

@@ -42,7 +42,7 @@ constexpr int32_t kCoverBar = 14;
 constexpr int32_t kTerrainRow = 11;
 constexpr int32_t kCountRow = 13;
 constexpr uint32_t kFacilityFontSlot = 7;
-constexpr size_t kLabelNameMax = 47;
+constexpr size_t kPopupLabelNameMax = 47;
 constexpr int32_t kLevelMax = 255;
 constexpr float kCoverMax = 4.0f;
 
@@ -64,7 +64,7 @@ void FillFirstPart(const World& world, Control* part, const HexCell& cell) {
 
   const HexUnitStack* stack = LoadHexStack(cell);
   const char* label = stack && stack->extra ? stack->extra->text : nullptr;
-  ControlSetText(FormFindControlById(part, kLabelRow), label ? std::string(label, strnlen(label, kLabelNameMax)).c_str() : "");
+  ControlSetText(FormFindControlById(part, kLabelRow), label ? std::string(label, strnlen(label, kPopupLabelNameMax)).c_str() : "");
 
   Control* facility = FormFindControlById(part, kFacilityRow);
   const UnitClassRecord* cls = KnownClass(world, cell);

@@ -38,6 +38,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace settlement_popup_test {
 namespace {
 
 constexpr int kSide = 16;
@@ -248,3 +249,4 @@ TEST_F(SettlementPopupTest, TheCardMarksTheCapital) {
 }
 
 }  // namespace
+}  // namespace settlement_popup_test

@@ -17,6 +17,7 @@
 #include "ui/slide_bar.h"
 #include "world/world.h"
 
+namespace auto_build_panels_test {
 namespace {
 
 constexpr int kLocal = 1;
@@ -69,3 +70,4 @@ TEST(AutoBuildPanelsTest, TheSlidersAndButtonsPostTheirValuesTogether) {
 }
 
 }  // namespace
+}  // namespace auto_build_panels_test

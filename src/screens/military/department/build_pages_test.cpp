@@ -25,6 +25,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace build_pages_test {
 namespace {
 
 constexpr int kSide = 8;
@@ -131,3 +132,4 @@ TEST_F(BuildPagesTest, TheStorePageListsStoredUnitsAndWhatTheReserveCanStaff) {
 }
 
 }  // namespace
+}  // namespace build_pages_test

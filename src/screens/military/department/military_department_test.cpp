@@ -32,6 +32,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace military_department_test {
 namespace {
 
 constexpr int kLocal = 1;
@@ -219,3 +220,4 @@ TEST(MilitaryDepartmentTest, AClickInTheFilterPanelCopiesItsTogglesBack) {
 }
 
 }  // namespace
+}  // namespace military_department_test

@@ -30,6 +30,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace build_order_panel_test {
 namespace {
 
 constexpr int kSide = 6;
@@ -190,3 +191,4 @@ TEST_F(BuildOrderPanelTest, AShorterListOpensWithItsRowsInView) {
 }
 
 }  // namespace
+}  // namespace build_order_panel_test

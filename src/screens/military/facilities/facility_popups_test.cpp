@@ -42,6 +42,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace facility_popups_test {
 namespace {
 
 using TestForm = controltest::PanelForm;
@@ -359,3 +360,4 @@ TEST_F(FacilityPopupsTest, LaunchNamesTheChosenSatelliteType) {
 }
 
 }  // namespace
+}  // namespace facility_popups_test

@@ -12,6 +12,7 @@
 #include "ui/control_test_support.h"
 #include "world/world.h"
 
+namespace military_facility_screen_test {
 namespace {
 
 using namespace facilitylisttest;
@@ -63,3 +64,4 @@ TEST_F(FacilityListsTest, ConditionOfAnEmptySelectedHex) {
 }
 
 }  // namespace
+}  // namespace military_facility_screen_test

@@ -29,6 +29,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace inventory_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -325,3 +326,4 @@ TEST(UnitSpecItems, ByTypeNoneForType22AndType3sPastTheTable) {
 }
 
 }  // namespace
+}  // namespace inventory_test

@@ -16,6 +16,7 @@
 #include "ui/slide_bar.h"
 #include "world/world.h"
 
+namespace defcon_panel_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -81,3 +82,4 @@ TEST(DefconPanelTest, PreparationGrowsWithTheSquareOfTheLevel) {
 }
 
 }  // namespace
+}  // namespace defcon_panel_test

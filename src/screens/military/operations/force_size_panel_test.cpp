@@ -18,6 +18,7 @@
 #include "world/text/player_settings.h"
 #include "world/world.h"
 
+namespace force_size_panel_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -99,3 +100,4 @@ TEST_F(ForceSizePanelTest, EachServiceSwitchPressedComesBackPressedFromItsComman
 }
 
 }  // namespace
+}  // namespace force_size_panel_test

@@ -13,6 +13,7 @@
 #include "support/global_guard.h"
 #include "ui/list_control.h"
 
+namespace hostility_panel_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -65,3 +66,4 @@ TEST(HostilityPanelTest, OperationButtonsOpenBoxesAndNothingIsPosted) {
 }
 
 }  // namespace
+}  // namespace hostility_panel_test

@@ -22,6 +22,7 @@
 #include "ui/slide_bar.h"
 #include "world/world.h"
 
+namespace intelligence_panel_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -107,3 +108,4 @@ TEST_F(IntelBudgetTest, TheBudgetBarAtItsTopPostsTwice) {
 }
 
 }  // namespace
+}  // namespace intelligence_panel_test

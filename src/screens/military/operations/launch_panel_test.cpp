@@ -21,6 +21,7 @@
 #include "units/hex_geometry.h"
 #include "world/world.h"
 
+namespace launch_panel_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -99,3 +100,4 @@ TEST(LaunchPanelTest, TheCapitalModesListItAndLokOpensTheKeypadOnlyWhenAsked) {
 }
 
 }  // namespace
+}  // namespace launch_panel_test

@@ -18,6 +18,7 @@
 #include "ui/slide_bar.h"
 #include "world/world.h"
 
+namespace military_wages_panel_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -85,3 +86,4 @@ TEST(MilitaryWagesPanelTest, TheTotalLeavesOutTrainingAndBuilding) {
 }
 
 }  // namespace
+}  // namespace military_wages_panel_test

@@ -16,6 +16,7 @@
 #include "ui/control_bits.h"
 #include "ui/popup_test_support.h"
 
+namespace mission_rules_panel_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -80,3 +81,4 @@ TEST(MissionRulesPanelTest, TheChooserPostsTheWholeMaskAtEveryClick) {
 }
 
 }  // namespace
+}  // namespace mission_rules_panel_test

@@ -16,6 +16,7 @@
 #include "ui/slide_bar.h"
 #include "world/world.h"
 
+namespace operations_screen_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -71,3 +72,4 @@ TEST_F(OperationsScreenTest, TheInitiativeSliderPostsBothInitiatives) {
 }
 
 }  // namespace
+}  // namespace operations_screen_test

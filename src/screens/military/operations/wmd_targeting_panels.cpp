@@ -43,7 +43,7 @@ constexpr int32_t kConventionalLine = 665;
 constexpr int32_t kNuclearLine = 666;
 constexpr int32_t kChemicalLine = 667;
 constexpr const char* kKindButtons[kWeaponKinds] = {"CONVTARG", "CHEMTARG", "LNUKETARG", "HNUKETARG"};
-constexpr const char* kRegionButtons[] = {"OFFOPS", "INTELBUT", "REVIEW"};
+constexpr const char* kTargetRegionButtons[] = {"OFFOPS", "INTELBUT", "REVIEW"};
 
 bool TakesPartHere(const PlayerRecord& r) { return r.kind != kKindEmpty && r.kind != kKindOut; }
 
@@ -168,7 +168,7 @@ class WmdTargetingPanel : public Screen {
   // Picking a region shows the buttons of its pages.
   void OnControlChange(Control* control, int32_t id) override {
     if (!control || control != list) return;
-    for (const char* tag : kRegionButtons) SetHidden(Tag(currentForm, tag), id == 0);
+    for (const char* tag : kTargetRegionButtons) SetHidden(Tag(currentForm, tag), id == 0);
   }
 
   ListBoxControl* list = nullptr;

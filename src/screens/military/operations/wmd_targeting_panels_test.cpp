@@ -15,6 +15,7 @@
 #include "sim/daily/elimination.h"
 #include "world/world.h"
 
+namespace wmd_targeting_panels_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -84,3 +85,4 @@ TEST(WmdTargetingTest, ATargetRowShowsTheFacilityOrLandAndItsPlace) {
 }
 
 }  // namespace
+}  // namespace wmd_targeting_panels_test

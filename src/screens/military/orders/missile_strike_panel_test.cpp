@@ -29,6 +29,7 @@
 #include "world/text/rule_tables.h"
 #include "world/world.h"
 
+namespace missile_strike_panel_test {
 namespace {
 
 constexpr int kLocal = 1;
@@ -187,3 +188,4 @@ TEST_F(MissileStrikePanelTest, ExecuteStrikesWithEachChosenMissile) {
 }
 
 }  // namespace
+}  // namespace missile_strike_panel_test

@@ -13,7 +13,7 @@
 
 namespace {
 
-OrderEditState& Edit() { return g_screens.ordersScreen.edit; }
+OrderEditState& OrderEdit() { return g_screens.ordersScreen.edit; }
 bool Bit(uint32_t header, int b) { return (header >> b) & 1u; }
 
 // Rule boxes and the header bit each shows.
@@ -35,7 +35,7 @@ class ContactOptionsPanel : public Screen {
   void BindControls() override { DockInSecondBotbar2(*this); }
   void OnOpen() override {
     LoadDefaultsForParameter(*this);
-    const OrderEditState& e = Edit();
+    const OrderEditState& e = OrderEdit();
     SetCheck(*this, 143, true);
     for (const RuleBox& r : kRuleBoxes) SetCheck(*this, r.id, Bit(e.commonHeaderBits, r.bit));
     SetCheck(*this, 151, e.commonFlag12 == 1);
@@ -43,7 +43,7 @@ class ContactOptionsPanel : public Screen {
     OrdersDockStep(g_screens, 3);
   }
   void Refresh() override {
-    const OrderEditState& e = Edit();
+    const OrderEditState& e = OrderEdit();
     SetControlText(Tag(*this, "CONTACTOP"),
                    TextListEntry(g_textLists, kListOrdcontact, ContactOptionOfHeader(e.commonHeaderBits)));
     SetControlText(Tag(*this, "INITIATIVE"), OrderFieldName(kListOrdinitiative, e.commonOrders[kFieldInitiative]));
@@ -69,7 +69,7 @@ void MovementOptionsPanel::BindControls() {
 
 void MovementOptionsPanel::OnOpen() {
   LoadDefaultsForParameter(*this);
-  const OrderEditState& e = Edit();
+  const OrderEditState& e = OrderEdit();
   CheckOrderRadio(*this, 31, e.commonOrders[kFieldSpeed]);
   CheckOrderRadio(*this, 35, e.commonOrders[kFieldRoute]);
   SetCheck(*this, 41, Bit(e.commonHeaderBits, 0));
@@ -78,7 +78,7 @@ void MovementOptionsPanel::OnOpen() {
 }
 
 void MovementOptionsPanel::Refresh() {
-  const OrderEditState& e = Edit();
+  const OrderEditState& e = OrderEdit();
   SetControlText(Tag(*this, "SPEED"), OrderFieldName(kListOrdspeed, e.commonOrders[kFieldSpeed]));
   SetControlText(Tag(*this, "ROUTE"), OrderFieldName(kListOrdroute, e.commonOrders[kFieldRoute]));
   SetControlText(Tag(*this, "TRANSPORTS"), Bit(e.commonHeaderBits, 0) ? "YES" : "NO");

@@ -34,6 +34,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace order_settings_test {
 namespace {
 
 constexpr int kLocal = 1;
@@ -288,3 +289,4 @@ TEST(SchedulePopup, AMonthBackCarriesIntoTheYear) {
 }
 
 }  // namespace
+}  // namespace order_settings_test

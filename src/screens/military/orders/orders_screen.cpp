@@ -391,7 +391,7 @@ bool Listable(const UnitRecord& u) {
 
 bool RowSelected(const ListBoxControl* list) { return list && ListNextSelected(list, nullptr) != nullptr; }
 
-uint32_t RowUnit(const Control* row) { return row ? static_cast<uint32_t>(ListRowValue(row)) : 0u; }
+uint32_t UnitOfRow(const Control* row) { return row ? static_cast<uint32_t>(ListRowValue(row)) : 0u; }
 
 void Gather(ScreenSet& screens) {
   plat::CriticalSectionLock lock(g_simulationLock);
@@ -487,12 +487,12 @@ void OrdersScreen::Refresh() {
     if (unitListBox) {
       ListDeselectAll(unitListBox);
       for (Control* row = ListNextRow(unitListBox, nullptr); row; row = ListNextRow(unitListBox, row)) {
-        if (!InHolder(selection, RowUnit(row))) continue;
+        if (!InHolder(selection, UnitOfRow(row))) continue;
         row->state |= kStateSelected;
         if (n++ == 0) {
           unitListBox->selectedId = row->id;
           unitListBox->selectedValue = ListRowValue(row);
-          onlyUnit = RowUnit(row);
+          onlyUnit = UnitOfRow(row);
         }
       }
     }
@@ -537,7 +537,7 @@ void OrdersScreen::TakeListSelection() {
     ListHolderClear(selection);
     for (Control* row = unitListBox ? ListNextSelected(unitListBox, nullptr) : nullptr; row;
          row = ListNextSelected(unitListBox, row))
-      if (const UnitRecord* u = FindUnitById(g_world, RowUnit(row))) AddUnitRef(selection, *u);
+      if (const UnitRecord* u = FindUnitById(g_world, UnitOfRow(row))) AddUnitRef(selection, *u);
     ClearUnitSelectFlags(g_world);
     MarkStackUnits(g_world, selection);
     Gather(screens);
@@ -639,7 +639,7 @@ void OrdersScreen::OnCommand(Control* control, int32_t id) {
       plat::CriticalSectionLock lock(g_simulationLock);
       for (Control* row = unitListBox ? ListNextRow(unitListBox, nullptr) : nullptr; row;
            row = ListNextRow(unitListBox, row)) {
-        const UnitRecord* u = FindUnitById(g_world, RowUnit(row));
+        const UnitRecord* u = FindUnitById(g_world, UnitOfRow(row));
         if (u && u->kind == id - kKindButtonFirst) row->state |= kStateSelected;
       }
     }

@@ -38,6 +38,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace orders_screen_test {
 namespace {
 
 constexpr int kLocal = 1;
@@ -376,3 +377,4 @@ TEST_F(OrdersScreenTest, TargetListPreselectsTheSharedTarget) {
 }
 
 }  // namespace
+}  // namespace orders_screen_test

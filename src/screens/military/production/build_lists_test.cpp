@@ -42,6 +42,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace build_lists_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -416,4 +417,4 @@ TEST_F(BuildListsTest, GroupButtonsAssignAndShiftMovesOn) {
 }
 
 }  // namespace
-
+}  // namespace build_lists_test

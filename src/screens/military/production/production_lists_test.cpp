@@ -28,6 +28,7 @@
 #include "world/unit_create.h"
 #include "world/world.h"
 
+namespace production_lists_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -177,3 +178,4 @@ TEST_F(ProductionListsTest, ARowOpensItsUnitsPopUpWithTheListToStepThrough) {
 }
 
 }  // namespace
+}  // namespace production_lists_test

@@ -24,6 +24,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace unit_build_popup_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -220,3 +221,4 @@ TEST_F(UnitBuildPopupTest, TheQueueRowHoldsResumesAndCancelsTheDesignsProject) {
 }
 
 }  // namespace
+}  // namespace unit_build_popup_test

@@ -23,6 +23,7 @@
 #include "world/unit_ring.h"
 #include "world/world.h"
 
+namespace launch_keypad_test {
 namespace {
 
 constexpr int kLocal = 2;
@@ -151,7 +152,6 @@ TEST_F(LaunchKeypadTest, AbortAndLaunchSetTheAuthorisationAndLaunchOnlyAsEntered
   }
 }
 
-}  // namespace
 
 TEST_F(LaunchKeypadTest, TheKeypadOpensOnlyWhileLaunchesAreNotAuthorised) {
   LaunchKeypad& shared = g_screens.launchKeypad;
@@ -163,3 +163,6 @@ TEST_F(LaunchKeypadTest, TheKeypadOpensOnlyWhileLaunchesAreNotAuthorised) {
     EXPECT_EQ(shared.id, opens ? static_cast<intptr_t>(kMissile) : 0);
   }
 }
+
+}  // namespace
+}  // namespace launch_keypad_test

@@ -31,6 +31,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace missile_popup_test {
 namespace {
 
 using militarytest::TestSheet;
@@ -239,3 +240,4 @@ TEST_F(MissilePopupTest, TheDeploymentPanelLoadsAndStopsItsStock) {
 }
 
 }  // namespace
+}  // namespace missile_popup_test

@@ -30,6 +30,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace missile_stock_popup_test {
 namespace {
 
 constexpr int kLocal = 2;
@@ -176,3 +177,4 @@ TEST_F(MissileStockPopupTest, TheWeaponsFilterIsThePlayersOptionAndStaysTicked) 
 }
 
 }  // namespace
+}  // namespace missile_stock_popup_test

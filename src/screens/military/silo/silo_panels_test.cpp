@@ -29,6 +29,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace silo_panels_test {
 namespace {
 
 using namespace silotest;
@@ -315,3 +316,4 @@ TEST(SiloFigures, TargetCellsWrapColumnsAndRefuseRowsOffTheMap) {
 }
 
 }  // namespace
+}  // namespace silo_panels_test

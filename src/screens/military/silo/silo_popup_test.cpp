@@ -13,6 +13,7 @@
 #include "ui/list_control.h"
 #include "world/world.h"
 
+namespace silo_popup_test {
 namespace {
 
 using namespace silotest;
@@ -79,3 +80,4 @@ TEST_F(SiloPopupTest, ChoosingAStoredUnitClearsTheMissileListsChoice) {
 }
 
 }  // namespace
+}  // namespace silo_popup_test

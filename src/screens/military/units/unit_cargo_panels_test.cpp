@@ -28,6 +28,7 @@
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
+namespace unit_cargo_panels_test {
 namespace {
 
 constexpr int kLocal = 1;
@@ -313,3 +314,4 @@ TEST_F(UnitCargoPickTest, AnOfferedRowOpensItsPopUpWithTheOffer) {
 }
 
 }  // namespace
+}  // namespace unit_cargo_panels_test

@@ -69,7 +69,7 @@ struct HeaderBox {
 constexpr HeaderBox kHeaderBoxes[] = {{145, 0x200},  {146, 0x800},  {147, 0x400},
                                       {148, 0x1000}, {149, 0x4000}, {150, 0x8000}};
 
-uint32_t IdOf(intptr_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
+uint32_t UnitIdOf(intptr_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
 
 bool LiveFacility(const UnitRecord* u) { return u && !(u->unitFlags & kUnitGone) && u->classIndex != 0; }
 
@@ -106,7 +106,7 @@ RecoveryFigures UnitRecoveryFigures(const UnitRecord& u, const UnitClassRecord& 
 namespace {
 
 // The pop-up's own areas are where its panels go when no host is named.
-void HomeInDetailArea(Screen& s) { s.hostLink = &g_screens.unitDetail.detailHost; }
+void HomeInTheDetailArea(Screen& s) { s.hostLink = &g_screens.unitDetail.detailHost; }
 
 void FillFigures(Control* form, const UnitRecord& u, bool withRecovered) {
   plat::CriticalSectionLock lock(g_simulationLock);
@@ -126,14 +126,14 @@ class UnitBenefitPanel : public Screen {
  public:
   UnitBenefitPanel() : Screen("POPUP_MILITARY1A1") {}
   void BindControls() override {
-    HomeInDetailArea(*this);
+    HomeInTheDetailArea(*this);
     for (int32_t i = 181; i <= 184; ++i) StyleOverlay(Id(currentForm, i));
     for (int32_t i = 151; i <= 160; ++i) StyleOverlay(Id(currentForm, i));
     benefit_ = Tag(currentForm, "BENEFIT") ? MakeTextBox("BENEFIT", 0, currentForm) : nullptr;
     if (benefit_ && benefit_->prototype) benefit_->prototype->fontSlot = 5, benefit_->prototype->textColour = kNoticeColour;
   }
   void OnOpen() override {
-    unit = IdOf(id);
+    unit = UnitIdOf(id);
     choice = 0;
     ListHolder none{};
     plat::CriticalSectionLock lock(g_simulationLock);
@@ -173,7 +173,7 @@ class UnitBenefitPanel : public Screen {
 
 class UnitPriorityPanel : public Screen {
  public:
-  UnitPriorityPanel() : Screen("POPUP_MILITARY1B") { HomeInDetailArea(*this); }
+  UnitPriorityPanel() : Screen("POPUP_MILITARY1B") { HomeInTheDetailArea(*this); }
   void Refresh() override { unit = id > 0 ? static_cast<uint32_t>(id) : 0u; }
   uint32_t unit = 0;
 };
@@ -192,7 +192,7 @@ class UnitHomeBasePanel : public Screen {
   }
   void BindControls() override { basePicture_ = Tag(currentForm, "BASEPIC"); }
   void Refresh() override {
-    unit = IdOf(id);
+    unit = UnitIdOf(id);
     Control* f = currentForm;
     plat::CriticalSectionLock lock(g_simulationLock);
     const World& w = g_world;
@@ -247,9 +247,9 @@ class UnitHomeBasePanel : public Screen {
 class UnitEngagementPanel : public Screen {
  public:
   UnitEngagementPanel() : Screen("POPUP_MILITARY1A4", FormLookups {.tags = kEngagementTags, .ids = kEngagementIds}) {}
-  void BindControls() override { HomeInDetailArea(*this); }
+  void BindControls() override { HomeInTheDetailArea(*this); }
   void OnOpen() override {
-    unit = IdOf(id);
+    unit = UnitIdOf(id);
     Control* f = currentForm;
     uint32_t word = 0, header = 0, flags2 = 0;
     {
@@ -322,7 +322,7 @@ UnitConfirmPanel::UnitConfirmPanel(const char* formName, int32_t textEntry, uint
     : Screen(formName), textEntry_(textEntry), colour_(colour) {}
 
 void UnitConfirmPanel::BindControls() {
-  HomeInDetailArea(*this);
+  HomeInTheDetailArea(*this);
   text_ = MakeTextBox("TEXTBOX", 0, currentForm);
   if (text_ && text_->prototype) {
     text_->prototype->fontSlot = 3;
@@ -331,7 +331,7 @@ void UnitConfirmPanel::BindControls() {
 }
 
 void UnitConfirmPanel::OnOpen() {
-  unit = IdOf(id);
+  unit = UnitIdOf(id);
   if (text_) TextBoxSetText(text_, TextListText(kListUitext, textEntry_), 0, 1);
 }
 
@@ -381,7 +381,7 @@ class UnitTroopsPanel : public UnitConfirmPanel {
  public:
   UnitTroopsPanel() : UnitConfirmPanel("POPUP_MILITARY1A12", kUiTextDeploy, 0xFFFFFFFF) {}
   void Refresh() override {
-    unit = IdOf(g_screens.unitDetailPanel.id);
+    unit = UnitIdOf(g_screens.unitDetailPanel.id);
     plat::CriticalSectionLock lock(g_simulationLock);
     if (const UnitRecord* u = FindUnitById(g_world, unit)) FillFigures(currentForm, *u, false);
   }

@@ -20,6 +20,7 @@
 #include "world/id_lookups.h"
 #include "world/world.h"
 
+namespace unit_detail_panels_test {
 namespace {
 
 constexpr int kLocal = 1;
@@ -139,3 +140,4 @@ TEST_F(UnitDetailPanelsTest, QueueButtons) {
 }
 
 }  // namespace
+}  // namespace unit_detail_panels_test

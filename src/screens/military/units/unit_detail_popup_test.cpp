@@ -24,6 +24,7 @@
 #include "world/unit_groups.h"
 #include "world/world.h"
 
+namespace unit_detail_popup_test {
 namespace {
 
 constexpr int kLocal = 2;
@@ -168,3 +169,4 @@ TEST_F(UnitDetailPopupTest, RenameGroupsAndWarheads) {
 }
 
 }  // namespace
+}  // namespace unit_detail_popup_test

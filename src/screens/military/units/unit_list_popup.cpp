@@ -49,7 +49,7 @@
 
 namespace {
 
-constexpr int32_t kCategoryButtons = 200, kModeButtons = 210, kGroupButtons = 240;
+constexpr int32_t kCategoryButtons = 200, kModeButtons = 210, kListGroupButtons = 240;
 constexpr uint32_t kNameIdle = 0xFFFFFF64u, kNameBusy = 0xFFC8C8C8u;
 constexpr const char* kPagePanels[] = {"4A", "4B", "4C", "4D"};
 
@@ -402,7 +402,7 @@ void UnitListPopup::OnCommand(Control* control, int32_t controlId) {
     mode = cid - kModeButtons;
     if (list) ListResetScroll(list);
     Refresh();
-  } else if (cid >= kGroupButtons && cid < kGroupButtons + kUnitGroupsPerPlayer) {
+  } else if (cid >= kListGroupButtons && cid < kListGroupButtons + kUnitGroupsPerPlayer) {
     const int32_t local = LocalPlayerIndex(g_world);
     const uint32_t unitId = list ? static_cast<uint32_t>(list->selectedId) : 0;
     // Without a local player there is no group list to change.
@@ -411,7 +411,7 @@ void UnitListPopup::OnCommand(Control* control, int32_t controlId) {
       plat::CriticalSectionLock sim(g_simulationLock);
       WorldLockGuard lock(g_world, kLockRecurring);
       UnitRecord* u = FindUnitById(g_world, unitId);
-      ListHolder& group = g_world.unitGroups.groups[local][cid - kGroupButtons];
+      ListHolder& group = g_world.unitGroups.groups[local][cid - kListGroupButtons];
       if (u && control->Selected()) {
         NewListItem28(u, false, static_cast<intptr_t>(u->id), group);
       } else if (u) {
@@ -464,7 +464,7 @@ void UnitListPopup::OnControlChange(Control* control, int32_t) {
   SetHidden(Tag(f, "GRHIDE"), !groups);
   if (!groups) return;
   for (int32_t g = 0; g < kUnitGroupsPerPlayer; ++g)
-    SetControlFlag(OwnButton(f, kGroupButtons + g), kStateSelected, member[g] ? 1 : 0);
+    SetControlFlag(OwnButton(f, kListGroupButtons + g), kStateSelected, member[g] ? 1 : 0);
 }
 
 int32_t UnitListPopup::Close(int32_t noReturn) {

@@ -9,6 +9,7 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+namespace unit_performance_test {
 namespace {
 
 // Sliders 130-154, texts 230-254 and 330-354, labels 47 and 58.
@@ -93,3 +94,4 @@ TEST_F(PerformanceTest, BuildProgress) {
 }
 
 }  // namespace
+}  // namespace unit_performance_test

@@ -12,6 +12,7 @@
 #include "ui/control_test_support.h"
 #include "world/world.h"
 
+namespace unit_refit_panels_test {
 namespace {
 
 TEST(UnitUpgradePreview, ShowsTheClassSheetInItsStatParent) {
@@ -35,3 +36,4 @@ TEST(UnitUpgradePreview, ShowsTheClassSheetInItsStatParent) {
 }
 
 }  // namespace
+}  // namespace unit_refit_panels_test

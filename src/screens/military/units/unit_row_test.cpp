@@ -24,6 +24,7 @@
 #include "world/unit_ring.h"
 #include "world/world.h"
 
+namespace unit_row_test {
 namespace {
 
 // Puts the unit index back in order after the guard restored the ring.
@@ -172,3 +173,4 @@ TEST(UnitRows, BuildDaysOnTheRowTheSheetAndTheOrder) {
 }
 
 }  // namespace
+}  // namespace unit_row_test
