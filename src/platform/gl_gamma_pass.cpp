@@ -11,7 +11,7 @@ constexpr GLint kSourceUnit = 14;
 constexpr GLint kRampUnit = 15;
 
 // One triangle that covers the whole target: (0,0), (2,0), (0,2) in uv.
-constexpr const char* kVertexSource = R"(#version 330 core
+constexpr const char* kGammaVertexSource = R"(#version 330 core
 out vec2 uv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -21,7 +21,7 @@ void main() {
 )";
 
 // The window's bottom row shows the back buffer's last row.
-constexpr const char* kFragmentSource = R"(#version 330 core
+constexpr const char* kGammaFragmentSource = R"(#version 330 core
 in vec2 uv;
 uniform sampler2D source;
 uniform usampler2D ramp;
@@ -84,7 +84,7 @@ struct SavedState {
 }  // namespace
 
 bool GammaPass::Init() {
-  program_ = LinkProgram(kVertexSource, kFragmentSource);
+  program_ = LinkProgram(kGammaVertexSource, kGammaFragmentSource);
   if (!program_) return false;
   sourceLocation_ = glGetUniformLocation(program_, "source");
   rampLocation_ = glGetUniformLocation(program_, "ramp");

@@ -19,18 +19,18 @@
 namespace plat {
 namespace {
 
-void Put32(uint8_t* at, uint32_t v) {
+void DatagramPut32(uint8_t* at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-void Put16(uint8_t* at, uint16_t v) {
+void DatagramPut16(uint8_t* at, uint16_t v) {
   at[0] = static_cast<uint8_t>(v);
   at[1] = static_cast<uint8_t>(v >> 8);
 }
-uint32_t Get32(const uint8_t* at) {
+uint32_t DatagramGet32(const uint8_t* at) {
   return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16) |
          (static_cast<uint32_t>(at[3]) << 24);
 }
-uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+uint16_t DatagramGet16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
 constexpr size_t kReceiveBuffer = 512;  // larger than either datagram, so an oversized one is seen as such
 
@@ -42,44 +42,44 @@ uint32_t NowMs(std::chrono::steady_clock::time_point epoch) {
 }  // namespace
 
 void EncodeDiscoveryQuery(const DiscoveryQueryWire& query, uint8_t out[sizeof(DiscoveryQueryWire)]) {
-  Put32(out + 0, query.magic);
-  Put32(out + 4, query.nonce);
-  Put32(out + 8, query.sentMs);
+  DatagramPut32(out + 0, query.magic);
+  DatagramPut32(out + 4, query.nonce);
+  DatagramPut32(out + 8, query.sentMs);
 }
 
 const char* DecodeDiscoveryQuery(const uint8_t* data, size_t size, DiscoveryQueryWire& out) {
   if (size != sizeof(DiscoveryQueryWire)) return "wrong size";
-  out.magic = Get32(data + 0);
-  out.nonce = Get32(data + 4);
-  out.sentMs = Get32(data + 8);
+  out.magic = DatagramGet32(data + 0);
+  out.nonce = DatagramGet32(data + 4);
+  out.sentMs = DatagramGet32(data + 8);
   if (out.magic != kDiscoveryQueryMagic) return "not a query";
   return nullptr;
 }
 
 void EncodeDiscoveryAnswer(const DiscoveryAnswerWire& answer, uint8_t out[sizeof(DiscoveryAnswerWire)]) {
-  Put32(out + 0, answer.magic);
-  Put32(out + 4, answer.nonce);
-  Put32(out + 8, answer.sentMs);
-  Put32(out + 12, answer.instanceLow);
-  Put32(out + 16, answer.instanceHigh);
-  Put16(out + 20, answer.hostPort);
-  Put16(out + 22, answer.reserved);
-  Put32(out + 24, answer.players);
-  Put32(out + 28, answer.maxPlayers);
+  DatagramPut32(out + 0, answer.magic);
+  DatagramPut32(out + 4, answer.nonce);
+  DatagramPut32(out + 8, answer.sentMs);
+  DatagramPut32(out + 12, answer.instanceLow);
+  DatagramPut32(out + 16, answer.instanceHigh);
+  DatagramPut16(out + 20, answer.hostPort);
+  DatagramPut16(out + 22, answer.reserved);
+  DatagramPut32(out + 24, answer.players);
+  DatagramPut32(out + 28, answer.maxPlayers);
   std::memcpy(out + 32, answer.sessionName, kDiscoveryNameSize);
 }
 
 const char* DecodeDiscoveryAnswer(const uint8_t* data, size_t size, uint32_t nonce, DiscoveryAnswerWire& out) {
   if (size != sizeof(DiscoveryAnswerWire)) return "wrong size";
-  out.magic = Get32(data + 0);
-  out.nonce = Get32(data + 4);
-  out.sentMs = Get32(data + 8);
-  out.instanceLow = Get32(data + 12);
-  out.instanceHigh = Get32(data + 16);
-  out.hostPort = Get16(data + 20);
-  out.reserved = Get16(data + 22);
-  out.players = Get32(data + 24);
-  out.maxPlayers = Get32(data + 28);
+  out.magic = DatagramGet32(data + 0);
+  out.nonce = DatagramGet32(data + 4);
+  out.sentMs = DatagramGet32(data + 8);
+  out.instanceLow = DatagramGet32(data + 12);
+  out.instanceHigh = DatagramGet32(data + 16);
+  out.hostPort = DatagramGet16(data + 20);
+  out.reserved = DatagramGet16(data + 22);
+  out.players = DatagramGet32(data + 24);
+  out.maxPlayers = DatagramGet32(data + 28);
   std::memcpy(out.sessionName, data + 32, kDiscoveryNameSize);
   if (out.magic != kDiscoveryAnswerMagic) return "not an answer";
   if (out.nonce != nonce) return "answers another search";
