@@ -42,7 +42,7 @@ void EachUnit(const World& world, Visit visit) {
   for (const UnitRecord* u = world.units; u; u = u->next == world.units ? nullptr : u->next) visit(*u);
 }
 
-const HexCell* CellAt(const World& world, uint32_t position) {
+const HexCell* DefenceCellAt(const World& world, uint32_t position) {
   const int64_t i = HexCellIndex(MapShape(world), position);
   if (i < 0 || static_cast<size_t>(i) >= world.cells.size()) return nullptr;
   return &world.cells[static_cast<size_t>(i)];
@@ -93,7 +93,7 @@ uint32_t RegionHomeHex(const World& world, int player) {
 
 DefenceNeed FacilityDefenceNeed(const World& world, const UnitRecord& u, int32_t d) {
   const UnitClassRecord* cls = ClassOf(world, u);
-  const HexCell* cell = CellAt(world, MakeHexPos(u.x, u.y));
+  const HexCell* cell = DefenceCellAt(world, MakeHexPos(u.x, u.y));
   if (!cls || !cell) return {};
   if ((cls->flags & kOwnSiteFlags) == kOwnSiteFlags) return {1, 3000};
 
@@ -134,7 +134,7 @@ int32_t DefendersPresent(const World& world, const PlayerRecord& region, uint32_
   const uint32_t rules = world.scenario.head.gameFlags;
   const bool limited = (rules & kGameFlagFog) != 0;
   if (limited && !SideSpotsHex(world, position, self)) return 0;
-  const HexCell* cell = CellAt(world, position);
+  const HexCell* cell = DefenceCellAt(world, position);
   const HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   if (!stack) return 0;
   // Hidden units are a rule of limited visibility: without it all are seen.

@@ -15,7 +15,7 @@ using product::Get;
 
 constexpr uint32_t kShortage = 1u << 31;
 
-bool Bit(uint32_t word, int bit) { return (word >> bit) & 1u; }
+bool ProductBit(uint32_t word, int bit) { return (word >> bit) & 1u; }
 
 // One product's settings as the minister leaves them; written to both
 // copies when the step is done with the product.
@@ -61,8 +61,8 @@ void DepartmentMinisterStepC(World& world, PlayerRecord& region) {
   const uint32_t requests = PostRequests(post);
 
   // 1.
-  if (Bit(orders | requests, 6)) RaisePostRequests(sim.cabinetPolicy[kPostFinance], 1u << 17);
-  if ((CabinetPriorities(sim.cabinetPolicy[kPostMilitary]) & 0x8200006u) && !Bit(orders, 1) && !Bit(requests, 1))
+  if (ProductBit(orders | requests, 6)) RaisePostRequests(sim.cabinetPolicy[kPostFinance], 1u << 17);
+  if ((CabinetPriorities(sim.cabinetPolicy[kPostMilitary]) & 0x8200006u) && !ProductBit(orders, 1) && !ProductBit(requests, 1))
     PostPlayerMessageTo(world, region, self, kMsgMilitaryWantsGoods, 0);
 
   const bool broke = region.treasury < 0.0f;
@@ -90,16 +90,16 @@ void DepartmentMinisterStepC(World& world, PlayerRecord& region) {
     }
     const Entry before = Load(sim, i);
     Entry v = before;
-    const bool locked = Bit(locks, i);
+    const bool locked = ProductBit(locks, i);
     const bool keptUnderCare = (sim.productPolicy[i].bytes[kProductFlagByteAt] & 0x10u) != 0;
 
     if (!locked) {
       // First entry factor.
-      if (Bit(m, 3)) {
+      if (ProductBit(m, 3)) {
         if (Q > 0.85f) v.factor1 *= 0.99f;
         else if (Q > 0.7f) v.factor1 *= 0.998f;
       } else {
-        if (Bit(m, 8) && v.factor1 < 0.3f - s / 2.0f && Q < 1.0f) v.factor1 += 0.004f;
+        if (ProductBit(m, 8) && v.factor1 < 0.3f - s / 2.0f && Q < 1.0f) v.factor1 += 0.004f;
         if (Q < 0.9f && v.factor1 < 0.2f - s / 2.0f) v.factor1 += 0.002f;
       }
       // Stock target.
@@ -117,28 +117,28 @@ void DepartmentMinisterStepC(World& world, PlayerRecord& region) {
       // The margin: down when the region sells too dear or has cash to
       // spare, up when it is short or broke.
       const float high = 1.2f - s + 0.2f * r + (broke ? 0.4f : 0.0f) + (D / 2.0f < P ? 0.2f : 0.0f);
-      if ((Bit(m, 12) || Bit(m, 5)) && v.margin < high) v.margin = Root(v.margin * v.margin * 1.004f);
-      else if ((Bit(m, 13) || Bit(m, 16)) && v.margin > s + 1.0f) v.margin = Root(v.margin * v.margin * 0.996f);
+      if ((ProductBit(m, 12) || ProductBit(m, 5)) && v.margin < high) v.margin = Root(v.margin * v.margin * 1.004f);
+      else if ((ProductBit(m, 13) || ProductBit(m, 16)) && v.margin > s + 1.0f) v.margin = Root(v.margin * v.margin * 0.996f);
       // Selling: a surplus with the sale request turns the automatic sale
       // on; a shortage turns it off.
-      if (Bit(m, 17) && P > D) v.flags |= kProductAutoSell;
+      if (ProductBit(m, 17) && P > D) v.flags |= kProductAutoSell;
       if (m & kShortage) v.flags &= ~kProductAutoSell;
       // More than 30 days of use in stock: a tenth of the excess off the
       // stock target.
       const float month = D * 30.0f / 365.0f;
-      if (Bit(m, 7) && v.stockTarget > month) v.stockTarget -= (v.stockTarget - month) / 10.0f;
+      if (ProductBit(m, 7) && v.stockTarget > month) v.stockTarget -= (v.stockTarget - month) / 10.0f;
     }
     // The production target: always looked after for an unlocked product,
     // and for a locked one only while the flag byte keeps it in care.
     if (!locked || keptUnderCare) {
       if ((m & kShortage) && P < D && S < u) {
         v.target = (0.9f - s / 5.0f + r / 20.0f) * M;
-      } else if (v.target < 0.97f * M && i != 7 && Bit(m, 20)) {
+      } else if (v.target < 0.97f * M && i != 7 && ProductBit(m, 20)) {
         v.target *= 1.01f;
-      } else if (v.target < 0.97f * M && Bit(m, 21)) {
+      } else if (v.target < 0.97f * M && ProductBit(m, 21)) {
         v.target *= 0.96f;
       } else if (v.target > 0.85f * M) {
-        v.target *= Bit(m, 12) ? 0.92f : 0.99f;
+        v.target *= ProductBit(m, 12) ? 0.92f : 0.99f;
       }
       v.target = std::min(v.target, (s + 0.6f) * L);
       // With no capacity the ratio is not a number: it becomes 0.

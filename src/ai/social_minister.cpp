@@ -24,7 +24,7 @@ constexpr float kWarStability = 0.5f;
 
 // Standing orders that shift research money between its three uses (0 the
 // technology level, 1 new technologies, 2 efficiency): 0.005 a step from a
-// use holding at least 0.2 to one below 1.0. Bit 4 takes new technologies'
+// use holding at least 0.2 to one below 1.0. SocialBit 4 takes new technologies'
 // money for the level; bits 23 to 27 drive the other five shifts.
 struct ResearchShift {
   int bit, from, to;
@@ -32,7 +32,7 @@ struct ResearchShift {
 constexpr ResearchShift kResearchShifts[] = {{4, 1, 0}, {23, 2, 0}, {24, 2, 1}, {25, 0, 1}, {26, 0, 2}, {27, 1, 2}};
 constexpr float kShiftStep = 0.005f;
 
-bool Bit(uint32_t word, int bit) { return (word >> bit) & 1u; }
+bool SocialBit(uint32_t word, int bit) { return (word >> bit) & 1u; }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ std::vector<SocialReport> SocialMinisterReports(const World& world, const Player
   out.push_back({kMsgSocialReport, {MessageReal(stability), MessageReal(groups / static_cast<float>(kSocialPrograms))}});
   const uint32_t day = world.gameState.currentDay % kReportCycle;
   if (locks & kSocialLockAll) {
-    if (day == kRestraintDay && Bit(orders, 3)) out.push_back({kMsgSocialRestraint, sums});
+    if (day == kRestraintDay && SocialBit(orders, 3)) out.push_back({kMsgSocialRestraint, sums});
     if (day == kLockedDay) out.push_back({kMsgSocialLocked, sums});
     if (day == kReviewDay) out.push_back({kMsgSocialReview, sums});
   }
@@ -83,7 +83,7 @@ void DepartmentMinisterStepD(World& world, PlayerRecord& region) {
   if (group[1] < 0.45f) req |= 1u << 5;
   for (int g = 0; g < kSocialPrograms; ++g)
     if (kGroupRequestBit[g] >= 0 && group[g] < 0.3f - s) req |= 1u << kGroupRequestBit[g];
-  if (sim.uispend < 0.5f || sim.welfspend < 0.5f || sim.pensspend < 0.5f || Bit(orders, 2)) req |= 1u << 6;
+  if (sim.uispend < 0.5f || sim.welfspend < 0.5f || sim.pensspend < 0.5f || SocialBit(orders, 2)) req |= 1u << 6;
   SetPostRequests(post, req);
   const uint32_t m = req | orders;
 
@@ -94,10 +94,10 @@ void DepartmentMinisterStepD(World& world, PlayerRecord& region) {
   // 3. Raise the items whose groups fall behind.
   float items[kSocialPrograms];
   bool moved[kSocialPrograms] = {};
-  const float t = Bit(orders, 3) ? 0.4f : 0.7f;
+  const float t = SocialBit(orders, 3) ? 0.4f : 0.7f;
   for (int i = 0; i < kSocialPrograms; ++i) {
     items[i] = sim.socialspend[i];
-    if (Bit(locks, i) || (locks & kSocialLockAll)) continue;
+    if (SocialBit(locks, i) || (locks & kSocialLockAll)) continue;
     auto raise = [&](float by) {
       if (items[i] < kSocialSpendBound) {
         items[i] += by;
@@ -105,9 +105,9 @@ void DepartmentMinisterStepD(World& world, PlayerRecord& region) {
       }
     };
     if (group[i] < t - s) raise((0.2f - s) / 20.0f);
-    if (Bit(orders, 1) && group[i] < 0.9f - s) raise((0.3f - s) / 20.0f);
-    if (Bit(orders, 2) && group[i] < 1.2f - s) raise((0.3f - s) / 20.0f);
-    if (((i == 6 && Bit(m, 2)) || (i == 3 && Bit(m, 3))) && group[i] < 1.18f - s) raise(0.01f);
+    if (SocialBit(orders, 1) && group[i] < 0.9f - s) raise((0.3f - s) / 20.0f);
+    if (SocialBit(orders, 2) && group[i] < 1.2f - s) raise((0.3f - s) / 20.0f);
+    if (((i == 6 && SocialBit(m, 2)) || (i == 3 && SocialBit(m, 3))) && group[i] < 1.18f - s) raise(0.01f);
   }
   SetBothCopies(world, region, [&](PlayerPolicyBlock& b) {
     for (int i = 0; i < kSocialPrograms; ++i)
@@ -137,7 +137,7 @@ void DepartmentMinisterStepD(World& world, PlayerRecord& region) {
   float shares[3] = {sim.milResearch[0], sim.milResearch[1], sim.milResearch[2]};
   bool shifted = false;
   for (const ResearchShift& shift : kResearchShifts) {
-    if (!Bit(orders, shift.bit) || !(shares[shift.to] < 1.0f) || !(shares[shift.from] >= 0.2f)) continue;
+    if (!SocialBit(orders, shift.bit) || !(shares[shift.to] < 1.0f) || !(shares[shift.from] >= 0.2f)) continue;
     shares[shift.to] += kShiftStep;
     shares[shift.from] -= kShiftStep;
     shifted = true;
