@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/gfx/fonts.h"
+#include "app/gfx/renderer.h"
 #include "ui/bitmap_control.h"
 #include "ui/control.h"
 #include "ui/edit_control.h"
@@ -48,7 +49,6 @@ const char* const kFormEditorPanelTags[kFormEditorPanelCount] = {"GRPTEXT",     
 namespace {
 
 constexpr int kEditClassCount = 7;
-constexpr uint32_t kBitmapSets = 9;  // the loader's set numbers 0-8
 
 void SetFieldNumber(Control* field, int64_t value) {
   char buffer[24];
@@ -230,7 +230,7 @@ void FormEditorScreen::ApplyObjectProperties() {
   if (bc && f[kFieldHostedWord]) {
     // The loader takes a set outside 0-8 as set 0; so does the sheet.
     const auto set = static_cast<uint32_t>(FieldNumber(f[kFieldHostedWord]));
-    bc->images[kLookNormal].set = set < kBitmapSets ? static_cast<int32_t>(set) : 0;
+    bc->images[kLookNormal].set = set < static_cast<uint32_t>(kBitmapSetSlots) ? static_cast<int32_t>(set) : 0;
   }
   const int32_t left = NumberOr(f[kFieldLeft], c->rect.left);
   const int32_t top = NumberOr(f[kFieldTop], c->rect.top);

@@ -8,6 +8,7 @@
 #include "app/app_object.h"
 #include "app/calendar.h"
 #include "app/file_helpers.h"
+#include "app/gfx/renderer.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "records/le_bytes.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kBitmapSets = 9;
 constexpr uint16_t kMaxFormControls = 0xFFFF;  // record indices are 16-bit
 
 // One list of a record's fields serves both directions: f(offset, field)
@@ -238,7 +238,7 @@ bool CheckTree(const std::vector<FormControlRecord>& records, std::string* why) 
 // Slots 0-8; the low byte names the set, anything else is set 0.
 int32_t BitmapSetOf(uint32_t word) {
   const uint32_t set = word & 0xFFu;
-  return set < kBitmapSets ? static_cast<int32_t>(set) : 0;
+  return set < static_cast<uint32_t>(kBitmapSetSlots) ? static_cast<int32_t>(set) : 0;
 }
 
 int32_t OptionalBitmapSetOf(uint32_t word) { return word == kFormNoImage ? -1 : BitmapSetOf(word); }

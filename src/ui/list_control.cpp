@@ -42,9 +42,8 @@ constexpr uint32_t kRowFocusedOutline = 0xFF00FF00u;
 constexpr uint32_t kRowText = 0xFFFFFF64u;
 constexpr uint32_t kRowSelectedText = 0xFFFFFFFFu;
 constexpr uint32_t kRowAlignment = 6;
-constexpr int32_t kHostNotifyShownInBox = 99;
+constexpr int32_t kHostNotifyShownInRow = 99;
 constexpr int32_t kMaxThumbFloor = 2000;
-constexpr int32_t kWheelNotch = 120;
 constexpr int32_t kNotchLimit = 5000;
 
 template <typename Fn>
@@ -67,7 +66,7 @@ Control* LastRow(const ListBoxControl* list) {
 
 bool ScrollerVisible(const ListBoxControl* list) { return list->scroller && !list->scroller->Hidden(); }
 
-void SetHidden(Control* c, bool hidden) {
+void SetListPartHidden(Control* c, bool hidden) {
   if (!c) return;
   if (hidden) c->state |= kStateHidden;
   else c->state &= ~kStateHidden;
@@ -148,8 +147,8 @@ int32_t TotalHeight(const ListBoxControl* list) {
 void ShowIndicators(ListBoxControl* list, bool scrolling) {
   if (!(list->flags & kListIndicators)) return;
   const int32_t p = ScrollerPosition(list->scroller);
-  SetHidden(list->upIndicator, !scrolling || list->scrollOffset == 0);
-  SetHidden(list->downIndicator, !scrolling || p >= kSliderRange);
+  SetListPartHidden(list->upIndicator, !scrolling || list->scrollOffset == 0);
+  SetListPartHidden(list->downIndicator, !scrolling || p >= kSliderRange);
 }
 
 // The offset the bar's position stands for.
@@ -174,7 +173,7 @@ void Notify(ListBoxControl* list) {
 }
 
 void Wheel(ListBoxControl* list, int32_t notches) {
-  const auto high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(notches * kWheelNotch)));
+  const auto high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(notches * plat::kWheelDelta)));
   list->scroller->HandleInput(static_cast<int32_t>(plat::kWmMouseWheel), static_cast<intptr_t>(high << 16), 0, 0);
 }
 
@@ -353,7 +352,7 @@ Control* ListAddIconItem(ListBoxControl* list, Screen* hosted, int32_t width, in
   row->hostedScreen = hosted;
   if (showNow && hosted) {
     hosted->Show(id, nullptr);
-    hosted->OnHostNotify(kHostNotifyShownInBox, width);
+    hosted->OnHostNotify(kHostNotifyShownInRow, width);
     if (hosted->currentForm) ControlAddChild(row, ControlDeepClone(hosted->currentForm));
   }
   ListAppendRow(list, row, atTop, id, relayout);
@@ -408,7 +407,7 @@ void ListLayoutRows(ListBoxControl* list) {
     const int32_t notches = static_cast<int32_t>(static_cast<float>(total - visible) / step + 0.9f);
     s->bar->notches = static_cast<uint16_t>(notches > kNotchLimit ? 0 : notches);
     if (!(list->options & kListFullWidthRows)) {
-      SetHidden(s, false);
+      SetListPartHidden(s, false);
       rowWidth = Width(list) - Width(s) - 1;
     }
     ShowIndicators(list, true);
@@ -416,9 +415,9 @@ void ListLayoutRows(ListBoxControl* list) {
     ScrollerSetThumb(s, kSliderRange);
     ScrollerSetPosition(s, 0);
     list->scrollOffset = 0;
-    SetHidden(s, true);
-    SetHidden(list->upIndicator, true);
-    SetHidden(list->downIndicator, true);
+    SetListPartHidden(s, true);
+    SetListPartHidden(list->upIndicator, true);
+    SetListPartHidden(list->downIndicator, true);
   }
   EachRow(list, [&](Control* row) { row->rect.right = row->rect.left + rowWidth; });
   list->Invalidate();

@@ -13,11 +13,10 @@ namespace {
 constexpr uint32_t kArrowFlags = 0x800E1;
 constexpr uint32_t kArrowColour = 0xFF696969u;
 constexpr uint32_t kBarFlags = 0x80400;
-constexpr uint32_t kBarOutline = 0xFF787878u;
+constexpr uint32_t kScrollerBarOutline = 0xFF787878u;
 constexpr int32_t kArrowImageSize = 12;
 constexpr plat::Point kArrowUpImage{252, 122};    // also the left arrow of a horizontal scroller
 constexpr plat::Point kArrowDownImage{267, 122};  // also the right arrow
-constexpr int32_t kWheelNotch = 120;
 
 BitmapControl* MakeArrow(int32_t id, plat::Point image, Screen* owner) {
   ControlInit init;
@@ -32,7 +31,7 @@ BitmapControl* MakeArrow(int32_t id, plat::Point image, Screen* owner) {
 }
 
 void Wheel(SlideBarControl* bar, int32_t notches) {
-  const auto high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(notches * kWheelNotch)));
+  const auto high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(notches * plat::kWheelDelta)));
   bar->HandleInput(static_cast<int32_t>(plat::kWmMouseWheel), static_cast<intptr_t>(high << 16), 0, 0);
 }
 
@@ -73,7 +72,7 @@ ScrollerControl::ScrollerControl(int32_t left, int32_t top, int32_t width, int32
   barInit.flags = kBarFlags | (flags & kScrollVertical);
   barInit.owner = screen.get();
   bar = new SlideBarControl(barInit, SlideBarInit{});
-  bar->outlines[0] = bar->outlines[1] = bar->outlines[2] = kBarOutline;
+  bar->outlines[0] = bar->outlines[1] = bar->outlines[2] = kScrollerBarOutline;
   arrows[0] = MakeArrow(1, vertical ? kArrowUpImage : kArrowDownImage, screen.get());
   arrows[1] = MakeArrow(-1, vertical ? kArrowDownImage : kArrowUpImage, screen.get());
   ControlAddChild(this, bar);

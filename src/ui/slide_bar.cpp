@@ -25,7 +25,6 @@ constexpr int32_t kStep = 100;
 constexpr int32_t kFineStep = 10;
 constexpr int32_t kShiftFactor = 10;
 constexpr int32_t kShiftSnap = 1000;
-constexpr int32_t kWheelDelta = 120;
 constexpr int32_t kRedFrom = 175;  // past this the other channels fade
 
 ControlInit AsSlideBar(ControlInit init) {
@@ -220,7 +219,7 @@ int32_t SlideBarControl::HandleInput(int32_t message, intptr_t p1, intptr_t p2, 
       }
     case static_cast<int32_t>(plat::kWmMouseWheel): {
       const auto high = static_cast<int16_t>((static_cast<uint64_t>(p1) >> 16) & 0xFFFF);
-      MoveBySteps(high / kWheelDelta, shift, false);
+      MoveBySteps(high / plat::kWheelDelta, shift, false);
       return 0;
     }
     case static_cast<int32_t>(plat::kWmChar):
