@@ -32,25 +32,25 @@ constexpr const char* kUnitAttributeTags[] = {
     "MAXSTRSLDR", "MAXSTR", "SSTRSLDR", "STR", "DAYSSLDR", "DAYS", "EXPSLDR", "EXP",    "MORSLDR", "MOR",    "SENTSLDR",
     "ENT",        "ALESLDR", "ALE",     "EFFSLDR", "EFF",  "RES",     "GAR", "NEXTFR", "PREVFR", "RESET", "DEL"};
 constexpr int32_t kUnitAttributeIds[] = {23, 24, 25, 26};
-constexpr int32_t kFirstOptionId = 23;
+constexpr int32_t kFirstAttributeOptionId = 23;
 
 void Reveal(Control* c, bool shown) {
   if (c) SetControlFlag(c, kStateHidden, shown ? 0 : 1);
 }
-float Value(Control* form, const char* tag, float otherwise) {
+float AttributeSliderValue(Control* form, const char* tag, float otherwise) {
   const SlideBarControl* bar = TagAs<SlideBarControl>(form, tag);
   return bar ? SliderGetValueFloat(bar) : otherwise;
 }
-void SetSlider(Control* form, const char* tag, float maximum, float value) {
+void SetAttributeSlider(Control* form, const char* tag, float maximum, float value) {
   if (SlideBarControl* bar = TagAs<SlideBarControl>(form, tag)) {
     SliderSetMaxFloat(bar, maximum);
     SliderSetValueFloat(bar, value);
   }
 }
-void Percent(Control* form, const char* tag, float v) {
+void ShowAttributePercent(Control* form, const char* tag, float v) {
   EnterFormatted(Tag(form, tag), "%3.0f %%", static_cast<double>(v * 100.0f));
 }
-void Count(Control* form, const char* tag, float v) { EnterInt(Tag(form, tag), static_cast<int32_t>(std::trunc(v))); }
+void ShowAttributeCount(Control* form, const char* tag, float v) { EnterInt(Tag(form, tag), static_cast<int32_t>(std::trunc(v))); }
 
 float Full(const UnitClassRecord* cls) { return cls ? static_cast<float>(cls->strengthPerSize) : 0.0f; }
 
@@ -81,8 +81,8 @@ void EditorUnitAttributesPanel::OnOpen() {
   plat::CriticalSectionLock lock(g_simulationLock);
   World& w = g_world;
   Control* f = currentForm;
-  for (int32_t option = kFirstOptionId; option <= kFirstOptionId + 3; ++option)
-    Press(f ? FormFindControlById(f, option) : nullptr, option == kFirstOptionId);
+  for (int32_t option = kFirstAttributeOptionId; option <= kFirstAttributeOptionId + 3; ++option)
+    Press(f ? FormFindControlById(f, option) : nullptr, option == kFirstAttributeOptionId);
   const UnitRecord* u = Unit();
   if (!u) return;
   const UnitClassRecord* cls = UnitClassOf(w, *u);
@@ -95,21 +95,21 @@ void EditorUnitAttributesPanel::OnOpen() {
   Press(Tag(f, "GAR"), (u->unitFlags & kUnitInBase) != 0);
   const float full = Full(cls);
   const float factor = u->targetStrength;
-  SetSlider(f, "MAXSTRSLDR", 1.0f, factor - 0.5f);
+  SetAttributeSlider(f, "MAXSTRSLDR", 1.0f, factor - 0.5f);
   Reveal(Tag(f, "MAXSTRSLDR"), full >= 3.0f);
-  SetSlider(f, "SSTRSLDR", 1.0f, full * factor > 0.0f ? u->strength / (full * factor) : 0.0f);
+  SetAttributeSlider(f, "SSTRSLDR", 1.0f, full * factor > 0.0f ? u->strength / (full * factor) : 0.0f);
   // The build time still to run as a share of the whole.
   const float days = cls ? std::clamp(u->buildWork / FullBuildDays(*cls, factor), 0.0f, 1.0f) : 0.0f;
-  SetSlider(f, "DAYSSLDR", 1.0f, days);
+  SetAttributeSlider(f, "DAYSSLDR", 1.0f, days);
   for (const char* tag : {"DAYSSLDR", "DAYS"}) Reveal(Tag(f, tag), !OnMap(*u));
-  SetSlider(f, "EXPSLDR", 5.0f, u->experience);
-  SetSlider(f, "MORSLDR", 1.0f, u->morale);
+  SetAttributeSlider(f, "EXPSLDR", 5.0f, u->experience);
+  SetAttributeSlider(f, "MORSLDR", 1.0f, u->morale);
   if (SlideBarControl* bar = TagAs<SlideBarControl>(f, "SENTSLDR")) {
     SliderSetMaxInt(bar, 100);
     SliderSetValueInt(bar, u->entrenchment);
   }
-  SetSlider(f, "ALESLDR", 1.0f, u->training);
-  SetSlider(f, "EFFSLDR", 1.5f, u->efficiency);
+  SetAttributeSlider(f, "ALESLDR", 1.0f, u->training);
+  SetAttributeSlider(f, "EFFSLDR", 1.5f, u->efficiency);
 }
 
 void EditorUnitAttributesPanel::Refresh() {
@@ -118,19 +118,19 @@ void EditorUnitAttributesPanel::Refresh() {
   if (!u) return;
   Control* f = currentForm;
   const float full = Full(UnitClassOf(g_world, *u));
-  Count(f, "MAXSTR", full * u->targetStrength);
+  ShowAttributeCount(f, "MAXSTR", full * u->targetStrength);
   if (full == 1.0f) {
-    Percent(f, "STR", u->strength);
+    ShowAttributePercent(f, "STR", u->strength);
   } else {
-    Count(f, "STR", u->strength);
+    ShowAttributeCount(f, "STR", u->strength);
   }
   // Shown as the share of the building done.
-  Percent(f, "DAYS", 1.0f - Value(f, "DAYSSLDR", 0.0f));
-  Percent(f, "EXP", u->experience);
-  Percent(f, "MOR", u->morale);
-  Count(f, "ENT", u->entrenchment);
-  Percent(f, "ALE", u->training);
-  Percent(f, "EFF", u->efficiency);
+  ShowAttributePercent(f, "DAYS", 1.0f - AttributeSliderValue(f, "DAYSSLDR", 0.0f));
+  ShowAttributePercent(f, "EXP", u->experience);
+  ShowAttributePercent(f, "MOR", u->morale);
+  ShowAttributeCount(f, "ENT", u->entrenchment);
+  ShowAttributePercent(f, "ALE", u->training);
+  ShowAttributePercent(f, "EFF", u->efficiency);
 }
 
 void EditorUnitAttributesPanel::OnControlChange(Control* control, int32_t) {
@@ -141,10 +141,10 @@ void EditorUnitAttributesPanel::OnControlChange(Control* control, int32_t) {
   const UnitClassRecord* cls = UnitClassOf(g_world, *u);
   const float full = Full(cls);
   const auto is = [control](const char* t) { return ControlTagMatches(control->tag, t); };
-  const float v = Value(f, control->tag, 0.0f);
+  const float v = AttributeSliderValue(f, control->tag, 0.0f);
   if (is("MAXSTRSLDR")) {
     u->targetStrength = v + 0.5f;
-    u->strength = Value(f, "SSTRSLDR", 1.0f) * full * u->targetStrength;
+    u->strength = AttributeSliderValue(f, "SSTRSLDR", 1.0f) * full * u->targetStrength;
   } else if (is("SSTRSLDR")) {
     u->strength = v * full * u->targetStrength;
   } else if (is("DAYSSLDR")) {

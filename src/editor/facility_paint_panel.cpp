@@ -50,14 +50,14 @@ constexpr const char* kFacilityPaintTags[] = {
 constexpr int32_t kFacilityPaintIds[] = {10, 14};
 constexpr int32_t kHexClassTextId = 10;
 constexpr int32_t kFlag30Id = 14;
-constexpr float kPopulationPerScale = 5000000.0f;
+constexpr float kPaintPopulationPerScale = 5000000.0f;
 constexpr int32_t kSheetWidth = 256;
 constexpr int32_t kSheetColumns = 8;
 
-void SetFlagBit(uint32_t bit, bool on) { g_editorMap.flags = on ? g_editorMap.flags | bit : g_editorMap.flags & ~bit; }
-uint32_t Selected(const World& w) { return MakeHexPos(w.gameState.currentHex.x, w.gameState.currentHex.y); }
+void SetFacilityPaintFlag(uint32_t bit, bool on) { g_editorMap.flags = on ? g_editorMap.flags | bit : g_editorMap.flags & ~bit; }
+uint32_t SelectedFacilityHex(const World& w) { return MakeHexPos(w.gameState.currentHex.x, w.gameState.currentHex.y); }
 HexCell* SelectedCell(World& w) {
-  const uint32_t hex = Selected(w);
+  const uint32_t hex = SelectedFacilityHex(w);
   return hex != kNoHexPosition ? EditorCellAt(w, hex) : nullptr;
 }
 
@@ -128,7 +128,7 @@ void SetFacilityLevel(UnitRecord& f, int32_t level) {
   f.heading = f.wantedHeading = f.angle2 = f.wantedAngle2 = v;
 }
 
-void OpenIn(Screen* panel, Control* container) {
+void OpenPaintPartIn(Screen* panel, Control* container) {
   if (!panel || !container) return;
   panel->id = 0;
   panel->AttachForm(container);
@@ -215,14 +215,14 @@ void FacilityPaintPanel::Refresh() {
   Press(Tag(*this, "BUTMEMODE"), (e.flags & kEditorKeepAttributes) != 0);
   Press(Tag(*this, "BUTUSMODE"), (e.flags & kEditorKeepTerrain) != 0);
   Press(Tag(*this, "BUTFULLHEX"), (e.flags & kEditorLargeBrush) != 0);
-  const uint32_t hex = Selected(w);
+  const uint32_t hex = SelectedFacilityHex(w);
   const HexCell* at = hex != kNoHexPosition ? EditorCellAt(w, hex) : nullptr;
   const int owner = at ? CellOwner(at->word) : 0;
   const CapitalPosition capital = CapitalHex(w.players[owner].displayPolicy);
   Press(Tag(*this, "CAPITAL"), owner != 0 && MakeHexPos(capital.x, capital.y) == hex);
   if (SlideBarControl* bar = Bar(*this, "HEXPSLDR")) {
     bar->exponent = 3;
-    SliderSetMaxFloat(bar, w.mapHeader.scaleSquared * kPopulationPerScale);
+    SliderSetMaxFloat(bar, w.mapHeader.scaleSquared * kPaintPopulationPerScale);
   }
   if (SlideBarControl* bar = Bar(*this, "UGSTRSLDR")) SliderSetMaxFloat(bar, 1.0f);
   if (!at) {
@@ -271,8 +271,8 @@ void FacilityPaintPanel::LoadHex(const World& w, const HexCell& cell) {
 }
 
 void FacilityPaintPanel::OpenSubPanels() {
-  OpenIn(attributes, Tag(*this, "ATTRIBPAR"));
-  OpenIn(industry, Tag(*this, "INDUSPAR"));
+  OpenPaintPartIn(attributes, Tag(*this, "ATTRIBPAR"));
+  OpenPaintPartIn(industry, Tag(*this, "INDUSPAR"));
 }
 
 void FacilityPaintPanel::OnControlChange(Control* control, int32_t) {
@@ -374,13 +374,13 @@ void FacilityPaintPanel::OnCommand(Control* control, int32_t code) {
   if (!control) return;
   const char* tag = control->tag;
   if (ControlTagMatches(tag, "BUTMEMODE")) {
-    SetFlagBit(kEditorKeepAttributes, Pressed(control));
+    SetFacilityPaintFlag(kEditorKeepAttributes, Pressed(control));
   } else if (ControlTagMatches(tag, "BUTUSMODE")) {
-    SetFlagBit(kEditorKeepTerrain, Pressed(control));
+    SetFacilityPaintFlag(kEditorKeepTerrain, Pressed(control));
   } else if (ControlTagMatches(tag, "BUTFULLHEX")) {
-    SetFlagBit(kEditorLargeBrush, Pressed(control));
+    SetFacilityPaintFlag(kEditorLargeBrush, Pressed(control));
   } else if (ControlTagMatches(tag, "CAPITAL")) {
-    MarkHexCapital(g_world, Selected(g_world));
+    MarkHexCapital(g_world, SelectedFacilityHex(g_world));
   } else if (ControlTagMatches(tag, "IHRESET")) {
     ResetHexFacility();
   } else if (ControlTagMatches(tag, "IHBASESET")) {

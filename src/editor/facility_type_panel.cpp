@@ -42,7 +42,7 @@ constexpr struct {
                     {"BBRIDGE", kClassBuildsWorks},       {"BURBAN", kClassSettlementPopulation},
                     {"BTRANSP", kClassRoad},              {"SYNTHBUT", kClassFullAvailability}};
 
-void OpenIn(Screen* panel, Control* container) {
+void OpenTypePartIn(Screen* panel, Control* container) {
   if (!panel || !container) return;
   panel->id = 0;
   panel->AttachForm(container);
@@ -146,10 +146,10 @@ void FacilityTypePanel::Refresh() {
   for (const auto& b : kFlagButtons)
     if (Control* c = Tag(form, b.tag)) SetControlFlag(c, kStateSelected, cls && (cls->flags & b.bit) ? 1 : 0);
   ShowClassFigures(form, cls);
-  OpenIn(costs, Tag(form, "PARENTCOSTS"));
-  OpenIn(industry, Tag(form, "PARENTINDUS"));
-  OpenIn(chart, Tag(form, "PARENTTCHART"));
-  OpenIn(attributes, Tag(form, "PARENTATTRIB"));
+  OpenTypePartIn(costs, Tag(form, "PARENTCOSTS"));
+  OpenTypePartIn(industry, Tag(form, "PARENTINDUS"));
+  OpenTypePartIn(chart, Tag(form, "PARENTTCHART"));
+  OpenTypePartIn(attributes, Tag(form, "PARENTATTRIB"));
   e.flags &= ~kEditorLoadingPanel;
 }
 
