@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint32_t kCell = 32;
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
-constexpr uint32_t kWhite = Rgb(255, 255, 255);
+constexpr uint32_t kCursorWhite = Rgb(255, 255, 255);
 
 std::vector<Pt> Offset(std::vector<Pt> points, double dx) {
   for (Pt& p : points) p.x += dx;
@@ -14,7 +14,7 @@ std::vector<Pt> Offset(std::vector<Pt> points, double dx) {
 }
 
 // Black-edged white shape.
-void Edged(Canvas& c, const std::vector<Pt>& shape, uint32_t fill = kWhite) {
+void Edged(Canvas& c, const std::vector<Pt>& shape, uint32_t fill = kCursorWhite) {
   c.Outline(shape, 2.0, kBlack);
   c.FillPolygon(shape, fill);
 }
@@ -51,15 +51,15 @@ Canvas CursorSheet() {
   Edged(c, Arrow(64));
   c.Line({64 + 17, 24}, {64 + 29, 24}, 5, kBlack);
   c.Line({64 + 23, 18}, {64 + 23, 30}, 5, kBlack);
-  c.Line({64 + 18, 24}, {64 + 28, 24}, 2.5, kWhite);
-  c.Line({64 + 23, 19}, {64 + 23, 29}, 2.5, kWhite);
+  c.Line({64 + 18, 24}, {64 + 28, 24}, 2.5, kCursorWhite);
+  c.Line({64 + 23, 19}, {64 + 23, 29}, 2.5, kCursorWhite);
   Edged(c, Arrow(96));
   c.Line({96 + 18, 19}, {96 + 29, 30}, 5, kBlack);
   c.Line({96 + 29, 19}, {96 + 18, 30}, 5, kBlack);
   c.Line({96 + 19, 20}, {96 + 28, 29}, 2.5, Rgb(255, 80, 80));
   c.Line({96 + 28, 20}, {96 + 19, 29}, 2.5, Rgb(255, 80, 80));
   // 4 to 7: targets, their centre on the hot spot (15, 15).
-  Target(c, 128, kWhite);
+  Target(c, 128, kCursorWhite);
   Target(c, 160, Rgb(255, 70, 70));
   Target(c, 192, Rgb(90, 255, 90));
   Target(c, 224, Rgb(255, 235, 60));

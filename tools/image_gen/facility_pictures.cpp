@@ -2,6 +2,7 @@
 // airfields, bases, depots, silos, research centres and works, each with a
 // look of its own so that a hex's lead facility reads at a glance.
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "sheets.h"
@@ -9,7 +10,6 @@
 namespace image_gen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kInk = Rgb(35, 35, 35);
 
 // The map stretches a 168 x 84 cell over 48 x 30 map pixels, squeezing it
@@ -43,7 +43,7 @@ class Pen {
   std::vector<Pt> Ellipse(double cx, double cy, double rx, double ry) const {
     std::vector<Pt> out;
     for (int i = 0; i < 32; ++i) {
-      const double a = i * 2 * kPi / 32;
+      const double a = i * 2 * std::numbers::pi / 32;
       out.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
     }
     return out;
@@ -77,7 +77,7 @@ void Tower(Pen& p, double l, double top, double r, double base, uint32_t colour)
 void Star(Pen& p, double cx, double cy, double r, uint32_t fill) {
   std::vector<Pt> star;
   for (int k = 0; k < 10; ++k) {
-    const double a = -kPi / 2 + k * kPi / 5;
+    const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
     const double rr = k % 2 ? r * 0.42 : r;
     star.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
   }
@@ -94,7 +94,7 @@ void Anchor(Pen& p, uint32_t colour) {
   p.Solid(p.Ellipse(0, -19, 4, 4), colour);
   std::vector<Pt> arc;
   for (int i = 0; i <= 12; ++i) {
-    const double a = i * kPi / 12;
+    const double a = i * std::numbers::pi / 12;
     arc.push_back({std::cos(a) * 14, 6 + std::sin(a) * 10});
   }
   for (size_t i = 1; i < arc.size(); ++i) p.Line(arc[i - 1].x, arc[i - 1].y, arc[i].x, arc[i].y, 4.0, colour);
@@ -209,7 +209,7 @@ void RadarStation(Pen& p) {
   p.Solid({{-10, 24}, {10, 24}, {4, 14}, {-4, 14}}, Rgb(150, 150, 150));
   std::vector<Pt> dish;
   for (int i = 0; i <= 16; ++i) {
-    const double a = kPi * 0.15 + i * kPi * 0.7 / 16;
+    const double a = std::numbers::pi * 0.15 + i * std::numbers::pi * 0.7 / 16;
     dish.push_back({std::cos(a) * 26, -26 + std::sin(a) * 24});
   }
   p.Solid(dish, Rgb(235, 235, 240));
@@ -348,8 +348,8 @@ void ArmsFactory(Pen& p) {
 void HydroDam(Pen& p) {
   p.Flat({{-30, -26}, {30, -26}, {30, -4}, {-30, -4}}, Rgb(60, 110, 190));
   std::vector<Pt> wall;
-  for (int i = 0; i <= 12; ++i) wall.push_back({-30 + i * 5.0, -6 + std::sin(i * kPi / 12) * 8});
-  for (int i = 12; i >= 0; --i) wall.push_back({-30 + i * 5.0, 4 + std::sin(i * kPi / 12) * 8});
+  for (int i = 0; i <= 12; ++i) wall.push_back({-30 + i * 5.0, -6 + std::sin(i * std::numbers::pi / 12) * 8});
+  for (int i = 12; i >= 0; --i) wall.push_back({-30 + i * 5.0, 4 + std::sin(i * std::numbers::pi / 12) * 8});
   p.Solid(wall, Rgb(175, 175, 170));
   p.Flat({{-6, 12}, {6, 12}, {8, 26}, {-8, 26}}, Argb(220, 200, 230, 250));
 }
@@ -358,7 +358,7 @@ void Bridge(Pen& p) {
   p.FlatBox(-30, 10, 30, 26, Rgb(60, 110, 190));
   std::vector<Pt> deck = {{-30, -8}, {30, -8}, {30, 22}, {22, 22}};
   for (int i = 0; i <= 12; ++i) {
-    const double a = i * kPi / 12;
+    const double a = i * std::numbers::pi / 12;
     deck.push_back({16 * std::cos(a), 22 - 20 * std::sin(a)});
   }
   deck.push_back({-22, 22});

@@ -2,6 +2,7 @@
 // borders and route pieces, the editor palette, unit bars and effects.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <iterator>
 
 #include "screens/main/map/map_borders_table.h"
@@ -11,7 +12,6 @@ namespace image_gen {
 namespace {
 
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
-constexpr double kPi = 3.14159265358979323846;
 
 // Inside a flat-topped hex of the given half width and half height.
 bool InHex(double dx, double dy, double hw, double hh) {
@@ -304,7 +304,7 @@ Canvas EffectFrames() {
     const double r = 4.0 + (f < 4 ? f * 3.0 : (7 - f) * 3.0);
     std::vector<Pt> star;
     for (int k = 0; k < 16; ++k) {
-      const double a = k * kPi / 8;
+      const double a = k * std::numbers::pi / 8;
       const double rr = (k % 2) ? r * 0.4 : r;
       star.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
     }

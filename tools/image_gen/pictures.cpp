@@ -1,5 +1,6 @@
 // Portraits, unit pictures and technology pictures.
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "sheets.h"
@@ -7,7 +8,6 @@
 namespace image_gen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kBody = Rgb(215, 215, 215);
 constexpr uint32_t kEdge = Rgb(40, 40, 40);
 
@@ -143,7 +143,7 @@ Canvas PortraitSheet(int sheet) {
     c.FillCircle(cx + 11.5, top + 24, 3, shade);
     std::vector<Pt> face;
     for (int i = 0; i < 32; ++i) {
-      const double a = i * 2 * kPi / 32;
+      const double a = i * 2 * std::numbers::pi / 32;
       face.push_back({cx + std::cos(a) * 11, top + 23 + std::sin(a) * (std::sin(a) > 0 ? 13 : 12)});
     }
     c.FillPolygon(face, skin);
@@ -154,7 +154,7 @@ Canvas PortraitSheet(int sheet) {
     } else {
       std::vector<Pt> cap;
       for (int i = 0; i <= 16; ++i) {
-        const double a = kPi + i * kPi / 16;
+        const double a = std::numbers::pi + i * std::numbers::pi / 16;
         cap.push_back({cx + std::cos(a) * 12, top + 22 + std::sin(a) * 12});
       }
       const double fringe = style == 1 ? 16.0 : 15.0;
@@ -188,7 +188,7 @@ Canvas UnitSheet(int n, bool secondTable) {
   for (int cell = 0; cell < 15; ++cell) {
     // Facing f turns the picture by f twenty-fourths of a turn; the last
     // cell is the class's own picture, facing right.
-    const Pose pose{{(cell % 3) * 168 + 84.0, (cell / 3) * 84 + 42.0}, (cell == 14 ? 6 : cell) * 2 * kPi / 24,
+    const Pose pose{{(cell % 3) * 168 + 84.0, (cell / 3) * 84 + 42.0}, (cell == 14 ? 6 : cell) * 2 * std::numbers::pi / 24,
                     cell == 14 ? 1.0 : kOnMapScale};
     if (secondTable) {
       Pennant(c, pose);
@@ -225,7 +225,7 @@ Canvas TechPicture(int n) {
   switch (n % 6) {
     case 0:  // a gear
       for (int k = 0; k < 8; ++k) {
-        const double a = k * kPi / 4;
+        const double a = k * std::numbers::pi / 4;
         c.Line({51 + std::cos(a) * 18, 51 + std::sin(a) * 18}, {51 + std::cos(a) * 32, 51 + std::sin(a) * 32}, 9,
                Rgb(235, 235, 235));
       }
@@ -240,10 +240,10 @@ Canvas TechPicture(int n) {
       for (int k = 0; k < 3; ++k) {
         std::vector<Pt> orbit;
         for (int i = 0; i < 36; ++i) {
-          const double t = i * kPi / 18;
+          const double t = i * std::numbers::pi / 18;
           orbit.push_back({51 + std::cos(t) * 32, 51 + std::sin(t) * 12});
         }
-        c.Outline(RotatedPolygon(orbit, {51, 51}, k * kPi / 3), 2.5, Rgb(235, 235, 235));
+        c.Outline(RotatedPolygon(orbit, {51, 51}, k * std::numbers::pi / 3), 2.5, Rgb(235, 235, 235));
       }
       c.FillCircle(51, 51, 7, Rgb(255, 220, 120));
       break;

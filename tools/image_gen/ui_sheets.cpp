@@ -110,7 +110,7 @@ constexpr int kIconIds[] = {30,  31,  32,  33,  34,  35,  36,  37,  10,  11,  12
                             5,   200, 201, 202, 203, 204, 205, 206, 6,   100, 101, 102, 103, 104, 105,
                             106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
                             121, 122, 123, 124, 125, 300, 301, 302, 303, 665, 666, 667};
-constexpr uint32_t kInk = Rgb(255, 255, 255);
+constexpr uint32_t kUiInk = Rgb(255, 255, 255);
 
 // A glyph drawn in a 64 x 64 cell, in cell coordinates.
 class Glyph {
@@ -119,18 +119,18 @@ class Glyph {
   void Back(uint32_t colour) {
     c_.FillRect(x0_, y0_, x0_ + 64, y0_ + 64, 0);
     c_.FillRect(x0_ + 2, y0_ + 2, x0_ + 62, y0_ + 62, colour);
-    c_.Frame(x0_ + 2, y0_ + 2, x0_ + 62, y0_ + 62, 3, Mix(colour, kInk, 110));
+    c_.Frame(x0_ + 2, y0_ + 2, x0_ + 62, y0_ + 62, 3, Mix(colour, kUiInk, 110));
   }
-  void Poly(std::vector<Pt> points, uint32_t colour = kInk) { c_.FillPolygon(Moved(points), colour); }
-  void Edge(std::vector<Pt> points, double w, uint32_t colour = kInk) { c_.Outline(Moved(points), w, colour); }
-  void Disc(double x, double y, double r, uint32_t colour = kInk) { c_.FillCircle(x0_ + x, y0_ + y, r, colour); }
-  void Circle(double x, double y, double r, double w, uint32_t colour = kInk) { c_.Ring(x0_ + x, y0_ + y, r, w, colour); }
-  void Stroke(Pt a, Pt b, double w, uint32_t colour = kInk) {
+  void Poly(std::vector<Pt> points, uint32_t colour = kUiInk) { c_.FillPolygon(Moved(points), colour); }
+  void Edge(std::vector<Pt> points, double w, uint32_t colour = kUiInk) { c_.Outline(Moved(points), w, colour); }
+  void Disc(double x, double y, double r, uint32_t colour = kUiInk) { c_.FillCircle(x0_ + x, y0_ + y, r, colour); }
+  void Circle(double x, double y, double r, double w, uint32_t colour = kUiInk) { c_.Ring(x0_ + x, y0_ + y, r, w, colour); }
+  void Stroke(Pt a, Pt b, double w, uint32_t colour = kUiInk) {
     c_.Line({x0_ + a.x, y0_ + a.y}, {x0_ + b.x, y0_ + b.y}, w, colour);
   }
-  void Box(double l, double t, double r, double b, uint32_t colour = kInk) { Poly({{l, t}, {r, t}, {r, b}, {l, b}}, colour); }
+  void Box(double l, double t, double r, double b, uint32_t colour = kUiInk) { Poly({{l, t}, {r, t}, {r, b}, {l, b}}, colour); }
   void Text(const std::string& text, uint32_t size = 24) {
-    DrawTextCentred(c_, text, x0_ + 32, y0_ + 32 + static_cast<int32_t>(size) * 7 / 20, size, kInk, true);
+    DrawTextCentred(c_, text, x0_ + 32, y0_ + 32 + static_cast<int32_t>(size) * 7 / 20, size, kUiInk, true);
   }
   void Wave(double y) {
     for (int i = 0; i < 4; ++i) Stroke({10.0 + i * 11, y}, {15.5 + i * 11, y - 4}, 2.5), Stroke({15.5 + i * 11, y - 4}, {21.0 + i * 11, y}, 2.5);
