@@ -35,12 +35,6 @@ namespace {
 
 constexpr size_t kCountsBlock = 4 * kMaxPlayers;
 
-struct StagedMessage {
-  PlayerMessageFields fields{};
-  PlayerMessageTail tail{};
-  std::optional<std::string> texts[kMessageTexts];
-};
-
 // Where each part of an image lies, worked out from its counts before
 // anything is read.
 struct GameLayout {
@@ -200,6 +194,14 @@ char* MallocText(const std::optional<std::string>& text) {
 }
 
 }  // namespace
+
+// Outside the unnamed namespace: StagedGame, which the header declares for
+// other files, holds these.
+struct StagedMessage {
+  PlayerMessageFields fields{};
+  PlayerMessageTail tail{};
+  std::optional<std::string> texts[kMessageTexts];
+};
 
 struct StagedGame {
   GameState state{};

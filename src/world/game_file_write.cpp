@@ -58,7 +58,7 @@ void ForEachItem(const ListNode& head, Visit visit) {
   for (ListNode* node = head.next(); node && node != &head; node = node->next()) visit(static_cast<Item&>(*node));
 }
 
-bool InNetworkGame() { return g_gameSpeedNetwork.inNetworkGame && g_gameSpeedNetwork.inNetworkGame(); }
+bool SavingInNetworkGame() { return g_gameSpeedNetwork.inNetworkGame && g_gameSpeedNetwork.inNetworkGame(); }
 
 void AppendUnits(World& world, Pool& pool, std::vector<uint8_t>& out, int32_t& count) {
   WorldLockGuard units(world, kLockUnits);
@@ -247,7 +247,7 @@ std::vector<uint8_t> BuildGameImage(World& world, std::vector<PendingCommandImag
   s.unitCount = units;
   s.recurringCount = recurring;
   s.commandCount = commands;
-  s.fileFlags = kGameFileExtended | (InNetworkGame() ? kGameFileNetwork : 0u);
+  s.fileFlags = kGameFileExtended | (SavingInNetworkGame() ? kGameFileNetwork : 0u);
   s.saved = FileStampNow();
   s.stringPoolSize = static_cast<uint32_t>(poolBytes.size());
   s.version = kGameVersion;

@@ -33,7 +33,7 @@ constexpr int kUnscaledStockProduct = 7;
 // The word after pendingCommands, cleared with it.
 constexpr size_t kPendingCommandsAfterAt = 12966;
 
-const UnitClassImage& ClassOrEmpty(const World& world, int32_t classIndex) {
+const UnitClassImage& LoadedClassOrEmpty(const World& world, int32_t classIndex) {
   static const UnitClassImage kNone{};
   const UnitClassRecord* cls = ClassRecordAt(world, classIndex);
   return cls ? *cls : kNone;
@@ -44,7 +44,7 @@ const UnitClassImage& ClassOrEmpty(const World& world, int32_t classIndex) {
 const UnitClassImage& BindClass(const World& world, UnitRecord& unit) {
   const int32_t count = static_cast<int32_t>(world.unitClasses.size());
   if (unit.classIndex < 0 || unit.classIndex >= count) unit.classIndex = 0;
-  const UnitClassImage& cls = ClassOrEmpty(world, unit.classIndex);
+  const UnitClassImage& cls = LoadedClassOrEmpty(world, unit.classIndex);
   unit.unitType = cls.typeByte;
   unit.unitFlags = (unit.unitFlags & ~kUnitFacility) | ((cls.flags & kClassFacility) ? kUnitFacility : 0u);
   unit.unitFlags = (unit.unitFlags & ~kUnitStock) | ((cls.flags & kClassStock) ? kUnitStock : 0u);
@@ -220,7 +220,7 @@ int32_t CheckUnitsAfterLoad(World& world, LoadSource source) {
       link = it == savedToId.end() ? 0 : it->second;
     }
     ClearStackLinks(*unit);
-    const UnitClassImage& cls = ClassOrEmpty(world, unit->classIndex);
+    const UnitClassImage& cls = LoadedClassOrEmpty(world, unit->classIndex);
     if ((unit->unitFlags & kUnitStock) && (cls.flags & kClassSpecialKinds) && !keepObsolete) unit->unitFlags |= kUnitGone;
     if (!(unit->unitFlags & kUnitGone) && unit->classIndex != 0 && !(unit->unitFlags & kUnitFacility) &&
         unit->carrier == 0) {

@@ -12,50 +12,50 @@
 
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+bool IsCsvLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
 // The cell at the cursor as it stands, shortened, for a warning.
 std::string CellText(const TextTokenizer& t) {
   const char* end = t.cursor;
-  while (!IsLineEnd(*end) && *end != ',' && *end != ';' && end - t.cursor < 24) ++end;
+  while (!IsCsvLineEnd(*end) && *end != ',' && *end != ';' && end - t.cursor < 24) ++end;
   return std::string(t.cursor, static_cast<size_t>(end - t.cursor));
 }
 
-enum class Cell { kAbsent, kEmpty, kText, kNumber };
+enum class CsvCell { kAbsent, kEmpty, kText, kNumber };
 
-Cell CellAtCursor(const TextTokenizer& t) {
+CsvCell CellAtCursor(const TextTokenizer& t) {
   const char* c = t.cursor;
-  if (!c || IsLineEnd(*c)) return Cell::kAbsent;
-  if (*c == ',' || *c == ';') return Cell::kEmpty;
-  return FieldStartsWithNumber(t) ? Cell::kNumber : Cell::kText;
+  if (!c || IsCsvLineEnd(*c)) return CsvCell::kAbsent;
+  if (*c == ',' || *c == ';') return CsvCell::kEmpty;
+  return FieldStartsWithNumber(t) ? CsvCell::kNumber : CsvCell::kText;
 }
 
-enum class Kind { kInteger, kBaseDetected, kReal };
+enum class CsvNumberKind { kInteger, kBaseDetected, kReal };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsCsvDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCsvHexDigit(char c) { return IsCsvDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // True when the cell at p holds one number of the kind and nothing more
 // ("12abc" and "1e308" are no integers, "2.5.1" no real).
-bool WholeNumber(const char* p, Kind kind) {
+bool WholeNumber(const char* p, CsvNumberKind kind) {
   while (*p == ' ' || *p == '\t') ++p;
   if (*p == '+' || *p == '-') ++p;
   size_t digits = 0;
-  if (kind == Kind::kBaseDetected && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && IsHexDigit(p[2])) {
-    for (p += 2; IsHexDigit(*p); ++p) ++digits;
+  if (kind == CsvNumberKind::kBaseDetected && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && IsCsvHexDigit(p[2])) {
+    for (p += 2; IsCsvHexDigit(*p); ++p) ++digits;
   } else {
-    for (; IsDigit(*p); ++p) ++digits;
-    if (kind == Kind::kReal && *p == '.')
-      for (++p; IsDigit(*p); ++p) ++digits;
-    if (kind == Kind::kReal && digits && (*p == 'e' || *p == 'E')) {
+    for (; IsCsvDigit(*p); ++p) ++digits;
+    if (kind == CsvNumberKind::kReal && *p == '.')
+      for (++p; IsCsvDigit(*p); ++p) ++digits;
+    if (kind == CsvNumberKind::kReal && digits && (*p == 'e' || *p == 'E')) {
       ++p;
       if (*p == '+' || *p == '-') ++p;
-      if (!IsDigit(*p)) return false;
-      while (IsDigit(*p)) ++p;
+      if (!IsCsvDigit(*p)) return false;
+      while (IsCsvDigit(*p)) ++p;
     }
   }
   while (*p == ' ' || *p == '\t') ++p;
-  return digits > 0 && (IsLineEnd(*p) || *p == ',' || *p == ';');
+  return digits > 0 && (IsCsvLineEnd(*p) || *p == ',' || *p == ';');
 }
 
 std::string Number(double v) {
@@ -66,9 +66,9 @@ std::string Number(double v) {
 
 // Checks the cell at the cursor before it is read: false, with a warning
 // naming it (and the cell stepped over), when it cannot give a number.
-bool NumberCellReadable(TextTokenizer& t, double defaultValue, Kind kind) {
+bool NumberCellReadable(TextTokenizer& t, double defaultValue, CsvNumberKind kind) {
   switch (CellAtCursor(t)) {
-    case Cell::kAbsent: {
+    case CsvCell::kAbsent: {
       // The line ended; after a separator its last cell is there, empty.
       const char* before = t.cursor;
       while (before > t.text && (before[-1] == ' ' || before[-1] == '\t')) --before;
@@ -76,20 +76,20 @@ bool NumberCellReadable(TextTokenizer& t, double defaultValue, Kind kind) {
         LogTextWarning(t, t.cursor, "the cell is empty; " + Number(defaultValue) + " is used.");
       return false;
     }
-    case Cell::kEmpty:
+    case CsvCell::kEmpty:
       LogTextWarning(t, t.cursor, "the cell is empty; " + Number(defaultValue) + " is used.");
       SkipField(t);
       return false;
-    case Cell::kText:
+    case CsvCell::kText:
       LogTextWarning(t, t.cursor, "\"" + CellText(t) + "\" is not a number; " + Number(defaultValue) + " is used.");
       SkipField(t);
       return false;
-    case Cell::kNumber:
+    case CsvCell::kNumber:
       break;
   }
   if (WholeNumber(t.cursor, kind)) return true;
   LogTextWarning(t, t.cursor,
-                 "\"" + CellText(t) + "\" is not " + (kind == Kind::kReal ? "a number" : "a whole number") + "; " +
+                 "\"" + CellText(t) + "\" is not " + (kind == CsvNumberKind::kReal ? "a number" : "a whole number") + "; " +
                      Number(defaultValue) + " is used.");
   SkipField(t);
   return false;
@@ -108,9 +108,9 @@ T InRange(const TextTokenizer& t, const char* at, T value, T defaultValue, T low
 // Cells on the line at p, and whether the line is longer than a row may be.
 int CountCells(const char* p, bool& tooLong) {
   const char* start = p;
-  int cells = IsLineEnd(*p) ? 0 : 1;
+  int cells = IsCsvLineEnd(*p) ? 0 : 1;
   bool quoted = false;
-  for (; !IsLineEnd(*p); ++p) {
+  for (; !IsCsvLineEnd(*p); ++p) {
     if (*p == '"') quoted = !quoted;
     else if (!quoted && (*p == ',' || *p == ';')) ++cells;
   }
@@ -176,17 +176,17 @@ RowStart BeginNumberedRow(TextTokenizer& t, int cells, int32_t low, int32_t high
   index = 0;
   const char* at = t.cursor;
   switch (CellAtCursor(t)) {
-    case Cell::kAbsent:
-    case Cell::kEmpty:
+    case CsvCell::kAbsent:
+    case CsvCell::kEmpty:
       return RowStart::kSkip;
-    case Cell::kText:
+    case CsvCell::kText:
       // A header's first cell is text; elsewhere text names no row.
       if (at != t.text) LogTextWarning(t, at, "\"" + CellText(t) + "\" is not a row number; the line is skipped.");
       return RowStart::kSkip;
-    case Cell::kNumber:
+    case CsvCell::kNumber:
       break;
   }
-  if (!WholeNumber(at, Kind::kInteger)) {
+  if (!WholeNumber(at, CsvNumberKind::kInteger)) {
     LogTextWarning(t, at, "\"" + CellText(t) + "\" is not a row number; the line is skipped.");
     return RowStart::kSkip;
   }
@@ -203,7 +203,7 @@ RowStart BeginNumberedRow(TextTokenizer& t, int cells, int32_t low, int32_t high
 
 float ReadRealCell(TextTokenizer& t, float defaultValue, float low, float high) {
   const char* at = t.cursor;
-  if (!NumberCellReadable(t, defaultValue, Kind::kReal)) return defaultValue;
+  if (!NumberCellReadable(t, defaultValue, CsvNumberKind::kReal)) return defaultValue;
   // ReadFieldFloat names a number beyond the float range itself.
   const float value = ReadFieldFloat(t, defaultValue);
   return InRange(t, at, value, defaultValue, low, high);
@@ -211,16 +211,16 @@ float ReadRealCell(TextTokenizer& t, float defaultValue, float low, float high) 
 
 int32_t ReadIntCell(TextTokenizer& t, int32_t defaultValue, int32_t low, int32_t high) {
   const char* at = t.cursor;
-  if (!NumberCellReadable(t, defaultValue, Kind::kInteger)) return defaultValue;
+  if (!NumberCellReadable(t, defaultValue, CsvNumberKind::kInteger)) return defaultValue;
   return InRange(t, at, ReadFieldInt32(t, defaultValue), defaultValue, low, high);
 }
 
 int32_t ReadLongCell(TextTokenizer& t, int32_t defaultValue, int32_t low, int32_t high) {
   const char* at = t.cursor;
-  if (!NumberCellReadable(t, defaultValue, Kind::kBaseDetected)) return defaultValue;
+  if (!NumberCellReadable(t, defaultValue, CsvNumberKind::kBaseDetected)) return defaultValue;
   return InRange(t, at, ReadFieldLong(t, defaultValue), defaultValue, low, high);
 }
 
-bool CellIsWholeInteger(const TextTokenizer& t) { return t.cursor && WholeNumber(t.cursor, Kind::kInteger); }
+bool CellIsWholeInteger(const TextTokenizer& t) { return t.cursor && WholeNumber(t.cursor, CsvNumberKind::kInteger); }
 
 uint8_t ReadByteCell(TextTokenizer& t) { return static_cast<uint8_t>(ReadIntCell(t, 0, 0, 255)); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+bool IsDeptLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
 // Whether the line at the cursor is one of the block's items (a number from
 // 1). A blank line, an item 0 or the next "DEPT" end the block as the
@@ -17,8 +17,8 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 bool AtItemNumber(TextTokenizer& t) {
   const char* c = t.cursor;
   const char* rest = c;
-  while (!IsLineEnd(*rest) && (*rest == ',' || *rest == ';' || *rest == ' ' || *rest == '\t')) ++rest;
-  if (IsLineEnd(*rest) || std::strncmp(c, "DEPT", 4) == 0) return false;
+  while (!IsDeptLineEnd(*rest) && (*rest == ',' || *rest == ';' || *rest == ' ' || *rest == '\t')) ++rest;
+  if (IsDeptLineEnd(*rest) || std::strncmp(c, "DEPT", 4) == 0) return false;
   if (*c == ',' || *c == ';') {
     LogTextWarning(t, c, "the item number is empty; the department's items end here.");
     return false;

@@ -16,50 +16,50 @@ constexpr size_t kPersonNameSize = 16;
 // The cells after the name, in column order. A byte cell is 0 to 255; the
 // "kept as a byte" cell takes a signed or unsigned byte's range; the three
 // spare numbers are checked but the entry has no place for them.
-enum class Cell { kByte, kBool, kSignedByte, kSpare, kShort };
-struct Column {
-  Cell cell;
+enum class PersonCell { kByte, kBool, kSignedByte, kSpare, kShort };
+struct PersonColumn {
+  PersonCell cell;
   size_t at;
   const char* what;
 };
-constexpr Column kPersonColumns[] = {
-    {Cell::kByte, 1, "byte 1"},       {Cell::kByte, 2, "byte 2"},       {Cell::kBool, 4, "flag at 4"},
-    {Cell::kSignedByte, 8, "byte 8"}, {Cell::kByte, 9, "byte 9"},       {Cell::kByte, 11, "byte 11"},
-    {Cell::kByte, 12, "byte 12"},     {Cell::kByte, 13, "byte 13"},     {Cell::kByte, 14, "byte 14"},
-    {Cell::kByte, 15, "byte 15"},     {Cell::kSpare, 0, "spare"},       {Cell::kByte, 17, "byte 17"},
-    {Cell::kByte, 19, "byte 19"},     {Cell::kByte, 16, "byte 16"},     {Cell::kByte, 18, "byte 18"},
-    {Cell::kByte, 20, "byte 20"},     {Cell::kByte, 21, "byte 21"},     {Cell::kSpare, 0, "spare"},
-    {Cell::kByte, 26, "byte 26"},     {Cell::kByte, 24, "byte 24"},     {Cell::kByte, 25, "byte 25"},
-    {Cell::kByte, 22, "byte 22"},     {Cell::kByte, 23, "byte 23"},     {Cell::kByte, 27, "byte 27"},
-    {Cell::kSpare, 0, "spare"},       {Cell::kShort, 28, "value at 28"}, {Cell::kShort, 32, "value at 32"},
-    {Cell::kShort, 30, "value at 30"},
+constexpr PersonColumn kPersonColumns[] = {
+    {PersonCell::kByte, 1, "byte 1"},       {PersonCell::kByte, 2, "byte 2"},       {PersonCell::kBool, 4, "flag at 4"},
+    {PersonCell::kSignedByte, 8, "byte 8"}, {PersonCell::kByte, 9, "byte 9"},       {PersonCell::kByte, 11, "byte 11"},
+    {PersonCell::kByte, 12, "byte 12"},     {PersonCell::kByte, 13, "byte 13"},     {PersonCell::kByte, 14, "byte 14"},
+    {PersonCell::kByte, 15, "byte 15"},     {PersonCell::kSpare, 0, "spare"},       {PersonCell::kByte, 17, "byte 17"},
+    {PersonCell::kByte, 19, "byte 19"},     {PersonCell::kByte, 16, "byte 16"},     {PersonCell::kByte, 18, "byte 18"},
+    {PersonCell::kByte, 20, "byte 20"},     {PersonCell::kByte, 21, "byte 21"},     {PersonCell::kSpare, 0, "spare"},
+    {PersonCell::kByte, 26, "byte 26"},     {PersonCell::kByte, 24, "byte 24"},     {PersonCell::kByte, 25, "byte 25"},
+    {PersonCell::kByte, 22, "byte 22"},     {PersonCell::kByte, 23, "byte 23"},     {PersonCell::kByte, 27, "byte 27"},
+    {PersonCell::kSpare, 0, "spare"},       {PersonCell::kShort, 28, "value at 28"}, {PersonCell::kShort, 32, "value at 32"},
+    {PersonCell::kShort, 30, "value at 30"},
 };
 
 bool ReadPerson(ImportReader& in, uint8_t* entry) {
   std::string name;
   if (!in.Text("name", name)) return false;
   std::memcpy(entry + kPersonNameAt, name.data(), std::min(name.size(), kPersonNameSize - 1));
-  for (const Column& c : kPersonColumns) {
+  for (const PersonColumn& c : kPersonColumns) {
     int64_t v = 0;
     switch (c.cell) {
-      case Cell::kByte:
+      case PersonCell::kByte:
         if (!in.Int(c.what, 0, 255, v)) return false;
         entry[c.at] = static_cast<uint8_t>(v);
         break;
-      case Cell::kSignedByte:
+      case PersonCell::kSignedByte:
         if (!in.Int(c.what, -128, 255, v)) return false;
         entry[c.at] = static_cast<uint8_t>(v & 0xFF);
         break;
-      case Cell::kBool: {
+      case PersonCell::kBool: {
         bool on = false;
         if (!in.Bool(c.what, on)) return false;
         entry[c.at] = on ? 1 : 0;
         break;
       }
-      case Cell::kSpare:
+      case PersonCell::kSpare:
         if (!in.Int(c.what, INT32_MIN, INT32_MAX, v)) return false;
         break;
-      case Cell::kShort:
+      case PersonCell::kShort:
         if (!in.Int(c.what, INT16_MIN, INT16_MAX, v)) return false;
         le::StoreI16(entry + c.at, static_cast<int16_t>(v));
         break;

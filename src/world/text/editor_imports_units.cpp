@@ -12,106 +12,106 @@
 
 namespace {
 
-constexpr size_t kNameSize = 16;
+constexpr size_t kClassNameSize = 16;
 constexpr size_t kShortNameAt = 16;
 constexpr size_t kShortNameSize = 8;
 // The type byte indexes the 26 unit types of the text lists.
 constexpr int kUnitTypes = 26;
 constexpr int kExtraReals = 12;
 
-enum class Cell { kU8, kI16, kU16, kF32, kWord, kFlags, kSecondFlag };
-struct Column {
-  Cell cell;
+enum class ClassCell { kU8, kI16, kU16, kF32, kWord, kFlags, kSecondFlag };
+struct ClassColumn {
+  ClassCell cell;
   size_t at;
   const char* what;
 };
 
 // The columns after number, name and short name, in the record's order.
-constexpr Column kUnitClassColumns[] = {
-    {Cell::kU8, 24, "type"},
-    {Cell::kU8, 25, "class byte"},
-    {Cell::kU8, 26, "level"},
-    {Cell::kU8, 27, "byte 27"},
-    {Cell::kI16, 28, "strength per size"},
-    {Cell::kU16, 30, "value per strength point"},
-    {Cell::kI16, 32, "successor"},
-    {Cell::kI16, 34, "upgrade class"},
-    {Cell::kI16, 36, "rubble class"},
-    {Cell::kI16, 38, "value at 38"},
-    {Cell::kI16, 40, "first technology"},
-    {Cell::kI16, 42, "second technology"},
-    {Cell::kF32, 44, "build work per strength point"},
-    {Cell::kF32, 48, "cost per element"},
-    {Cell::kF32, 52, "reach"},
-    {Cell::kWord, 56, "availability"},
-    {Cell::kI16, 64, "sweep mode"},
-    {Cell::kI16, 66, "speed"},
-    {Cell::kU8, 68, "sweep low"},
-    {Cell::kU8, 69, "sweep high"},
-    {Cell::kU8, 70, "base byte"},
-    {Cell::kU8, 71, "movement type"},
-    {Cell::kFlags, 72, "class flag"},
-    {Cell::kSecondFlag, 76, "second flag"},
-    {Cell::kF32, 80, "fuel use"},
-    {Cell::kF32, 84, "fuel capacity"},
-    {Cell::kF32, 88, "ammunition per shot"},
-    {Cell::kF32, 92, "ammunition capacity"},
-    {Cell::kU16, 96, "cargo slots"},
-    {Cell::kU8, 98, "movement cost"},
-    {Cell::kU8, 99, "sea movement cost"},
-    {Cell::kF32, 100, "cost"},
-    {Cell::kF32, 104, "weight per strength point"},
-    {Cell::kF32, 108, "carrying capacity"},
-    {Cell::kU8, 112, "target type"},
-    {Cell::kU8, 113, "category"},
-    {Cell::kU8, 114, "fire rate"},
-    {Cell::kU8, 115, "build-queue threshold"},
-    {Cell::kU16, 116, "size"},
-    {Cell::kU16, 118, "spotting strength"},
-    {Cell::kU8, 120, "attack 0"},
-    {Cell::kU8, 121, "attack 1"},
-    {Cell::kU8, 122, "attack 2"},
-    {Cell::kU8, 123, "attack 3"},
-    {Cell::kU8, 124, "attack 4"},
-    {Cell::kU8, 125, "attack 5"},
-    {Cell::kU8, 126, "attack 6"},
-    {Cell::kU8, 127, "byte 127"},
-    {Cell::kU8, 128, "byte 128"},
-    {Cell::kU8, 129, "byte 129"},
-    {Cell::kU8, 130, "byte 130"},
-    {Cell::kU8, 131, "byte 131"},
-    {Cell::kU8, 132, "attack against cover"},
-    {Cell::kU8, 133, "loadable mask"},
-    {Cell::kU8, 134, "slot size"},
-    {Cell::kU8, 135, "byte 135"},
-    {Cell::kU8, 136, "defence 0"},
-    {Cell::kU8, 137, "defence 1"},
-    {Cell::kU8, 138, "defence 2"},
-    {Cell::kU8, 139, "defence 3"},
-    {Cell::kF32, 140, "strike yield"},
-    {Cell::kF32, 144, "range 0"},
-    {Cell::kF32, 148, "range 1"},
-    {Cell::kF32, 152, "range 2"},
-    {Cell::kF32, 156, "range 3"},
-    {Cell::kF32, 160, "stock range"},
-    {Cell::kF32, 164, "spotting range"},
-    {Cell::kF32, 168, "value at 168"},
-    {Cell::kF32, 172, "value at 172"},
-    {Cell::kF32, 176, "value at 176"},
-    {Cell::kU8, 180, "carrier capacity"},
-    {Cell::kU8, 181, "byte 181"},
-    {Cell::kU8, 182, "byte 182"},
-    {Cell::kU8, 183, "byte 183"},
-    {Cell::kU8, 184, "byte 184"},
-    {Cell::kU8, 185, "byte 185"},
-    {Cell::kI16, 186, "turret marker"},
-    {Cell::kU8, 188, "fire sound"},
-    {Cell::kU8, 189, "impact sound"},
-    {Cell::kU8, 190, "launch sound"},
-    {Cell::kU8, 191, "loss sound"},
-    {Cell::kI16, 192, "icon"},
-    {Cell::kI16, 194, "second icon"},
-    {Cell::kF32, 196, "value at 196"},
+constexpr ClassColumn kUnitClassColumns[] = {
+    {ClassCell::kU8, 24, "type"},
+    {ClassCell::kU8, 25, "class byte"},
+    {ClassCell::kU8, 26, "level"},
+    {ClassCell::kU8, 27, "byte 27"},
+    {ClassCell::kI16, 28, "strength per size"},
+    {ClassCell::kU16, 30, "value per strength point"},
+    {ClassCell::kI16, 32, "successor"},
+    {ClassCell::kI16, 34, "upgrade class"},
+    {ClassCell::kI16, 36, "rubble class"},
+    {ClassCell::kI16, 38, "value at 38"},
+    {ClassCell::kI16, 40, "first technology"},
+    {ClassCell::kI16, 42, "second technology"},
+    {ClassCell::kF32, 44, "build work per strength point"},
+    {ClassCell::kF32, 48, "cost per element"},
+    {ClassCell::kF32, 52, "reach"},
+    {ClassCell::kWord, 56, "availability"},
+    {ClassCell::kI16, 64, "sweep mode"},
+    {ClassCell::kI16, 66, "speed"},
+    {ClassCell::kU8, 68, "sweep low"},
+    {ClassCell::kU8, 69, "sweep high"},
+    {ClassCell::kU8, 70, "base byte"},
+    {ClassCell::kU8, 71, "movement type"},
+    {ClassCell::kFlags, 72, "class flag"},
+    {ClassCell::kSecondFlag, 76, "second flag"},
+    {ClassCell::kF32, 80, "fuel use"},
+    {ClassCell::kF32, 84, "fuel capacity"},
+    {ClassCell::kF32, 88, "ammunition per shot"},
+    {ClassCell::kF32, 92, "ammunition capacity"},
+    {ClassCell::kU16, 96, "cargo slots"},
+    {ClassCell::kU8, 98, "movement cost"},
+    {ClassCell::kU8, 99, "sea movement cost"},
+    {ClassCell::kF32, 100, "cost"},
+    {ClassCell::kF32, 104, "weight per strength point"},
+    {ClassCell::kF32, 108, "carrying capacity"},
+    {ClassCell::kU8, 112, "target type"},
+    {ClassCell::kU8, 113, "category"},
+    {ClassCell::kU8, 114, "fire rate"},
+    {ClassCell::kU8, 115, "build-queue threshold"},
+    {ClassCell::kU16, 116, "size"},
+    {ClassCell::kU16, 118, "spotting strength"},
+    {ClassCell::kU8, 120, "attack 0"},
+    {ClassCell::kU8, 121, "attack 1"},
+    {ClassCell::kU8, 122, "attack 2"},
+    {ClassCell::kU8, 123, "attack 3"},
+    {ClassCell::kU8, 124, "attack 4"},
+    {ClassCell::kU8, 125, "attack 5"},
+    {ClassCell::kU8, 126, "attack 6"},
+    {ClassCell::kU8, 127, "byte 127"},
+    {ClassCell::kU8, 128, "byte 128"},
+    {ClassCell::kU8, 129, "byte 129"},
+    {ClassCell::kU8, 130, "byte 130"},
+    {ClassCell::kU8, 131, "byte 131"},
+    {ClassCell::kU8, 132, "attack against cover"},
+    {ClassCell::kU8, 133, "loadable mask"},
+    {ClassCell::kU8, 134, "slot size"},
+    {ClassCell::kU8, 135, "byte 135"},
+    {ClassCell::kU8, 136, "defence 0"},
+    {ClassCell::kU8, 137, "defence 1"},
+    {ClassCell::kU8, 138, "defence 2"},
+    {ClassCell::kU8, 139, "defence 3"},
+    {ClassCell::kF32, 140, "strike yield"},
+    {ClassCell::kF32, 144, "range 0"},
+    {ClassCell::kF32, 148, "range 1"},
+    {ClassCell::kF32, 152, "range 2"},
+    {ClassCell::kF32, 156, "range 3"},
+    {ClassCell::kF32, 160, "stock range"},
+    {ClassCell::kF32, 164, "spotting range"},
+    {ClassCell::kF32, 168, "value at 168"},
+    {ClassCell::kF32, 172, "value at 172"},
+    {ClassCell::kF32, 176, "value at 176"},
+    {ClassCell::kU8, 180, "carrier capacity"},
+    {ClassCell::kU8, 181, "byte 181"},
+    {ClassCell::kU8, 182, "byte 182"},
+    {ClassCell::kU8, 183, "byte 183"},
+    {ClassCell::kU8, 184, "byte 184"},
+    {ClassCell::kU8, 185, "byte 185"},
+    {ClassCell::kI16, 186, "turret marker"},
+    {ClassCell::kU8, 188, "fire sound"},
+    {ClassCell::kU8, 189, "impact sound"},
+    {ClassCell::kU8, 190, "launch sound"},
+    {ClassCell::kU8, 191, "loss sound"},
+    {ClassCell::kI16, 192, "icon"},
+    {ClassCell::kI16, 194, "second icon"},
+    {ClassCell::kF32, 196, "value at 196"},
 };
 
 // The 28 class-flag columns set these bits of the flags word, in order.
@@ -129,36 +129,36 @@ bool ReadClass(ImportReader& in, UnitClassRecord& c) {
   std::string name;
   std::string shortName;
   if (!in.Text("name", name) || !in.Text("short name", shortName)) return false;
-  std::memcpy(c.name, name.data(), std::min(name.size(), kNameSize - 1));
+  std::memcpy(c.name, name.data(), std::min(name.size(), kClassNameSize - 1));
   std::memcpy(c.name + kShortNameAt, shortName.data(), std::min(shortName.size(), kShortNameSize - 1));
-  for (const Column& col : kUnitClassColumns) {
+  for (const ClassColumn& col : kUnitClassColumns) {
     int64_t v = 0;
     switch (col.cell) {
-      case Cell::kU8:
+      case ClassCell::kU8:
         if (!in.Int(col.what, 0, 255, v)) return false;
         image[col.at] = static_cast<uint8_t>(v);
         break;
-      case Cell::kI16:
+      case ClassCell::kI16:
         if (!in.Int(col.what, INT16_MIN, INT16_MAX, v)) return false;
         le::StoreI16(image + col.at, static_cast<int16_t>(v));
         break;
-      case Cell::kU16:
+      case ClassCell::kU16:
         if (!in.Int(col.what, 0, UINT16_MAX, v)) return false;
         le::Store16(image + col.at, static_cast<uint16_t>(v));
         break;
-      case Cell::kF32: {
+      case ClassCell::kF32: {
         float f = 0.0f;
         if (!in.Real(col.what, f)) return false;
         le::StoreF32(image + col.at, f);
         break;
       }
-      case Cell::kWord: {
+      case ClassCell::kWord: {
         uint32_t w = 0;
         if (!in.Word(col.what, w)) return false;
         le::Store32(image + col.at, w);
         break;
       }
-      case Cell::kFlags: {
+      case ClassCell::kFlags: {
         uint32_t flags = 0;
         for (int f = 0; f < 28; ++f) {
           bool on = false;
@@ -168,7 +168,7 @@ bool ReadClass(ImportReader& in, UnitClassRecord& c) {
         le::Store32(image + col.at, flags);
         break;
       }
-      case Cell::kSecondFlag: {
+      case ClassCell::kSecondFlag: {
         bool on = false;
         if (!in.Bool(col.what, on)) return false;
         le::Store32(image + col.at, on ? 1u : 0u);

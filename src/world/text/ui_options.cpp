@@ -13,7 +13,7 @@ UiOptions g_uiOptions;
 
 namespace {
 
-enum Kind : uint8_t {
+enum OptionKind : uint8_t {
   kYesNo,      // 32-bit switch written as an integer line
   kYesNoByte,  // 32-bit switch written as a byte line from its low byte
   kInt,        // 32-bit integer
@@ -26,13 +26,13 @@ enum Kind : uint8_t {
 
 struct OptionKey {
   const char* key;
-  Kind kind;
+  OptionKind kind;
   size_t offset;
   int count;
 };
 
 // The file's keys in the order they are written.
-constexpr OptionKey kKeys[] = {
+constexpr OptionKey kOptionKeys[] = {
     {"tabstay", kYesNo, offsetof(UiOptions, tabstay), 1},
     {"tabturnstay", kYesNo, offsetof(UiOptions, tabturnstay), 1},
     {"sidescreens", kYesNo, offsetof(UiOptions, sidescreens), 1},
@@ -199,7 +199,7 @@ constexpr OptionKey kKeys[] = {
     {"gammalevel", kFloat, offsetof(UiOptions, gammalevel), 1},
     {"speedrateslices", kIntList, offsetof(UiOptions, speedrateslices), 4},
 };
-static_assert(sizeof kKeys / sizeof kKeys[0] == 165);
+static_assert(sizeof kOptionKeys / sizeof kOptionKeys[0] == 165);
 
 template <typename T>
 T& FieldAt(UiOptions& options, size_t offset) {
@@ -210,17 +210,17 @@ const T& FieldAt(const UiOptions& options, size_t offset) {
   return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(&options) + offset);
 }
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsOptionsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // "unitcolor" also ends the word "bunitcolor", whose line the writer puts
 // first; the colours are taken only from a line that begins with the key.
 char* FindKeywordAtLineStart(TextTokenizer& t, const char* keyword) {
   const size_t length = std::strlen(keyword);
   for (const char* p = t.text; p && (p = std::strstr(p, keyword)); ++p) {
-    if (p != t.text && !IsLineEnd(p[-1])) continue;
+    if (p != t.text && !IsOptionsLineEnd(p[-1])) continue;
     const char* after = p + length;
     const char c = *after;
-    if (c != ' ' && c != ',' && c != ';' && c != '=' && c != '\t' && !IsLineEnd(c) && c != '\0') continue;
+    if (c != ' ' && c != ',' && c != ';' && c != '=' && c != '\t' && !IsOptionsLineEnd(c) && c != '\0') continue;
     while (*after == ' ' || *after == ',' || *after == ';' || *after == '=' || *after == '\t') ++after;
     t.notFound = 0;
     return const_cast<char*>(after);
@@ -333,7 +333,7 @@ int32_t LoadUIOptions(UiOptions& options, const char* name) {
   if (!name) return plat::kFail;
   TextTokenizer t;
   if (LoadTextFile("INI\\", t, name, ".INI") < 0 || t.length <= 0) return plat::kFail;
-  for (const OptionKey& k : kKeys) ReadKey(t, k, options);
+  for (const OptionKey& k : kOptionKeys) ReadKey(t, k, options);
   options.overlayMask = PackOverlayMask(options);
   return plat::kOk;
 }
@@ -342,7 +342,7 @@ int32_t SaveUIOptions(const UiOptions& options, const char* name) {
   if (!name) return plat::kFail;
   ReplacingFile file;
   if (CreateTextFile("INI\\", file, name, ".INI") < 0) return plat::kFail;
-  for (const OptionKey& k : kKeys) WriteKey(file.get(), k, options);
+  for (const OptionKey& k : kOptionKeys) WriteKey(file.get(), k, options);
   std::fputs("\r\n", file.get());
   std::fputc('\0', file.get());
   return file.Close();
