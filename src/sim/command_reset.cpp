@@ -24,14 +24,13 @@
 
 namespace {
 
-constexpr int kProducts = 11;
 constexpr int kFirstFacilityDesign = 4000;
 constexpr int kOwnerScaledFirst = 4024;
 constexpr int kOwnerScaledLast = 4047;
 constexpr int kOwnerScaleEntry = 36;
 
 const UnitClassRecord* ClassOf(const World& w, const UnitRecord& u) { return ClassRecordAt(w, u.classIndex); }
-uint32_t ClassFlags(const World& w, const UnitRecord& u) {
+uint32_t ResetClassFlags(const World& w, const UnitRecord& u) {
   const UnitClassRecord* k = ClassOf(w, u);
   return k ? k->flags : 0;
 }
@@ -43,7 +42,7 @@ float TerrainYield(const World& w, const HexCell& cell, int product) {
   return le::LoadF32(w.terrains[t].bytes + 4 * product);
 }
 
-float WorldPrice(const World& w, int product) {
+float ResetWorldPrice(const World& w, int product) {
   const size_t at = 64 * static_cast<size_t>(product) + 4;
   return at + 4 <= w.worldEconomy.size() ? le::LoadF32(w.worldEconomy.data() + at) : 0.0f;
 }
@@ -75,12 +74,12 @@ uint8_t PresenceFlags(const World& w, const HexUnitStack& stack) {
   for (const UnitRecord* first : stack.chainA)
     for (const UnitRecord* u = first; u; u = u->nextInChainA) {
       if (u->unitFlags & kUnitMoved) continue;
-      const uint32_t cf = ClassFlags(w, *u);
+      const uint32_t cf = ResetClassFlags(w, *u);
       if (cf & kClassFortifies) state |= 2;
       if ((cf & kClassBuildsWorks) && (u->orders[kOrderFlags] & kOrderWorks)) state |= 1;
     }
   if (const UnitRecord* lead = stack.lead) {
-    const uint32_t cf = ClassFlags(w, *lead);
+    const uint32_t cf = ResetClassFlags(w, *lead);
     if (IsActive(*lead) && lead->classIndex != 0 && !InReserve(*lead) &&
         (cf & kClassBuildsWorks) && (cf & kClassRoad))
       state |= 1;
@@ -118,7 +117,7 @@ void ResetHexes(World& w) {
     HexUnitStack* stack = LoadHexStack(cell);
     if (stack && stack->lead) {
       UnitRecord* lead = stack->lead;
-      if (!(ClassFlags(w, *lead) & kClassFacility)) {
+      if (!(ResetClassFlags(w, *lead) & kClassFacility)) {
         // A lead that is no facility is taken off the map for good.
         UnitHexRefresh(w, *lead);
         stack->lead = nullptr;
@@ -188,13 +187,13 @@ float YieldShare(World& w, const UnitRecord& unit, const UnitClassRecord& k, Hex
   const float hexSize = static_cast<float>(w.mapHeader.hexScale);
   const float hexArea = hexSize * hexSize / 400.0f;
   float full = 0.0f, reached = 0.0f;
-  for (int p = 0; p < kProducts; ++p) {
+  for (int p = 0; p < kProductCount; ++p) {
     float potential = 2.0f * TerrainYield(w, cell, p);
     for (HexCell* n : around) potential += TerrainYield(w, *n, p);
     const float own = improved ? 0.0f : TerrainYield(w, cell, p);
     const float c = std::min(scale * le::LoadF32(k.extra.data() + 4 * p), 1.0f);
     const float a = std::min(c, ((k.flags & kClassFullAvailability) ? 1.0f : potential) - own);
-    const float price = WorldPrice(w, p);
+    const float price = ResetWorldPrice(w, p);
     full += c * price * hexArea;
     reached += a * price * hexArea;
   }

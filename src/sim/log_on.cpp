@@ -49,12 +49,12 @@ constexpr uint32_t kFloatTestA = 0x3FA258BEu;
 constexpr uint32_t kFloatTestB = 0x422258BEu;
 constexpr uint32_t kFloatTestC = 0x43DD870Du;
 
-int32_t HighestPlayer(const World& world) {
+int32_t LogOnHighestPlayer(const World& world) {
   const int32_t highest = world.gameState.highestPlayer;
   return highest < kMaxPlayers ? highest : kMaxPlayers - 1;
 }
 
-int32_t LocalIndex(const World& world) {
+int32_t LogOnLocalIndex(const World& world) {
   const int32_t local = world.gameState.localPlayer;
   return local >= 0 && local < kMaxPlayers ? local : 0;
 }
@@ -89,12 +89,12 @@ uint32_t SameDateYearsLater(uint32_t day, int32_t years) {
   return static_cast<uint32_t>(date.dayNumber);
 }
 
-void SetLocalRecord(World& world) { world.localPlayerRecord = &world.players[LocalIndex(world)]; }
+void SetLocalRecord(World& world) { world.localPlayerRecord = &world.players[LogOnLocalIndex(world)]; }
 
 void PrepareNewGame(ScreenManager* ui, World& world) {
   GameState& state = world.gameState;
   ScenarioSettings& scenario = world.scenario;
-  const int32_t local = LocalIndex(world);
+  const int32_t local = LogOnLocalIndex(world);
 
   PublishCurrentCell(nullptr);
   state.currentHex = HexPosition{};
@@ -126,7 +126,7 @@ void PrepareNewGame(ScreenManager* ui, World& world) {
   SetObjectHex(world, world.mapWidth / 2, world.mapHeight / 2, state.currentHex);
   SetLobbyProgress(ui, 5000);
 
-  const int32_t highest = HighestPlayer(world);
+  const int32_t highest = LogOnHighestPlayer(world);
   for (int32_t p = 1; p <= highest; ++p) {
     PlayerRecord& region = world.players[p];
     if (region.kind == kKindOut) {
@@ -161,7 +161,7 @@ void PrepareLoadedGame(World& world, int32_t joining) {
     const int32_t x = WrapX(state.currentHex.x, world.mapWidth);
     PublishCurrentCell(&world.cells[static_cast<size_t>(state.currentHex.y * world.mapWidth + x)]);
   }
-  const PlayerRecord& local = world.players[LocalIndex(world)];
+  const PlayerRecord& local = world.players[LogOnLocalIndex(world)];
   if (joining && local.startEmail != 0 && HasReportText(local.startEmail))
     state.pendingTurnMessage = kMsgScenarioReport;
   world.scenario.head.gameFlags &= ~kGameFlagCheated;
@@ -181,7 +181,7 @@ void WriteLogOnLines(const World& world) {
   const int32_t local = world.gameState.localPlayer;
   LogWrite(g_platform, "Log On.  VD Version %d.%d.%d \n", kProgramVersionMajor, kProgramVersionMinor,
            kProgramVersionBuild);
-  LogWrite(g_platform, "Current Player %d (%s)\n", local, RegionDisplayName(world, LocalIndex(world)));
+  LogWrite(g_platform, "Current Player %d (%s)\n", local, RegionDisplayName(world, LogOnLocalIndex(world)));
   float first = 0.0f;
   float second = 0.0f;
   FloatTestValues(g_platform.logEnabled != 0, first, second);
@@ -214,8 +214,8 @@ void SettleStartView(World& world) {
 }
 
 std::string GameLogFileName(const World& world) {
-  const std::string player = SafeFileNamePart(GetPlayerDisplayName(world, world.players[LocalIndex(world)]));
-  const std::string region = SafeFileNamePart(RegionDisplayName(world, LocalIndex(world)));
+  const std::string player = SafeFileNamePart(GetPlayerDisplayName(world, world.players[LogOnLocalIndex(world)]));
+  const std::string region = SafeFileNamePart(RegionDisplayName(world, LogOnLocalIndex(world)));
   std::string name = std::string(g_app.saveGamePath) + "LOG-" + player + "-" + region + ".log";
   if (name.size() > kLogNameMax) name.resize(kLogNameMax);
   return name;
@@ -253,8 +253,8 @@ void FloatTestValues(bool logOn, float& first, float& second) {
 
 uint32_t ComputerPlayerThreadMask(const World& world) {
   const GameState& state = world.gameState;
-  const int32_t local = LocalIndex(world);
-  const int32_t highest = HighestPlayer(world);
+  const int32_t local = LogOnLocalIndex(world);
+  const int32_t highest = LogOnHighestPlayer(world);
   uint32_t mask = 0;
   const bool networked = IsNetworkGame(g_commandNet);
   const bool host = g_commandNet.role == kNetGameHost;

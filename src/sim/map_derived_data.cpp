@@ -19,7 +19,7 @@ using namespace product;
 namespace {
 
 // Roots of a negative figure count as 0, so a bad figure cannot spread NaN.
-float R(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
+float DerivedRoot(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
 
 // The lowest base price a product may have.
 constexpr float kBaseFloor = 0.01f;
@@ -74,10 +74,10 @@ void RecalcRegionRates(World& world, PlayerRecord& r) {
     float capped = c;
     if (c > 0.0f) {
       const float s = std::max(ProductReal(policy, kProductDomesticMargin), 0.1f);
-      float y = R(R(r.costFactor * wp / (base * s) + 0.01f));
+      float y = DerivedRoot(DerivedRoot(r.costFactor * wp / (base * s) + 0.01f));
       c = y * c;
       if (y > 1.0f) y = std::sqrt(y);
-      const float u = R(y * r.costFactor) * c;
+      const float u = DerivedRoot(y * r.costFactor) * c;
       const float v = r.gdpPerCapita / minGdp * c;
       capped = std::min(u, v);
     }

@@ -25,7 +25,7 @@ MessageNetLink g_messageNet;
 
 namespace {
 
-int RecordIndex(const World& world, const PlayerRecord& record) {
+int MessageRecordIndex(const World& world, const PlayerRecord& record) {
   const auto index = &record - world.players;
   return index >= 0 && index < kMaxPlayers ? static_cast<int>(index) : -1;
 }
@@ -142,7 +142,7 @@ void PostPlayerMessage(World& world, PlayerRecord& recipient, int32_t subject, u
                        const char* attachment, const MessageParams& params, uint8_t extra) {
   const MessageTypeRecord* type = MessageType(typeId);
   if (!type || type->enabled == 0) return;
-  const int r = RecordIndex(world, recipient);
+  const int r = MessageRecordIndex(world, recipient);
   if (r < 0 || r != world.gameState.localPlayer) return;
   const uint8_t bonus = subject == r ? 10 : 0;
 
@@ -170,7 +170,7 @@ void PostPlayerMessage(World& world, PlayerRecord& recipient, int32_t subject, u
 void BroadcastPlayerMessage(World& world, const PlayerRecord& subject, uint32_t typeForSelf,
                             uint32_t typeForFriendly, uint32_t typeForOthers, uint32_t typeForHostile,
                             const char* attachment, const MessageParams& params, uint8_t extra) {
-  const int s = RecordIndex(world, subject);
+  const int s = MessageRecordIndex(world, subject);
   if (s < 0) return;
   for (int r = 1; r < kMaxPlayers; ++r) {
     PlayerRecord& record = world.players[r];
@@ -190,7 +190,7 @@ void BroadcastPlayerMessage(World& world, const PlayerRecord& subject, uint32_t 
 void DeliverPlayerMessage(World& world, PlayerRecord& recipient, uint32_t typeId, int32_t sender,
                           const char* attachment, const MessageParams& params, uint8_t bonus, uint8_t extra,
                           bool remoteChecks) {
-  const int r = RecordIndex(world, recipient);
+  const int r = MessageRecordIndex(world, recipient);
   if (r < 0) return;
   if (remoteChecks && r != world.gameState.localPlayer) {
     if (!TakesPart(recipient)) return;
@@ -302,7 +302,7 @@ void StorePlayerMessage(World& world, PlayerMessage* message, int32_t owner) {
 
 void AddLocalNewsItem(World& world, const PlayerRecord& recipient, uint32_t typeId, uint8_t bonus,
                       const MessageParams& params) {
-  const int r = RecordIndex(world, recipient);
+  const int r = MessageRecordIndex(world, recipient);
   if (r < 0 || r != world.gameState.localPlayer) return;
   const MessageTypeRecord* type = MessageType(typeId);
   if (!type) return;
@@ -327,7 +327,7 @@ void AddLocalNewsItem(World& world, const PlayerRecord& recipient, uint32_t type
 }
 
 void ExpirePlayerMessages(World& world, const PlayerRecord& player) {
-  const int p = RecordIndex(world, player);
+  const int p = MessageRecordIndex(world, player);
   if (p < 0) return;
   const uint32_t shownNews = Shown(g_mailUi.shownNewsSerial);
   const uint32_t shownEmail = Shown(g_mailUi.shownEmailSerial);

@@ -8,6 +8,7 @@
 #include "app/calendar.h"
 #include "app/game_math.h"
 #include "sim/daily/leader_status.h"
+#include "sim/daily/product_fields.h"
 #include "sim/daily/research_fields.h"
 #include "sim/game_command.h"
 #include "world/derived_tables.h"
@@ -20,9 +21,6 @@
 namespace {
 
 
-float RecordReal(const PlayerRecord& r, size_t offset) {
-  return le::LoadF32(reinterpret_cast<const uint8_t*>(&r) + offset);
-}
 float ProductReal(const PlayerRecord& r, int product, size_t offset) {
   return le::LoadF32(r.products[product].bytes + offset);
 }
@@ -30,7 +28,7 @@ float EconomyReal(const World& world, size_t offset) {
   if (world.worldEconomy.size() < offset + 4) return 0.0f;
   return le::LoadF32(world.worldEconomy.data() + offset);
 }
-float WorldPrice(const World& world, int product) {
+float ServiceWorldPrice(const World& world, int product) {
   return EconomyReal(world, kEconomyProductSize * static_cast<size_t>(product) + kProductPriceAt);
 }
 const PlayerPolicyBlock& Block(const PlayerRecord& r, int copy) { return copy == 0 ? r.displayPolicy : r.simPolicy; }
@@ -65,7 +63,7 @@ float GovtypeSpendingFactor(uint8_t govtype) { return kGovtypeFactor[govtype < 6
 float ResearchLevelCap(const PlayerRecord& region) {
   // The research sites the day's census committed, as the research step
   // itself caps what it spends.
-  return std::sqrt(std::max(RecordReal(region, kCapacityByKind + 4), 0.0f));
+  return std::sqrt(std::max(product::RecordReal(region, kCapacityByKind + 4), 0.0f));
 }
 
 float GovernmentFactor(uint8_t govtype, int factor) {
@@ -82,7 +80,7 @@ void ComputeSocialCosts(World& world, PlayerRecord& region) {
   float* cost = region.socialCosts;
   cost[0] = t[0] * h * c * 780.0f;
   cost[1] = t[1] * h * c * 700.0f;
-  cost[2] = (h * 400.0f + RecordReal(region, 13040)) * t[2] * c;
+  cost[2] = (h * 400.0f + product::RecordReal(region, 13040)) * t[2] * c;
   const float a = (1.0f - region.gdpInput3) * (static_cast<float>(region.hexCount) * scale * scale) * 1000.0f + h * 150.0f;
   cost[3] = t[3] * c * c * std::max(a, h * 1.5f);
   cost[4] = t[4] * c * c * std::max((2.0f - c) * h * 300.0f + region.unemployment * h * 1200.0f, h * 110.0f);
@@ -100,7 +98,7 @@ float GetSocialSpending(int copy, int index, const PlayerRecord& region) {
 
 float GetProductSubsidyValue(const World& world, const PlayerRecord& region, int copy, int product) {
   if (product < 0 || product >= kProductCount) return 0.0f;
-  const float v = ProductReal(region, product, kProductProductionAt) * WorldPrice(world, product) *
+  const float v = ProductReal(region, product, kProductProductionAt) * ServiceWorldPrice(world, product) *
                   ::ProductReal(Block(region, copy).productPolicy[product], kProductSubsidy);
   return v < 0.0f ? 0.0f : v;
 }
@@ -126,8 +124,8 @@ BudgetSpending BudgetSpendingOf(const PlayerRecord& region, int copy) {
   BudgetSpending part;
   part.services = GetSocialSpending(copy, -1, region);
   const float s = region.unemployment * region.population / 2.0f * region.gdpPerCapita;
-  part.insurance = RecordReal(region, 10452) * B(40) * s + RecordReal(region, 10456) * B(41) * s +
-                   RecordReal(region, 10244) * region.population * RecordReal(region, 10460) * B(42) * region.gdpPerCapita;
+  part.insurance = product::RecordReal(region, 10452) * B(40) * s + product::RecordReal(region, 10456) * B(41) * s +
+                   product::RecordReal(region, 10244) * region.population * product::RecordReal(region, 10460) * B(42) * region.gdpPerCapita;
   part.marketFee = (region.simPolicy.wageFlags & 4u) != 0 ? (0.02f - region.standing * 0.01f) * P : 0.0f;
   part.wages = GovtypeSpendingFactor(region.govtype) * region.salaryBaseCost * B(67);
   part.maintenance = region.maintenanceBaseCost * B(68);
@@ -188,9 +186,9 @@ void RecalcPlayerTotals(World& world, PlayerRecord& region, int copy) {
   float spending = part.wages + part.maintenance + part.intelligence + part.readiness + part.insurance +
                    part.services + part.marketFee;
   if (copy == 0) {
-    spending = spending + region.researchBudget * std::min(RecordReal(region, 400), ResearchLevelCap(region));
-    spending = spending + RecordReal(region, 10408) * 365.0f;
-    revenue = revenue + RecordReal(region, 10404) * 365.0f;
+    spending = spending + region.researchBudget * std::min(product::RecordReal(region, 400), ResearchLevelCap(region));
+    spending = spending + product::RecordReal(region, 10408) * 365.0f;
+    revenue = revenue + product::RecordReal(region, 10404) * 365.0f;
   }
   SetBlockReal(b, 54, revenue);
   SetBlockReal(b, 55, spending);
@@ -223,12 +221,12 @@ void SetTaxRatesForLevel(const float (&bases)[13], float level) {
 
 int32_t GetPlayerRank(const World& world, int player, uint32_t fieldOffset) {
   if (player < 0 || player >= kMaxPlayers || fieldOffset + 4 > kPlayerRecordSize) return 1;
-  const float mine = RecordReal(world.players[player], fieldOffset);
+  const float mine = product::RecordReal(world.players[player], fieldOffset);
   const int highest = std::min<int>(world.gameState.highestPlayer, kMaxPlayers - 1);
   int32_t rank = 1;
   for (int p = 1; p <= highest; ++p) {
     const PlayerRecord& r = world.players[p];
-    if (TakesPart(r) && RecordReal(r, fieldOffset) > mine) ++rank;
+    if (TakesPart(r) && product::RecordReal(r, fieldOffset) > mine) ++rank;
   }
   return rank;
 }
@@ -244,7 +242,7 @@ float PlayerRatingB(const World& world, const PlayerRecord& r, float x) {
   const float e = EconomyReal(world, 4 * 194);
   float a = r.debtKind2 + r.debtKind1 + r.debtKind0;
   if (r.treasury < 0.0f) a = a + r.treasury;
-  a = std::max(a - RecordReal(r, 10388), 0.0f);
+  a = std::max(a - product::RecordReal(r, 10388), 0.0f);
   a = (SafeDivide(a * 6.0f, r.gdp) + 1.0f) * e;
   const float revenue = BlockReal(r.simPolicy, 54), balance = BlockReal(r.simPolicy, 53);
   if (revenue == 0.0f)

@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kWarTradeProducts = 11;
 
-uint32_t Bit(int p) { return 1u << static_cast<unsigned>(p); }
+uint32_t CommandPlayerBit(int p) { return 1u << static_cast<unsigned>(p); }
 
 // The record's index in the world, or -1 when it is none of its regions.
 int PlayerIndex(const World& world, const PlayerRecord& record) {
@@ -243,16 +243,16 @@ void DeclareWarCommand(World& world, PlayerRecord& player, int copy, uint32_t ta
   if (self < 0 || target >= static_cast<uint32_t>(kMaxPlayers)) return;
   const int q = static_cast<int>(target);
   PlayerPolicyBlock& block = copy == 0 ? player.displayPolicy : player.simPolicy;
-  if (q == self || (block.hostileMask & Bit(q))) return;
-  block.hostileMask |= Bit(q);
-  block.ceasefireMask &= ~Bit(q);
+  if (q == self || (block.hostileMask & CommandPlayerBit(q))) return;
+  block.hostileMask |= CommandPlayerBit(q);
+  block.ceasefireMask &= ~CommandPlayerBit(q);
   block.defcon = std::max(block.defcon, 2);
   for (int t = 0; t < kTreatyMaskTypes; ++t) SetTreaty(world, player, copy, t, false, q, false, true);
   // No trade with the enemy either way.
   for (int p = 0; p < kWarTradeProducts; ++p) {
     ProductPolicy& trade = block.productPolicy[p];
-    SetProductWord(trade, kProductPlayerMask, ProductWord(trade, kProductPlayerMask) | Bit(q));
-    SetProductWord(trade, kProductPlayerMask2, ProductWord(trade, kProductPlayerMask2) | Bit(q));
+    SetProductWord(trade, kProductPlayerMask, ProductWord(trade, kProductPlayerMask) | CommandPlayerBit(q));
+    SetProductWord(trade, kProductPlayerMask2, ProductWord(trade, kProductPlayerMask2) | CommandPlayerBit(q));
   }
   g_relationsChanged.store(true);
   if (copy != 1) return;
@@ -262,29 +262,29 @@ void DeclareWarCommand(World& world, PlayerRecord& player, int copy, uint32_t ta
   // The target already at war with the declarer: this declaration answers
   // the target's own, and the target hears it as the answer, not as war
   // declared on it.
-  const bool answers = (other.simPolicy.hostileMask & Bit(self)) != 0;
+  const bool answers = (other.simPolicy.hostileMask & CommandPlayerBit(self)) != 0;
   if (!answers) {
     noticed = (RecordWord(player, kRecordAttackedByMaskA) | RecordWord(player, kRecordAttackedByMaskB) |
-               RecordWord(player, kRecordWarNoticeMaskA)) & Bit(q);
-    if (!noticed) SetRecordWord(other, kRecordWarNoticeMaskA, RecordWord(other, kRecordWarNoticeMaskA) | Bit(self));
+               RecordWord(player, kRecordWarNoticeMaskA)) & CommandPlayerBit(q);
+    if (!noticed) SetRecordWord(other, kRecordWarNoticeMaskA, RecordWord(other, kRecordWarNoticeMaskA) | CommandPlayerBit(self));
     if (AnswersHere(world, q)) PostAnswer(world, q, self);
   }
-  const bool struckFirst = (RecordWord(player, kRecordAttackedByMaskA) & Bit(q)) != 0;
+  const bool struckFirst = (RecordWord(player, kRecordAttackedByMaskA) & CommandPlayerBit(q)) != 0;
   for (int r = 1; r < kMaxPlayers; ++r) {
     PlayerRecord& told = world.players[r];
     if (!TakesPart(told)) continue;
     uint32_t type = 0;
     if (r == q) type = answers ? kMsgWarAnswered : kMsgWarDeclaredOnUs;
-    else if (TreatyMask(told.simPolicy, 10) & Bit(q))
+    else if (TreatyMask(told.simPolicy, 10) & CommandPlayerBit(q))
       type = struckFirst ? kMsgTreatyPartnerAttacked : kMsgWarOnTreatyPartner;
-    else if (told.simPolicy.friendlyMask & Bit(q)) type = struckFirst ? kMsgFriendAttacked : kMsgWarOnFriend;
+    else if (told.simPolicy.friendlyMask & CommandPlayerBit(q)) type = struckFirst ? kMsgFriendAttacked : kMsgWarOnFriend;
     if (!type) continue;
     PostPlayerMessageTo(world, told, self, static_cast<int32_t>(type), static_cast<uint32_t>(self));
-    SetRecordWord(other, kRecordWarNoticeMaskB, RecordWord(other, kRecordWarNoticeMaskB) | Bit(self));
+    SetRecordWord(other, kRecordWarNoticeMaskB, RecordWord(other, kRecordWarNoticeMaskB) | CommandPlayerBit(self));
   }
   if (!noticed) {
     const float v = player.belligerence[q] - 1.0f;
-    if (!(RecordWord(player, kRecordWarNoticeMaskB) & Bit(q))) {
+    if (!(RecordWord(player, kRecordWarNoticeMaskB) & CommandPlayerBit(q))) {
       if (v < 0.0f) {
         ApplyReputationChange(world, player, v, 0.8f, 0.8f, 0.5f, 0, 1);
         ApplyReputationChange(world, other, -v, 0.4f, 0.3f, 0.1f, 0.2f, 0.2f);
@@ -307,23 +307,23 @@ void DeclareWarCommand(World& world, PlayerRecord& player, int copy, uint32_t ta
     PlayerRecord& third = world.players[r];
     if (r == self || r == q || !TakesPart(third)) continue;
     float civil = 0, relation = 0;
-    if (third.simPolicy.hostileMask & Bit(q)) {
+    if (third.simPolicy.hostileMask & CommandPlayerBit(q)) {
       third.civilAttitude[self] += 0.2f;
       third.diplomaticRelation[self] += 0.3f;
       third.belligerence[self] *= 0.7f;
       continue;
     }
     float bell = 0;
-    if (third.simPolicy.friendlyMask & Bit(q)) civil = -0.1f, relation = -0.3f, bell = 0.5f;
-    else if (ReciprocalMask(other.simPolicy, ReciprocalWord(13)) & Bit(r)) civil = -0.02f, relation = -0.1f, bell = 0.3f;
-    else if (ReciprocalMask(other.simPolicy, ReciprocalWord(30)) & Bit(r)) civil = -0.02f, relation = -0.1f, bell = 0.2f;
+    if (third.simPolicy.friendlyMask & CommandPlayerBit(q)) civil = -0.1f, relation = -0.3f, bell = 0.5f;
+    else if (ReciprocalMask(other.simPolicy, ReciprocalWord(13)) & CommandPlayerBit(r)) civil = -0.02f, relation = -0.1f, bell = 0.3f;
+    else if (ReciprocalMask(other.simPolicy, ReciprocalWord(30)) & CommandPlayerBit(r)) civil = -0.02f, relation = -0.1f, bell = 0.2f;
     else continue;
     third.civilAttitude[self] += civil;
     third.diplomaticRelation[self] += relation;
     third.belligerence[self] += bell;
   }
   for (size_t at : {kRecordAttackedByMaskA, kRecordAttackedByMaskB, kRecordWarNoticeMaskA, kRecordWarNoticeMaskB})
-    SetRecordWord(player, at, RecordWord(player, at) & ~Bit(q));
+    SetRecordWord(player, at, RecordWord(player, at) & ~CommandPlayerBit(q));
 }
 
 void SurrenderCommand(World& world, PlayerRecord& player, int copy, uint32_t winner, uint32_t merger) {
@@ -347,7 +347,7 @@ void EndTreatyCommand(World& world, PlayerRecord& player, int copy, uint32_t typ
     return;
   const int t = static_cast<int>(type);
   const int q = static_cast<int>(partner);
-  if (q == self || !(TreatyMask(copy == 0 ? player.displayPolicy : player.simPolicy, t) & Bit(q))) return;
+  if (q == self || !(TreatyMask(copy == 0 ? player.displayPolicy : player.simPolicy, t) & CommandPlayerBit(q))) return;
   if (copy == 1) {
     PlayerRecord& other = world.players[q];
     PostPlayerMessageTo(world, other, self, flag ? kMsgTreatyCancelledInProtest : kMsgTreatyCancelled, type);
@@ -374,7 +374,7 @@ void EndAllTreatiesCommand(World& world, PlayerRecord& player, int copy, uint32_
   }
   PlayerPolicyBlock& block = copy == 0 ? player.displayPolicy : player.simPolicy;
   for (int u = 0; u < kTreatyMaskTypes; ++u) {
-    if (!(TreatyMask(block, u) & Bit(q))) continue;
+    if (!(TreatyMask(block, u) & CommandPlayerBit(q))) continue;
     if (copy == 1 && !flag) {
       const float w = TreatyWeight(u);
       ApplyReputationChange(world, player, -0.2f, w, w, 0, 0, w / 2.0f);

@@ -21,7 +21,7 @@
 namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-uint32_t Bit(int p) { return 1u << static_cast<unsigned>(p); }
+uint32_t RelationPlayerBit(int p) { return 1u << static_cast<unsigned>(p); }
 
 
 // The record's index in the world, or -1 when it is none of its regions.
@@ -30,10 +30,10 @@ int IndexIn(const World& world, const PlayerRecord& record) {
   return static_cast<int>(&record - world.players);
 }
 
-PlayerPolicyBlock& Block(PlayerRecord& r, int copy) { return copy == 0 ? r.displayPolicy : r.simPolicy; }
+PlayerPolicyBlock& RelationPolicyBlock(PlayerRecord& r, int copy) { return copy == 0 ? r.displayPolicy : r.simPolicy; }
 
 void CapDefcon(PlayerRecord& p, int copy) {
-  PlayerPolicyBlock& b = Block(p, copy);
+  PlayerPolicyBlock& b = RelationPolicyBlock(p, copy);
   if (b.hostileMask == 0) b.defcon = std::min(b.defcon, 3);
   if (copy == 1) p.displayPolicy.defcon = p.simPolicy.defcon;
 }
@@ -60,37 +60,37 @@ struct Treaties {
 };
 
 void Treaties::EndOfWar(int q, int copy) {
-  PlayerPolicyBlock& b = Block(p, copy);
-  b.hostileMask &= ~Bit(q);
+  PlayerPolicyBlock& b = RelationPolicyBlock(p, copy);
+  b.hostileMask &= ~RelationPlayerBit(q);
   CapDefcon(p, copy);
   for (int t : {1, 30, 12}) Set(copy, t, false, q, true, true);
-  if (copy == 1 && world && self >= 0 && (Partner(q)->simPolicy.hostileMask & Bit(self)))
+  if (copy == 1 && world && self >= 0 && (Partner(q)->simPolicy.hostileMask & RelationPlayerBit(self)))
     Broadcast(*world, p, kMsgWarEndedNews);
 }
 
 void Treaties::Set(int copy, int t, bool on, int q, bool cascade, bool effects) {
   if (t < 0 || t >= kTreatyMaskTypes || q < 0 || q >= kMaxPlayers || q == self) return;
   copy = copy == 0 ? 0 : 1;
-  PlayerPolicyBlock& b = Block(p, copy);
+  PlayerPolicyBlock& b = RelationPolicyBlock(p, copy);
   const uint32_t mask = TreatyMask(b, t);
-  if (((mask & Bit(q)) != 0) == on) return;
+  if (((mask & RelationPlayerBit(q)) != 0) == on) return;
   // The display copy belongs to the posting threads, which write it under the
   // command-log lock; the simulation pass mirrors its results there.
   std::optional<WorldLockGuard> hold;
   if (copy == 1 && world) hold.emplace(*world, kLockCommandLog);
-  SetTreatyMask(b, t, on ? (mask | Bit(q)) : (mask & ~Bit(q)));
+  SetTreatyMask(b, t, on ? (mask | RelationPlayerBit(q)) : (mask & ~RelationPlayerBit(q)));
   if (copy == 1) SetTreatyMask(p.displayPolicy, t, TreatyMask(b, t));
   const bool withEffects = copy == 1 && effects;
   switch (t) {
     case 1:
       if (on) {
         // The alliance notice: the treaty itself is already made above.
-        if (copy == 1 && world && self >= 0 && !(Partner(q)->simPolicy.friendlyMask & Bit(self)))
+        if (copy == 1 && world && self >= 0 && !(Partner(q)->simPolicy.friendlyMask & RelationPlayerBit(self)))
           Broadcast(*world, p, kMsgNewAllianceNews);
-        b.friendlyMask |= Bit(q);
-        b.hostileMask &= ~Bit(q);
+        b.friendlyMask |= RelationPlayerBit(q);
+        b.hostileMask &= ~RelationPlayerBit(q);
       } else {
-        b.friendlyMask &= ~Bit(q);
+        b.friendlyMask &= ~RelationPlayerBit(q);
       }
       if (withEffects) Effects(q, -0.2f, 0.4f, 0.05f, -0.3f, 1.0f, on);
       if (copy == 1) {
@@ -100,22 +100,22 @@ void Treaties::Set(int copy, int t, bool on, int q, bool cascade, bool effects) 
       break;
     case 3:
       if (on) {
-        b.ceasefireMask |= Bit(q);
-        if (!(b.friendlyMask & Bit(q))) {
+        b.ceasefireMask |= RelationPlayerBit(q);
+        if (!(b.friendlyMask & RelationPlayerBit(q))) {
           EndOfWar(q, copy);
-          b.hostileMask &= ~Bit(q);
+          b.hostileMask &= ~RelationPlayerBit(q);
         }
       } else {
-        b.ceasefireMask &= ~Bit(q);
-        if (!(b.friendlyMask & Bit(q))) b.hostileMask |= Bit(q);
+        b.ceasefireMask &= ~RelationPlayerBit(q);
+        if (!(b.friendlyMask & RelationPlayerBit(q))) b.hostileMask |= RelationPlayerBit(q);
       }
       if (withEffects) Effects(q, -0.2f, 0.6f, 0.05f, -0.3f, 1.0f, on);
       if (copy == 1) p.displayPolicy.ceasefireMask = b.ceasefireMask;
       break;
     case 4:
-      if (on && !(b.friendlyMask & Bit(q))) {
+      if (on && !(b.friendlyMask & RelationPlayerBit(q))) {
         EndOfWar(q, copy);
-        b.hostileMask &= ~Bit(q);
+        b.hostileMask &= ~RelationPlayerBit(q);
       }
       if (withEffects) Effects(q, -0.2f, 0.6f, 0.05f, -0.3f, 1.0f, on);
       if (copy == 1) p.displayPolicy.hostileMask = b.hostileMask;
@@ -133,7 +133,7 @@ void Treaties::Set(int copy, int t, bool on, int q, bool cascade, bool effects) 
         PlayerPolicyBlock& theirs = Partner(q)->simPolicy;
         const int word = ReciprocalWord(t);
         const uint32_t r = ReciprocalMask(theirs, word);
-        SetReciprocalMask(theirs, word, on ? (r | Bit(self)) : (r & ~Bit(self)));
+        SetReciprocalMask(theirs, word, on ? (r | RelationPlayerBit(self)) : (r & ~RelationPlayerBit(self)));
       }
       break;
     case 18:
@@ -237,22 +237,22 @@ int ResolveRelations(World& world, PlayerRecord& r, int o, int kind) {
   const int self = IndexIn(world, r);
   if (self < 0 || o < 0 || o >= kMaxPlayers) return 0;
   PlayerRecord& striker = world.players[o];
-  if (!(striker.simPolicy.hostileMask & Bit(self))) {
+  if (!(striker.simPolicy.hostileMask & RelationPlayerBit(self))) {
     ApplyReputationChange(world, r, 0.05f, 1, 1, 0, 0, 1);
     AdjustRelationScores(o, r, 0.4f);
     ApplyReputationChange(world, striker, -0.1f, 1, 1, 0, 0, 0.1f);
   }
-  if (kind == 2) SetRecordWord(r, kRecordAttackedByMaskA, RecordWord(r, kRecordAttackedByMaskA) | Bit(o));
-  if (kind == 3) SetRecordWord(r, kRecordAttackedByMaskB, RecordWord(r, kRecordAttackedByMaskB) | Bit(o));
+  if (kind == 2) SetRecordWord(r, kRecordAttackedByMaskA, RecordWord(r, kRecordAttackedByMaskA) | RelationPlayerBit(o));
+  if (kind == 3) SetRecordWord(r, kRecordAttackedByMaskB, RecordWord(r, kRecordAttackedByMaskB) | RelationPlayerBit(o));
   const uint32_t both = r.simPolicy.hostileMask | r.simPolicy.friendlyMask;
-  if (o == self || (both & Bit(o)) || !(r.diplomaticRelation[o] < 0.0f)) return 0;
+  if (o == self || (both & RelationPlayerBit(o)) || !(r.diplomaticRelation[o] < 0.0f)) return 0;
   const bool local = self == world.gameState.localPlayer;
   if (!local) {
     if (!TakesPart(r)) return 0;
     if (IsNetworkGame(g_commandNet) && g_commandNet.role != kNetGameHost) return 0;
     if (r.kind == kKindHuman) return 0;  // a person's region on another machine answers itself
   }
-  if (!(r.displayPolicy.hostileMask & Bit(o))) {
+  if (!(r.displayPolicy.hostileMask & RelationPlayerBit(o))) {
     if (CommandLog* log = CommandLogOf(world)) {
       GameCommand c = MakeGameCommand(world.gameState, kCmdDeclareWar, self);
       c.arg28 = static_cast<uint32_t>(o);

@@ -29,7 +29,7 @@ constexpr int32_t kTransferAtGameEnd = 1;
 enum RelationClass { kRelSelf = 1, kRelFriendly = 2, kRelNeutral = 4, kRelHostile = 8 };
 
 
-int32_t HighestPlayer(const World& world) {
+int32_t VictoryHighestPlayer(const World& world) {
   const int32_t highest = world.gameState.highestPlayer;
   return highest < kMaxPlayers ? highest : kMaxPlayers - 1;
 }
@@ -122,7 +122,7 @@ void DriftStanding(PlayerRecord& region, float difficulty) {
 
 void MoveOpinions(World& world, int p, uint8_t difficulty) {
   PlayerRecord& region = world.players[p];
-  const int32_t highest = HighestPlayer(world);
+  const int32_t highest = VictoryHighestPlayer(world);
   for (int q = 1; q <= highest; ++q) {
     if (q == p) continue;
     const PlayerRecord& other = world.players[q];
@@ -154,7 +154,7 @@ void DecideScenarioWinner(World& world) {
   if (state.currentDay > state.endDay) {
     const int leader = world.stats.leader;
     state.scenarioWinner = static_cast<uint8_t>(leader);
-    const int32_t highest = HighestPlayer(world);
+    const int32_t highest = VictoryHighestPlayer(world);
     for (int q = 1; q <= highest; ++q) {
       if (q == leader || !TakesPart(world.players[q])) continue;
       PlayerSurrender(world, q, leader, kSurrenderAllOptions);
@@ -190,7 +190,7 @@ void DecideAtDayLimit(World& world, int32_t victoryKind, bool networkGame) {
   }
   int winner = local;
   float best = kNoValue;
-  const int32_t highest = HighestPlayer(world);
+  const int32_t highest = VictoryHighestPlayer(world);
   for (int q = 1; q <= highest; ++q) {
     const PlayerRecord& region = world.players[q];
     if (!TakesPart(region)) continue;
@@ -214,7 +214,7 @@ void EndGame(World& world, uint32_t reason, uint32_t winners, uint32_t code) {
 
 void UpdateStatTables(World& world) {
   WorldStatTables& stats = world.stats;
-  const int32_t highest = HighestPlayer(world);
+  const int32_t highest = VictoryHighestPlayer(world);
   for (int p = 1; p <= highest; ++p) {
     stats.previousInfluence[p] = stats.influence[p];
     stats.previousShare[p] = stats.share[p];
@@ -280,7 +280,7 @@ void CheckVictoryConditions(World& world) {
   ApplyTechEffects(world);
 
   const uint8_t difficulty = world.scenario.head.difficulty;
-  const int32_t highest = HighestPlayer(world);
+  const int32_t highest = VictoryHighestPlayer(world);
   for (int p = 1; p <= highest; ++p) {
     PlayerRecord& region = world.players[p];
     if (!TakesPart(region)) continue;

@@ -27,17 +27,17 @@ namespace {
 
 // Classes 4024 to 4047 have their output scaled by a per-region factor,
 // kept from entry 36 of the region's factor row.
-constexpr int kOwnerScaledFirst = 4024;
-constexpr int kOwnerScaledLast = 4047;
-constexpr int kOwnerScaleEntry = 36;
+constexpr int kPassOwnerScaledFirst = 4024;
+constexpr int kPassOwnerScaledLast = 4047;
+constexpr int kPassOwnerScaleEntry = 36;
 // The region's factor for the output of product 7 from large settlements.
 constexpr int kLargeSettlementFactor7 = product::kOutputFactor + 7;
 constexpr float kLargeSettlement = 100000.0f;
 
-bool Live(const UnitRecord& u) { return !(u.unitFlags & (kUnitGone | kUnitProvisional)) && u.classIndex != 0; }
-bool Working(const UnitRecord& u) { return Live(u) && !InReserve(u); }
+bool IsPassUnitLive(const UnitRecord& u) { return !(u.unitFlags & (kUnitGone | kUnitProvisional)) && u.classIndex != 0; }
+bool Working(const UnitRecord& u) { return IsPassUnitLive(u) && !InReserve(u); }
 
-uint32_t ClassFlagsOf(const World& world, const UnitRecord& u) {
+uint32_t PassClassFlagsOf(const World& world, const UnitRecord& u) {
   const UnitClassRecord* c = UnitClassOf(world, u);
   return c ? c->flags : 0;
 }
@@ -55,7 +55,7 @@ bool IsDefender(World& world, const UnitRecord& u, int category, int owner) {
   const uint32_t bit = 1u << (u.owner & 31u);
   const bool side = u.owner == owner || ((policy.friendlyMask & bit) && !(policy.hostileMask & bit));
   if (!side) return false;
-  if (ClassFlagsOf(world, u) & kClassNeverSurrenders) return false;
+  if (PassClassFlagsOf(world, u) & kClassNeverSurrenders) return false;
   if (category != 0 && category != 2) return false;
   if ((u.orders[kOrdersHeader] & kHeaderNoCapture) && !(u.orders[kOrderFlags] & kOrderTakeGround))
     return false;
@@ -266,8 +266,8 @@ void LeadContribution(const World& world, const UnitRecord& lead, const UnitClas
   const float c = lead.strength;
   const float m = c - (1.0f - c) * c * 0.3f;
   float scale = 1.0f;
-  if (lead.classIndex >= kOwnerScaledFirst && lead.classIndex <= kOwnerScaledLast && owner >= 0 && owner < kMaxPlayers)
-    scale = world.techEffects[owner][kOwnerScaleEntry + (lead.classIndex - kOwnerScaledFirst)];
+  if (lead.classIndex >= kPassOwnerScaledFirst && lead.classIndex <= kPassOwnerScaledLast && owner >= 0 && owner < kMaxPlayers)
+    scale = world.techEffects[owner][kPassOwnerScaleEntry + (lead.classIndex - kPassOwnerScaledFirst)];
   for (int p = 0; p < kProductCount; ++p) {
     float v = m * ClassOutputFactor(cls, p);
     if (scale != 1.0f) v = v * scale;
@@ -455,7 +455,7 @@ HexFigures CountHexFigures(World& world, HexCell& hex, int32_t x, int32_t y, uin
   const float pop = rural + (f.extra ? HexSettlementPopulation(*f.extra) : 0.0f);
 
   const UnitRecord* lead = GetActiveObject(&hex, true);
-  f.leadFlags = lead ? ClassFlagsOf(world, *lead) : 0;
+  f.leadFlags = lead ? PassClassFlagsOf(world, *lead) : 0;
   f.efficiency = f.owner != f.contender ? 0.0f : lead ? lead->efficiency : world.players[f.contender].efficiency;
 
   if (level != 0 && region.kind != kKindWorld && terrain)
@@ -500,7 +500,7 @@ void DailyHexPassOver(World& world, HexDayMaps& maps) {
     if (f.owner != f.contender || s < 0.5f) supply = (supply + 3) & 3u;
     hex.word = (hex.word & ~3u) | supply;
 
-    if (stack && stack->lead && Live(*stack->lead)) {
+    if (stack && stack->lead && IsPassUnitLive(*stack->lead)) {
       if (stack->lead->orders[kStateFlags] & kStateModeC)
         UnitHexDailyUpdate(world, *stack->lead, level);
       else

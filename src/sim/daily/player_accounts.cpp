@@ -17,6 +17,7 @@
 #include "sim/player_messages.h"
 #include "sim/relations.h"
 #include "sim/sim_ui_link.h"
+#include "world/relation_fields.h"
 #include "app/window_messages.h"
 #include "records/le_bytes.h"
 #include "records/player_record.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int kProductNotKept = 7;
 // The settings word holding the amount the region has set aside for its next
 // automatic sale of a product.
-constexpr int kAutoSaleAmountWord = kProductSellParam;
+constexpr int kAccountsAutoSaleAmountWord = kProductSellParam;
 
 constexpr float kAlertThreshold = 1000.0f;
 constexpr uint8_t kGovtypeElected = 1;
@@ -56,9 +57,6 @@ constexpr size_t kOtherTurnFigures[] = {
     offsetof(PlayerRecord, turnSalesRevenue), offsetof(PlayerRecord, turnPurchaseCost), product::kTurnAutoPurchase,
     product::kTurnAutoSale, economy::kTurnSumD, economy::kTurnSumE};
 static_assert(std::size(kOtherTurnFigures) <= sizeof(PlayerRecord::lastTurnFigures) / sizeof(float));
-
-float RecordFloat(const PlayerRecord& r, size_t at) { return le::LoadF32(reinterpret_cast<const uint8_t*>(&r) + at); }
-void SetRecordFloat(PlayerRecord& r, size_t at, float v) { le::StoreF32(reinterpret_cast<uint8_t*>(&r) + at, v); }
 
 void ClearProductDayFigures(PlayerRecord& region) {
   for (int p = 0; p < kProductCount; ++p) {
@@ -147,8 +145,8 @@ void PlayerDayCommit(World& world, PlayerRecord& region) {
     // set aside for tomorrow's automatic sale.
     le::StoreF32(region.products[kProductNotKept].bytes + kProductStockAt, 0.0f);
     le::StoreF32(region.products[kProductNotKept].bytes + product::kForSale, 0.0f);
-    SetProductReal(region.simPolicy.productPolicy[kProductNotKept], kAutoSaleAmountWord, 0.0f);
-    SetProductReal(region.displayPolicy.productPolicy[kProductNotKept], kAutoSaleAmountWord, 0.0f);
+    SetProductReal(region.simPolicy.productPolicy[kProductNotKept], kAccountsAutoSaleAmountWord, 0.0f);
+    SetProductReal(region.displayPolicy.productPolicy[kProductNotKept], kAccountsAutoSaleAmountWord, 0.0f);
   }
   float approval = region.dayApproval / 2.0f;
   // Not a number (an empty day's ratio) settles at the floor, not beyond it.

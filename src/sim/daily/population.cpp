@@ -16,8 +16,8 @@
 
 namespace {
 
-float R(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
-float Q(float x) { return R(R(x)); }
+float PopulationRoot(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
+float PopulationFourthRoot(float x) { return PopulationRoot(PopulationRoot(x)); }
 float Fourth(float x) { return x * x * x * x; }
 
 bool Active(const PlayerRecord& r) { return r.kind == kKindHuman || r.kind == kKindComputer; }
@@ -59,10 +59,10 @@ float MigrationAttraction(const World& world, const PlayerRecord& r) {
   q = q + (r.gdpInput9 - 0.65f) / 3.0f;
   q = q + (r.gdpInput2 - 0.65f);
   q = q + (r.gdpInput1 - 0.65f);
-  q = q + (1.0f - Q(SafeDivide(P, A) / 85.0f));
-  q = q + (R(SafeDivide(r.gdpPerCapita, r.baseGdpPerCapita)) - 1.0f) * 4.0f;
+  q = q + (1.0f - PopulationFourthRoot(SafeDivide(P, A) / 85.0f));
+  q = q + (PopulationRoot(SafeDivide(r.gdpPerCapita, r.baseGdpPerCapita)) - 1.0f) * 4.0f;
   q = q + (0.08f - r.unemployment) * 6.0f;
-  q = q + (R(r.costFactor) - 1.0f);
+  q = q + (PopulationRoot(r.costFactor) - 1.0f);
   if (b.wageFlags & kWageMedical) q = q + 0.35f;
 
   const float T = TaxBurden(b);
@@ -77,7 +77,7 @@ float MigrationAttraction(const World& world, const PlayerRecord& r) {
 void SetMigration(PlayerRecord& r, float attraction, float hexArea) {
   const float P = r.dayPopulation;
   r.immigrationPerYear = Fourth(std::max(attraction + 20.0f, 0.0f)) / 32000000.0f * P + hexArea / 100.0f;
-  if (r.simPolicy.immigrationtax > 500.0f) r.immigrationPerYear = r.immigrationPerYear * R(500.0f / r.simPolicy.immigrationtax);
+  if (r.simPolicy.immigrationtax > 500.0f) r.immigrationPerYear = r.immigrationPerYear * PopulationRoot(500.0f / r.simPolicy.immigrationtax);
   r.emigrationPerYear = Fourth(std::max(20.0f - attraction, 0.0f)) / 32000000.0f * P + hexArea / 500.0f;
 }
 
@@ -90,11 +90,11 @@ void DailyPopulation(World& world, PlayerRecord& r) {
   const float A = static_cast<float>(r.hexCount) * scale * scale + 1.0f;
   const float defcon = static_cast<float>(b.defcon);
 
-  r.gdpInput5 = std::min(1.0f, (R((s[6] + s[0] + r.approval + s[5] + 0.5f) / 4.0f) * 4.0f + R(s[1]) * 10.0f +
+  r.gdpInput5 = std::min(1.0f, (PopulationRoot((s[6] + s[0] + r.approval + s[5] + 0.5f) / 4.0f) * 4.0f + PopulationRoot(s[1]) * 10.0f +
                                 r.gdpInput5 * 483.0f + 2.0f * r.researchEfficiency + r.costFactor) /
                                    500.0f);
   float in7 = (r.gdpInput7 * 76.0f + SafeDivide(42.0f, r.costFactor) + SafeDivide(2.0f * 42.0f, s[5]) +
-               SafeDivide(r.gdpInput7, R(s[5]))) /
+               SafeDivide(r.gdpInput7, PopulationRoot(s[5]))) /
               80.0f;
   r.gdpInput7 = std::clamp(in7, 1.0f, 1000.0f);
 
@@ -109,7 +109,7 @@ void DailyPopulation(World& world, PlayerRecord& r) {
   if (r.gdpPerCapita < 20000.0f) d = d + (1.0f - r.gdpPerCapita / 20000.0f);
   d = d + (r.gdpInput7 / 30.0f - 1.0f);
   d = std::max(d, 0.1f);
-  r.deathsPerYear = R(d) * 10.0f * P / 1000.0f;
+  r.deathsPerYear = PopulationRoot(d) * 10.0f * P / 1000.0f;
 
   // Migration.
   const float attraction = MigrationAttraction(world, r);
@@ -138,15 +138,15 @@ void DailyPopulation(World& world, PlayerRecord& r) {
     if (b.soldierminage < 14) b.soldierminage = 14;
     rec = rec - static_cast<float>(b.soldierminage - 14) * rec * 0.05f;
     const float salary = b.milspendsalary;
-    const float sal = salary > 1.0f ? R(salary) : salary;
+    const float sal = salary > 1.0f ? PopulationRoot(salary) : salary;
     const float column8 = LeaderStatus(r.govtype, 8);
     r.volunteersPerYear =
         (r.unemployment / 0.06f) * (defcon + 1.0f) * r.secondRating * r.approval * sal * pay * rec / 10.0f * column8;
     S = S + r.volunteersPerYear / 365.0f;
     if (b.militaryFlags & kMilitaryConscript) {
-      const float sal2 = salary <= 1.0f ? salary + 0.1f : R(salary);
-      r.conscriptsPerYear = (defcon + 1.0f) * column8 * R(r.unemployment / 0.08f) *
-                            R(r.secondRating * r.approval * sal2) * pay * rec;
+      const float sal2 = salary <= 1.0f ? salary + 0.1f : PopulationRoot(salary);
+      r.conscriptsPerYear = (defcon + 1.0f) * column8 * PopulationRoot(r.unemployment / 0.08f) *
+                            PopulationRoot(r.secondRating * r.approval * sal2) * pay * rec;
       S = S + r.conscriptsPerYear / 365.0f;
     }
   }
@@ -194,7 +194,7 @@ void DailySociety(World& world, PlayerRecord& r) {
     const float x = b.socialspend[i];
     const float factor = f[kSocialLevelFactor + i];
     float s = r.socialLevels[i];
-    s = x <= 1.0f ? (s * 58.0f + R(factor * x + 0.01f) + x) / 60.0f : (s * 59.0f + Q(factor * x)) / 60.0f;
+    s = x <= 1.0f ? (s * 58.0f + PopulationRoot(factor * x + 0.01f) + x) / 60.0f : (s * 59.0f + PopulationFourthRoot(factor * x)) / 60.0f;
     r.socialLevels[i] = std::min(s, 2.0f);
   }
 
@@ -223,9 +223,9 @@ void DailySociety(World& world, PlayerRecord& r) {
                 20.0f;
 
   float m = b.milspendmaint, p = b.milspendsalary;
-  if (m > 1.0f) m = R(m);
-  if (p > 1.0f) p = R(p);
-  const float w = (defcon * 0.2f + 0.1f) * R(p + 0.01f) * R(m + 0.01f);
+  if (m > 1.0f) m = PopulationRoot(m);
+  if (p > 1.0f) p = PopulationRoot(p);
+  const float w = (defcon * 0.2f + 0.1f) * PopulationRoot(p + 0.01f) * PopulationRoot(m + 0.01f);
   r.militarySpendIndex = w <= r.militarySpendIndex ? r.militarySpendIndex + (w - r.militarySpendIndex) / 10.0f
                                                    : r.militarySpendIndex + (w - r.militarySpendIndex) / 30.0f;
 

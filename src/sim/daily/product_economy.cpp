@@ -22,11 +22,11 @@ constexpr int kAutoSaleAmountWord = kProductSellParam;
 constexpr int kAutoAskPriceWord = kProductSellParam2;
 
 // Roots of a negative figure count as 0, so a bad figure cannot spread NaN.
-float R(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
-float Q(float x) { return R(R(x)); }
+float ProductRoot(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
+float ProductFourthRoot(float x) { return ProductRoot(ProductRoot(x)); }
 
-ProductPolicy& Policy(PlayerRecord& r, int p) { return r.simPolicy.productPolicy[p]; }
-uint32_t Flags(PlayerRecord& r, int p) { return ProductWord(Policy(r, p), kProductFlags); }
+ProductPolicy& ProductPolicyOf(PlayerRecord& r, int p) { return r.simPolicy.productPolicy[p]; }
+uint32_t Flags(PlayerRecord& r, int p) { return ProductWord(ProductPolicyOf(r, p), kProductFlags); }
 void SetFlag2(PlayerRecord& r, int p, bool on) {
   uint32_t bits = le::Load32(r.products[p].bytes + kFlags2);
   bits = on ? bits | kInputLimited : bits & ~kInputLimited;
@@ -44,7 +44,7 @@ MessageParams ProductParams(int p) {
 
 // The planned output of a refined product, which its inputs must cover.
 float PlannedOutput(PlayerRecord& r, int p) {
-  const float cap = ProductReal(Policy(r, p), kProductProductionCap);
+  const float cap = ProductReal(ProductPolicyOf(r, p), kProductProductionCap);
   const float output = Get(r, p, kOutput);
   float o = (Flags(r, p) & kProductCapByCapacity) ? cap * output : cap * Get(r, p, kDemand);
   o = std::min(o, output);
@@ -59,7 +59,7 @@ void DailyProductPrices(World& world, PlayerRecord& r) {
   for (int p = 0; p < kProductCount; ++p) {
     float prod = Get(r, p, kProductivity);
     if (!(prod > 0.01f)) prod = 0.01f;
-    ProductPolicy& policy = Policy(r, p);
+    ProductPolicy& policy = ProductPolicyOf(r, p);
     if (!(ProductReal(policy, kProductDomesticMargin) > 0.01f)) SetProductReal(policy, kProductDomesticMargin, 0.01f);
     const float wp = WorldReal(world, p, kWorldPrice);
     const float k = f[kOutputFactor + p] * WorldReal(world, p, kWorldOutputWeight) * prod;
@@ -67,12 +67,12 @@ void DailyProductPrices(World& world, PlayerRecord& r) {
     Set(r, p, kRawOutput, k * r.dayRawYield[p]);
     Set(r, p, kCityOutput, k * r.dayPopulationOutput[p]);
     const float base = Get(r, p, kBaseLevel);
-    float price = SafeDivide(wp, r.priceIndex) * LeaderStatus(r.govtype, 0) * r.costFactor * R(base / prod);
+    float price = SafeDivide(wp, r.priceIndex) * LeaderStatus(r.govtype, 0) * r.costFactor * ProductRoot(base / prod);
     if (p >= 8) price = price * f[kRefinedPriceFactor];
     if (price * output > r.gdp) output = SafeDivide(r.gdp, price);
     if (output > 0.0f) {
       const float d = std::max(0.0f, Get(r, p, kProduction) * ProductReal(policy, kProductSubsidy) * wp);
-      prod = (R(SafeDivide(d, wp * output / 10.0f) + 0.01f) + 29.0f) * prod / 30.0f;
+      prod = (ProductRoot(SafeDivide(d, wp * output / 10.0f) + 0.01f) + 29.0f) * prod / 30.0f;
       price = std::max(wp / 100.0f, price - (d / output) / 4.0f);
     }
     Set(r, p, kOutput, output);
@@ -81,7 +81,7 @@ void DailyProductPrices(World& world, PlayerRecord& r) {
     float g = f[kProductivityFactor + p];
     if (p >= 8) g = g * f[kRefinedProductivityFactor];
     prod = (prod * 19.0f + r.dayApproval / 2.0f + r.techLevel / 100.0f + g * base +
-            2.0f * R(r.dayApproval) * base * g) /
+            2.0f * ProductRoot(r.dayApproval) * base * g) /
            24.0f;
     Set(r, p, kProductivity, prod);
   }
@@ -97,12 +97,12 @@ void DailyProductOutput(World& world, PlayerRecord& r) {
     const float wp = WorldReal(world, p, kWorldPrice);
     float c = f[kConsumerFactor + p] * Get(r, p, kPerCapitaUse) * WorldReal(world, p, kWorldConsumerWeight) * r.dayPopulation;
     if (c > 0.0f) {
-      const float margin = std::max(ProductReal(Policy(r, p), kProductDomesticMargin), 0.1f);
-      float e = Q(SafeDivide(wp * r.costFactor, (r.simPolicy.taxRates[0] + 1.0f) * margin * price) + 0.01f);
+      const float margin = std::max(ProductReal(ProductPolicyOf(r, p), kProductDomesticMargin), 0.1f);
+      float e = ProductFourthRoot(SafeDivide(wp * r.costFactor, (r.simPolicy.taxRates[0] + 1.0f) * margin * price) + 0.01f);
       c = c * e;
-      if (e > 1.0f) e = R(e);
-      r.dayApproval = (Q(e) + 87.0f) * r.dayApproval / 88.0f;
-      const float afford = (1.5f - burden) * R(e * r.costFactor) * c;
+      if (e > 1.0f) e = ProductRoot(e);
+      r.dayApproval = (ProductFourthRoot(e) + 87.0f) * r.dayApproval / 88.0f;
+      const float afford = (1.5f - burden) * ProductRoot(e * r.costFactor) * c;
       if (r.gdpPerCapita < worldMin) c = c * SafeDivide(r.gdpPerCapita, worldMin);
       if (afford < c) {
         const float former = c;
@@ -139,7 +139,7 @@ void DailyProductOutput(World& world, PlayerRecord& r) {
 
 void DailyProduction(World& world, PlayerRecord& r) {
   for (int p = 0; p < kProductCount; ++p) {
-    const float cap = ProductReal(Policy(r, p), kProductProductionCap);
+    const float cap = ProductReal(ProductPolicyOf(r, p), kProductProductionCap);
     const float output = Get(r, p, kOutput);
     const float limit = (Flags(r, p) & kProductCapByCapacity) ? output * cap : cap * 1.02f * Get(r, p, kDemand);
     Set(r, p, kProduction, std::min(output, limit));
@@ -177,7 +177,7 @@ void DailyProduction(World& world, PlayerRecord& r) {
 
   const PlayerRecord& world0 = world.players[0];
   for (int p = 0; p < kProductCount; ++p) {
-    ProductPolicy& policy = Policy(r, p);
+    ProductPolicy& policy = ProductPolicyOf(r, p);
     ProductPolicy& shown = r.displayPolicy.productPolicy[p];
     const uint32_t flags = ProductWord(policy, kProductFlags);
     const float production = Get(r, p, kProduction);
@@ -250,7 +250,7 @@ void DailyBudgetAndTrade(World& world, PlayerRecord& r) {
       need = stock;
       const float consumption = Get(r, p, kConsumption);
       if (consumption > 0.0f && WorldReal(world, p, kWorldConsumerWeight) > 0.0f)
-        r.dayApproval = (R(stock / (consumption / 365.0f) + 0.01f) + 19.0f) * r.dayApproval / 20.0f;
+        r.dayApproval = (ProductRoot(stock / (consumption / 365.0f) + 0.01f) + 19.0f) * r.dayApproval / 20.0f;
       Set(r, p, kConsumption, need * 365.0f);
     }
     stock = stock - need;

@@ -22,28 +22,27 @@
 namespace {
 
 // The settings the supplier and the market share (world_market.cpp).
-constexpr int kWantedWord = kProductBuyParam;
-constexpr int kSellBoycottWord = kProductPlayerMask;   // buyers the seller refuses
-constexpr int kBuyBoycottWord = kProductPlayerMask2;   // sellers the buyer refuses
-constexpr int kAutoSaleAmountWord = kProductSellParam;
-constexpr int kAutoAskPriceWord = kProductSellParam2;
-constexpr int kProducts = 11;
+constexpr int kBodyWantedWord = kProductBuyParam;
+constexpr int kBodySellBoycottWord = kProductPlayerMask;   // buyers the seller refuses
+constexpr int kBodyBuyBoycottWord = kProductPlayerMask2;   // sellers the buyer refuses
+constexpr int kBodyAutoSaleAmountWord = kProductSellParam;
+constexpr int kBodyAutoAskPriceWord = kProductSellParam2;
 
 // World economy product record: supply and demand limits, margin anchor.
 constexpr size_t kWorldSupplyLimit = 32;
 constexpr size_t kWorldDemandLimit = 36;
 constexpr size_t kWorldMarginAnchor = 44;
 
-uint32_t Bit(int p) { return 1u << static_cast<unsigned>(p); }
+uint32_t BodyPlayerBit(int p) { return 1u << static_cast<unsigned>(p); }
 
 void SupplierPrices(World& world, PlayerRecord& k) {
-  for (int p = 0; p < kProducts; ++p) {
+  for (int p = 0; p < kProductCount; ++p) {
     ProductPolicy& policy = k.simPolicy.productPolicy[p];
     const float limit32 = product::WorldReal(world, p, kWorldSupplyLimit);
     const float limit36 = product::WorldReal(world, p, kWorldDemandLimit);
     const float anchor = product::WorldReal(world, p, kWorldMarginAnchor);
     const float reference = product::WorldReal(world, p, product::kWorldImportPrice);
-    const float wanted = ProductReal(policy, kWantedWord);
+    const float wanted = ProductReal(policy, kBodyWantedWord);
     float margin = ProductReal(policy, kProductDomesticMargin);
     const float b = std::min(limit36, limit36 / 8.0f + wanted);
     float m = 1.0f;
@@ -67,9 +66,9 @@ void SupplierPrices(World& world, PlayerRecord& k) {
     product::Set(k, p, product::kForSale, forSale);
     product::Set(k, p, product::kAskPrice, ask);
     product::Set(k, p, product::kStock, forSale);
-    SetProductReal(policy, kAutoAskPriceWord, ask);
-    SetProductReal(policy, kAutoSaleAmountWord, 0.0f);
-    SetProductReal(policy, kWantedWord, b);
+    SetProductReal(policy, kBodyAutoAskPriceWord, ask);
+    SetProductReal(policy, kBodyAutoSaleAmountWord, 0.0f);
+    SetProductReal(policy, kBodyWantedWord, b);
     SetProductReal(policy, kProductPurchaseMax, std::min(0.9f * m, 0.98f) * margin * reference);
   }
 }
@@ -84,12 +83,12 @@ void BroadcastAbout(World& world, const PlayerRecord& subject, uint32_t type, ui
 
 void SetMask(ProductPolicy& policy, int word, int r, bool on) {
   const uint32_t mask = ProductWord(policy, word);
-  SetProductWord(policy, word, on ? (mask | Bit(r)) : (mask & ~Bit(r)));
+  SetProductWord(policy, word, on ? (mask | BodyPlayerBit(r)) : (mask & ~BodyPlayerBit(r)));
 }
 
 void Embargo(PlayerRecord& k, int r, int product, bool on) {
-  SetMask(k.simPolicy.productPolicy[product], kBuyBoycottWord, r, on);
-  SetMask(k.simPolicy.productPolicy[product], kSellBoycottWord, r, on);
+  SetMask(k.simPolicy.productPolicy[product], kBodyBuyBoycottWord, r, on);
+  SetMask(k.simPolicy.productPolicy[product], kBodySellBoycottWord, r, on);
 }
 
 void Region(World& world, PlayerRecord& k, int self, int r) {
@@ -106,9 +105,9 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
       WorldLockGuard hold(world, kLockCommandLog);
       region.displayPolicy.wageFlags &= ~kWorldBodyMember;
     }
-    for (int p = 0; p < kProducts; ++p) {
-      SetMask(k.simPolicy.productPolicy[p], kBuyBoycottWord, r, true);
-      if (p != 0 && p != 6) SetMask(k.simPolicy.productPolicy[p], kSellBoycottWord, r, true);
+    for (int p = 0; p < kProductCount; ++p) {
+      SetMask(k.simPolicy.productPolicy[p], kBodyBuyBoycottWord, r, true);
+      if (p != 0 && p != 6) SetMask(k.simPolicy.productPolicy[p], kBodySellBoycottWord, r, true);
     }
   } else if (member && s < 0.1f) {
     BroadcastAbout(world, k, kMsgWorldBodyWarningNews, static_cast<uint32_t>(r), standingBits);
@@ -123,7 +122,7 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
   if ((region.gdpInput2 + region.tradeOpenness + s) / 3.0f >= 0.3f) {
     if (stillMember && s > 0.2f && u > 950) {
       const int j = static_cast<int>(u % 10 + 1);
-      if (ProductWord(k.simPolicy.productPolicy[j], kBuyBoycottWord) & Bit(r)) {
+      if (ProductWord(k.simPolicy.productPolicy[j], kBodyBuyBoycottWord) & BodyPlayerBit(r)) {
         Tell(world, region, self, kMsgEmbargoLifted, static_cast<uint32_t>(j));
         BroadcastAbout(world, k, kMsgEmbargoLiftedNews, static_cast<uint32_t>(r), static_cast<uint32_t>(j));
         Embargo(k, r, j, false);
@@ -142,7 +141,7 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
     if (goods.type != 0) SendWorldOffer(world, self, r, goods);
   } else if (stillMember && s < 0.1f && u < 50) {
     const int j = static_cast<int>(u % 10 + 1);
-    if (!(ProductWord(k.simPolicy.productPolicy[j], kBuyBoycottWord) & Bit(r))) {
+    if (!(ProductWord(k.simPolicy.productPolicy[j], kBodyBuyBoycottWord) & BodyPlayerBit(r))) {
       Tell(world, region, self, kMsgEmbargo, static_cast<uint32_t>(j));
       BroadcastAbout(world, k, kMsgEmbargoNews, static_cast<uint32_t>(r), static_cast<uint32_t>(j));
       Embargo(k, r, j, true);
@@ -194,7 +193,7 @@ DipOffer BuildWorldOffer(const World& world, int body, int region, const WorldOf
   offer.sentTick = static_cast<uint32_t>(world.gameState.currentTick);
   offer.expiryDay = world.gameState.currentDay + 7;
   const PlayerPolicyBlock& k = world.players[body].simPolicy;
-  const bool hostile = (k.hostileMask & Bit(region)) || (world.players[region].simPolicy.hostileMask & Bit(body));
+  const bool hostile = (k.hostileMask & BodyPlayerBit(region)) || (world.players[region].simPolicy.hostileMask & BodyPlayerBit(body));
   if (hostile) offer.flags |= kOfferWhileHostile;
   if (content.technology >= 0) offer.offered.discoveries.push_back(content.technology);
   if (content.unitClass >= 0) offer.offered.designs.push_back(content.unitClass);

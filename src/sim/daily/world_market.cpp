@@ -5,6 +5,7 @@
 
 #include "records/le_bytes.h"
 #include "records/player_record.h"
+#include "sim/daily/product_fields.h"
 #include "world/day_tallies.h"
 #include "world/text/policy_fields.h"
 #include "world/world.h"
@@ -21,9 +22,6 @@ constexpr int kBuyBoycottWord = kProductPlayerMask2;   // sellers the buyer refu
 // A level that keeps being worked while trades take place ends after this
 // many rounds whatever its figures, so no value can hold the day forever.
 constexpr int kMaxRoundsPerLevel = 100000;
-
-float Get(const PlayerRecord& r, int p, size_t at) { return le::LoadF32(r.products[p].bytes + at); }
-void Set(PlayerRecord& r, int p, size_t at, float v) { le::StoreF32(r.products[p].bytes + at, v); }
 
 struct Offer {
   float quantity;
@@ -49,10 +47,10 @@ std::vector<Level> FileOffers(World& world, int p) {
   for (int r = 0; r < kMaxPlayers; ++r) {
     PlayerRecord& region = world.players[r];
     if (!TakesPart(region)) continue;
-    float forSale = std::min(Get(region, p, kProductForSaleAt), Get(region, p, kProductStockAt));
+    float forSale = std::min(product::Get(region, p, kProductForSaleAt), product::Get(region, p, kProductStockAt));
     if (!(forSale >= 10.0f)) forSale = 0.0f;
-    Set(region, p, kProductForSaleAt, forSale);
-    const float price = Get(region, p, kProductAskPriceAt);
+    product::Set(region, p, kProductForSaleAt, forSale);
+    const float price = product::Get(region, p, kProductAskPriceAt);
     // An asking price that is not a number has no place in the order.
     if (!(forSale > 0.0f) || price != price) continue;
     auto at = std::lower_bound(levels.begin(), levels.end(), price,
@@ -73,9 +71,9 @@ bool WorkLevel(World& world, int p, Level& level) {
     if (!TakesPart(region) || (r != 0 && !(region.treasury > 0.0f))) continue;
     ProductPolicy& entry = region.simPolicy.productPolicy[p];
     if (!(ProductReal(entry, kWantedWord) >= 1.0f)) SetProductReal(entry, kWantedWord, 0.0f);
-    if (!(Get(region, p, kProductAutoWantedAt) >= 1.0f)) Set(region, p, kProductAutoWantedAt, 0.0f);
+    if (!(product::Get(region, p, kProductAutoWantedAt) >= 1.0f)) product::Set(region, p, kProductAutoWantedAt, 0.0f);
     const bool byHand = ProductReal(entry, kWantedWord) > 0.0f && x <= ProductReal(entry, kProductPurchaseMax);
-    const bool automatic = Get(region, p, kProductAutoWantedAt) > 0.0f && x <= ProductReal(entry, kProductAutoBuyMax);
+    const bool automatic = product::Get(region, p, kProductAutoWantedAt) > 0.0f && x <= ProductReal(entry, kProductAutoBuyMax);
     if (byHand || automatic) buyer[r] = true, ++n;
   }
   if (n == 0) return false;
@@ -86,9 +84,9 @@ bool WorkLevel(World& world, int p, Level& level) {
     if (!buyer[b]) continue;
     PlayerRecord& buying = world.players[b];
     ProductPolicy& entry = buying.simPolicy.productPolicy[p];
-    const bool automatic = Get(buying, p, kProductAutoWantedAt) > 0.0f && x <= ProductReal(entry, kProductAutoBuyMax);
+    const bool automatic = product::Get(buying, p, kProductAutoWantedAt) > 0.0f && x <= ProductReal(entry, kProductAutoBuyMax);
     if (!automatic && !(x <= ProductReal(entry, kProductPurchaseMax))) continue;
-    float source = automatic ? Get(buying, p, kProductAutoWantedAt) : ProductReal(entry, kWantedWord);
+    float source = automatic ? product::Get(buying, p, kProductAutoWantedAt) : ProductReal(entry, kWantedWord);
     if (!(source >= 1.0f)) continue;
     // The want is split evenly over the level's offers.
     const float share = source / offerCount;
@@ -105,18 +103,18 @@ bool WorkLevel(World& world, int p, Level& level) {
         CreditTreasury(world, selling, Ledger::kTradeSales, money);
         selling.turnSalesRevenue = selling.turnSalesRevenue + money;
         selling.turnProductTotals[p] = selling.turnProductTotals[p] + money;
-        float forSale = Get(selling, p, kProductForSaleAt) - amount;
-        Set(selling, p, kProductForSaleAt, forSale < 10.0f ? 0.0f : forSale);
-        float stock = Get(selling, p, kProductStockAt) - amount;
-        Set(selling, p, kProductStockAt, stock < 2.0f ? 0.0f : stock);
+        float forSale = product::Get(selling, p, kProductForSaleAt) - amount;
+        product::Set(selling, p, kProductForSaleAt, forSale < 10.0f ? 0.0f : forSale);
+        float stock = product::Get(selling, p, kProductStockAt) - amount;
+        product::Set(selling, p, kProductStockAt, stock < 2.0f ? 0.0f : stock);
 
         ChargeTreasury(world, buying, Ledger::kTradePurchases, money);
         buying.turnPurchaseCost = buying.turnPurchaseCost + money;
         buying.turnProductTotals[p] = buying.turnProductTotals[p] - money;
-        Set(buying, p, kProductStockAt, Get(buying, p, kProductStockAt) + amount);
+        product::Set(buying, p, kProductStockAt, product::Get(buying, p, kProductStockAt) + amount);
         source = std::max(source - amount, 0.0f);
         if (automatic) {
-          Set(buying, p, kProductAutoWantedAt, source);
+          product::Set(buying, p, kProductAutoWantedAt, source);
         } else {
           SetProductReal(entry, kWantedWord, source);
           ProductPolicy& shown = buying.displayPolicy.productPolicy[p];
