@@ -34,15 +34,14 @@ namespace {
 namespace cf = classfields;
 namespace uf = unitfields;
 
-constexpr int kProducts = 11;
-constexpr size_t kWorldGoodsScale = 804;
+constexpr size_t kCaptureWorldGoodsScale = 804;
 constexpr int kTechValueFactors = 72;
 
-bool Provisional(const UnitRecord& u) { return (u.unitFlags & kUnitProvisional) != 0; }
+bool IsCaptureProvisional(const UnitRecord& u) { return (u.unitFlags & kUnitProvisional) != 0; }
 // Exists, not gone, a class, not provisional.
-bool LiveFacility(const UnitRecord* f) { return f && IsUnitLive(*f) && !Provisional(*f); }
+bool IsCaptureFacilityLive(const UnitRecord* f) { return f && IsUnitLive(*f) && !IsCaptureProvisional(*f); }
 
-uint32_t Bit(int player) { return 1u << (player & 31); }
+uint32_t CapturePlayerBit(int player) { return 1u << (player & 31); }
 
 float Capped(float v) { return v > 1.0f ? 1.0f : v; }
 
@@ -129,11 +128,11 @@ int Capture::Run() {
   if (mask_ != 15u && !Allowed(oldOwner_)) return count_;
 
   earlier_ = CellLoyalTo(cell_.word);
-  if (!forced_ && mask_ != 15u && (w_.players[newOwner_].simPolicy.friendlyMask & Bit(earlier_))) newOwner_ = earlier_;
+  if (!forced_ && mask_ != 15u && (w_.players[newOwner_].simPolicy.friendlyMask & CapturePlayerBit(earlier_))) newOwner_ = earlier_;
   if (newOwner_ == oldOwner_) return count_;
 
   UnitRecord* f = Lead(cell_);
-  if (!LiveFacility(f)) f = nullptr;
+  if (!IsCaptureFacilityLive(f)) f = nullptr;
   const UnitClassRecord* cls = f ? UnitClassOf(w_, *f) : nullptr;
   bool closed = MovementColumn(w_, cell_) == 0;
   if (closed && cls && !(cls->flags & kClassNoTerrainCost) && cls->hexMoveCost != 0) closed = false;
@@ -162,7 +161,7 @@ bool Capture::Allowed(int present) const {
   const uint32_t roe = q.simPolicy.roeFlags;
   const uint32_t access = uf::AccessMask(q, category_ == 3 ? 2 : category_);
   const uint32_t war = q.simPolicy.hostileMask;
-  uint32_t allowed = Bit(newOwner_);
+  uint32_t allowed = CapturePlayerBit(newOwner_);
   if (roe & (1u << 5)) allowed |= access;
   if (roe & (1u << 7)) allowed |= war;
   if (roe & (1u << 6)) allowed |= ~(access | war);
@@ -170,7 +169,7 @@ bool Capture::Allowed(int present) const {
     allowed |= 1u;
   else
     allowed &= ~1u;
-  if (!(allowed & Bit(present)) || present == newOwner_) return false;
+  if (!(allowed & CapturePlayerBit(present)) || present == newOwner_) return false;
   return (static_cast<uint32_t>(RelationCode(w_, newOwner_, present)) & mask_) != 0;
 }
 
@@ -184,7 +183,7 @@ int Capture::NeighbourPass() {
     if (nOwner == newOwner_ || !(static_cast<uint32_t>(RelationCode(w_, newOwner_, nOwner)) & mask_)) continue;
     PlayerRecord& holder = w_.players[nOwner];
     UnitRecord* lead = Lead(*n);
-    const UnitClassRecord* cls = LiveFacility(lead) ? UnitClassOf(w_, *lead) : nullptr;
+    const UnitClassRecord* cls = IsCaptureFacilityLive(lead) ? UnitClassOf(w_, *lead) : nullptr;
     if (cls && !InReserve(*lead) && (cls->flags & kClassSettlement) && !(cls->flags & kClassExcludedKinds) &&
         cls->baseKind == 0 && cls->loadableMask != 0) {
       const int e = cls->loadableMask;
@@ -242,7 +241,7 @@ bool Capture::FriendNear(uint32_t at, int nOwner) {
         if (!IsUnitLive(*u) || InReserve(*u) || !UnitCanTakeGround(w_, *u)) continue;
         const int code = RelationCode(w_, nOwner, u->owner);
         if (code != 1 && code != 2) continue;
-        if (ownSight && u->owner != nOwner && !(shared & Bit(u->owner)) && !(u->seenBy & (Bit(nOwner) | shared)))
+        if (ownSight && u->owner != nOwner && !(shared & CapturePlayerBit(u->owner)) && !(u->seenBy & (CapturePlayerBit(nOwner) | shared)))
           continue;
         return true;
       }
@@ -358,11 +357,11 @@ void Capture::TakeFacility(UnitRecord* f, const UnitClassRecord* cls, bool close
       holdOut(newByte, -20, 50);
     }
   } else if (flags & kClassProduction) {
-    float values[kProducts];
+    float values[kProductCount];
     int best = -1;
     if (cf::ProductValues(*cls, values)) {
       float top = 0.0f;
-      for (int k = 0; k < kProducts; ++k)
+      for (int k = 0; k < kProductCount; ++k)
         if (values[k] > top) top = values[k], best = k;
     }
     if (Loud()) StrengthCut(*f, best);
@@ -443,13 +442,13 @@ void Capture::TakeFacility(UnitRecord* f, const UnitClassRecord* cls, bool close
 }
 
 void Capture::ProductShare(UnitRecord* f, const UnitClassRecord& cls, int best) {
-  float o[kProducts];
+  float o[kProductCount];
   if (!cf::ProductValues(cls, o)) return;
   PlayerRecord& old = w_.players[oldOwner_];
   PlayerRecord& gainer = w_.players[newOwner_];
   const TerrainRecord* own = TerrainOf(w_, cell_);
   if (!own) return;
-  float s[kProducts] = {};
+  float s[kProductCount] = {};
   for (int k = 0; k < 8; ++k) {
     float sum = 2.0f * cf::TerrainSpill(*own, k);
     for (int d = 0; d < 6; ++d)
@@ -464,9 +463,9 @@ void Capture::ProductShare(UnitRecord* f, const UnitClassRecord& cls, int best) 
   auto worldFloat = [&](size_t at) {
     return at + 4 <= w_.worldEconomy.size() ? le::LoadF32(w_.worldEconomy.data() + at) : 0.0f;
   };
-  const float G = worldFloat(kWorldGoodsScale);
+  const float G = worldFloat(kCaptureWorldGoodsScale);
   float Q = 0.0f, P = 0.0f;
-  for (int k = 0; k < kProducts; ++k) {
+  for (int k = 0; k < kProductCount; ++k) {
     const float resource = cf::TerrainResource(*own, k);
     const float a = resource > s[k] ? resource : std::min(s[k], 1.0f);
     const float b = noOwnUse ? 0.0f : resource;
@@ -562,8 +561,8 @@ void Capture::Finish(UnitRecord* f) {
 int RelationCode(const World& world, int a, int b) {
   if (a == b) return 1;
   const PlayerRecord& r = world.players[a & 31];
-  if (r.simPolicy.hostileMask & Bit(b)) return 8;
-  if (r.simPolicy.friendlyMask & Bit(b)) return 2;
+  if (r.simPolicy.hostileMask & CapturePlayerBit(b)) return 8;
+  if (r.simPolicy.friendlyMask & CapturePlayerBit(b)) return 2;
   return 4;
 }
 

@@ -127,7 +127,7 @@ void HexStackCommand304(World& world, HexCell& cell, int player, const std::vect
 
 namespace {
 
-bool Provisional(const UnitRecord& u) { return (u.unitFlags & kUnitProvisional) != 0; }
+bool IsStackProvisional(const UnitRecord& u) { return (u.unitFlags & kUnitProvisional) != 0; }
 
 // The hex's facility when the sender may act on it: the hex is the
 // sender's, the facility live with a class; a provisional one is the
@@ -138,7 +138,7 @@ UnitRecord* Guard(World& world, HexCell& cell, int pass, int player) {
   HexUnitStack* stack = LoadHexStack(cell);
   UnitRecord* f = stack ? stack->lead : nullptr;
   if (!f || !IsUnitLive(*f) || f->classIndex <= 0) return nullptr;
-  if (Provisional(*f) && (pass == 1 || player != (world.gameState.localPlayer & 31))) return nullptr;
+  if (IsStackProvisional(*f) && (pass == 1 || player != (world.gameState.localPlayer & 31))) return nullptr;
   return f;
 }
 
@@ -156,10 +156,10 @@ HexExtra* OwnedBlock(HexCell& cell, int player) {
   return stack ? stack->extra : nullptr;
 }
 
-uint8_t& SiteByte(HexExtra& e, int i, int pass) { return pass == 0 ? HexSlotDisplayFlags(e, i) : HexSlotSimFlags(e, i); }
+uint8_t& StackSiteByte(HexExtra& e, int i, int pass) { return pass == 0 ? HexSlotDisplayFlags(e, i) : HexSlotSimFlags(e, i); }
 
 void SetSiteBit(HexExtra& e, int i, int pass, uint8_t bit, bool on) {
-  uint8_t& b = SiteByte(e, i, pass);
+  uint8_t& b = StackSiteByte(e, i, pass);
   b = on ? static_cast<uint8_t>(b | bit) : static_cast<uint8_t>(b & ~bit);
   HexStateCount(e, pass);
 }
@@ -169,7 +169,7 @@ void SetSiteBit(HexExtra& e, int i, int pass, uint8_t bit, bool on) {
 UnitRecord* SiteFacility(HexCell& cell, int pass) {
   HexUnitStack* stack = LoadHexStack(cell);
   UnitRecord* f = stack ? stack->lead : nullptr;
-  if (!f || !IsUnitLive(*f) || (pass == 1 && Provisional(*f))) return nullptr;
+  if (!f || !IsUnitLive(*f) || (pass == 1 && IsStackProvisional(*f))) return nullptr;
   return f;
 }
 
@@ -178,7 +178,7 @@ void GiveUpSites(World& world, HexCell& cell, int pass, int player) {
   HexExtra* e = OwnedBlock(cell, player);
   if (!e) return;
   for (int i = 0; i < 2; ++i)
-    if (SiteByte(*e, i, pass) & kSlotInUse) SetSiteBit(*e, i, pass, kSlotRemoving, true);
+    if (StackSiteByte(*e, i, pass) & kSlotInUse) SetSiteBit(*e, i, pass, kSlotRemoving, true);
   UnitRecord* f = SiteFacility(cell, pass);
   const UnitClassRecord* cls = f ? UnitClassOf(world, *f) : nullptr;
   if (cls && (cls->flags & kClassRoad) && !(cls->flags & kClassSettlementPopulation)) {
@@ -195,7 +195,7 @@ void TakeUpSites(HexCell& cell, int pass, int player) {
   const UnitRecord* f = SiteFacility(cell, pass);
   const bool building = !f || f->strength <= kFullStrength;
   for (int i = 0; i < 2; ++i) {
-    if (!(SiteByte(*e, i, pass) & kSlotInUse)) continue;
+    if (!(StackSiteByte(*e, i, pass) & kSlotInUse)) continue;
     SetSiteBit(*e, i, pass, kSlotRemoving, false);
     SetSiteBit(*e, i, pass, kSlotBuilding, building);
   }

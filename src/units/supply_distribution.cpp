@@ -28,7 +28,7 @@ constexpr float kFuelPerSupply = 8.0f;
 // 4.0 from one that flies or sails.
 constexpr float kLandCap = 1.0f;
 constexpr float kMobileCap = 4.0f;
-constexpr float kSupplyDropBelow = 0.1f;
+constexpr float kDistributionDropBelow = 0.1f;
 
 void SetSupplyDemand(UnitRecord& unit, float demand) { le::StoreF32(unit.bytes352, demand); }
 
@@ -119,7 +119,7 @@ int HandOutSupply(World& world, UnitRecord& supplier, bool ownHexOnly) {
 
 int ResupplyNeighbours(World& world, UnitRecord& supplier, bool ownHexOnly) {
   const int served = HandOutSupply(world, supplier, ownHexOnly);
-  if (supplier.supply < kSupplyDropBelow) supplier.supply = 0.0f;
+  if (supplier.supply < kDistributionDropBelow) supplier.supply = 0.0f;
   supplier.unitFlags &= ~kUnitFullySupplied;
   return served;
 }

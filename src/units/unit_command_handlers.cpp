@@ -19,14 +19,14 @@ namespace {
 
 namespace uf = unitfields;
 
-UnitRecord* FindUnit(World& world, uint32_t id) {
+UnitRecord* HandlerFindUnit(World& world, uint32_t id) {
   WorldLockGuard hold(world, kLockUnits);
   return FindUnitById(world, id);
 }
 
 // The provisional unit a command's display pass made for the player.
 UnitRecord* FindProvisional(World& world, const PlayerRecord& player, uint32_t id) {
-  UnitRecord* unit = FindUnit(world, id);
+  UnitRecord* unit = HandlerFindUnit(world, id);
   if (!unit || !(unit->unitFlags & kUnitProvisional) || (unit->unitFlags & kUnitGone)) return nullptr;
   return unit->owner == player.number ? unit : nullptr;
 }
@@ -46,7 +46,7 @@ float DisbandValueFactor(const UnitClassRecord& cls) { return cls.kind == 2 || c
 
 UnitRecord* CreateUnitAt(World& world, PlayerRecord& owner, uint32_t id, int32_t classIndex, int32_t size,
                          uint32_t flags) {
-  if (id == 0 || size < 0 || FindUnit(world, id) || !UnitClassOrderable(world, classIndex)) return nullptr;
+  if (id == 0 || size < 0 || HandlerFindUnit(world, id) || !UnitClassOrderable(world, classIndex)) return nullptr;
   UnitRecord* unit = CreateUnit(world, owner, id, classIndex, static_cast<float>(size), 0, 0, flags);
   if (unit) CountUnitOrder(world, *unit, 0);
   return unit;
@@ -67,7 +67,7 @@ UnitRecord* ConfirmOrderedUnit(World& world, uint32_t id, PlayerRecord& player, 
 }
 
 void DisbandUnit(World& world, uint32_t unitId, int32_t player, PlayerRecord& record) {
-  UnitRecord* found = FindUnit(world, unitId);
+  UnitRecord* found = HandlerFindUnit(world, unitId);
   if (!found || (found->unitFlags & (kUnitGone | kUnitProvisional))) return;
   UnitRecord& unit = *found;
   if (unit.classIndex != 0 && !InReserve(unit)) return;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTechFactorLandConsumption = 13;
+constexpr int kEntryTechFactorLandConsumption = 13;
 
 constexpr uint32_t kSearchNotCarrierBorne = 0x4;
 
@@ -26,7 +26,7 @@ constexpr uint32_t kSearchNotCarrierBorne = 0x4;
 constexpr int kSearchLimits[4][4] = {{2, 3, 8, 2}, {2, 3, 8, 2}, {2, 5, 8, 2}, {2, 5, 8, 2}};
 constexpr int kStockSearchLimit = 16;
 
-float HexSize(const World& world) {
+float EntryHexSize(const World& world) {
   const auto size = static_cast<int32_t>(world.mapHeader.hexScale);
   return static_cast<float>(size > 0 ? size : 1);
 }
@@ -63,7 +63,7 @@ void StepReach(World& world, UnitRecord& unit, const UnitClassRecord& cls) {
   const float n = stockUnit ? 1.0f : unit.strength;
   float rate = cls.fuelUse;
   const bool stockClass = (cls.flags & kClassStock) != 0;
-  if (!stockClass && cls.kind == kUnitKindLand) rate = rate * world.techEffects[unit.owner & 31][kTechFactorLandConsumption];
+  if (!stockClass && cls.kind == kUnitKindLand) rate = rate * world.techEffects[unit.owner & 31][kEntryTechFactorLandConsumption];
   if (stockClass && !(world.scenario.head.gameFlags & kGameFlagNoStockRangeEasing) && cls.stockRange < 1000.0f) {
     const float k = world.gameState.weaponRangeBoost;
     rate = rate / (k - cls.stockRange / 1000.0f * (k - 1.0f));
@@ -81,7 +81,7 @@ void StepReach(World& world, UnitRecord& unit, const UnitClassRecord& cls) {
 void SetCruiseSpeed(World& world, UnitRecord& unit, const UnitClassRecord& cls, float factor) {
   const float v = static_cast<float>(cls.speed) * 12.0f;
   const float w = v <= 12000.0f ? 1.0f : std::sqrt(12000.0f / v);
-  const float base = v / HexSize(world) / 1440.0f * 22.0f;
+  const float base = v / EntryHexSize(world) / 1440.0f * 22.0f;
   const float q = world.mapHeader.scale;
   float rate;
   if (cls.movementType == kCarrierAircraft)
@@ -108,7 +108,7 @@ void SetSpeedFromSetting(World& world, UnitRecord& unit, const UnitClassRecord& 
   if ((unit.unitFlags & kUnitSpeedBonus) && f > 0.5f) f = 0.5f;
   const float v = static_cast<float>(cls.speed) * 12.0f;
   const float w = v <= 12000.0f ? 1.0f : std::sqrt(12000.0f / v);
-  const float base = v / HexSize(world) / 1440.0f * 22.0f;
+  const float base = v / EntryHexSize(world) / 1440.0f * 22.0f;
   const float q = world.mapHeader.scale;
   float rate = q * base;
   if (movementType == kCarrierAircraft)

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kLevelWord = kOrderLevelByte / 4;  // the level is its top byte
 
-uint32_t SetOrClear(uint32_t word, uint32_t mask, uint32_t set) { return set ? (word | mask) : (word & ~mask); }
+uint32_t OrderWordSetOrClear(uint32_t word, uint32_t mask, uint32_t set) { return set ? (word | mask) : (word & ~mask); }
 
 uint8_t Level(const OrderBlock& o) { return static_cast<uint8_t>(o[kLevelWord] >> 24); }
 void SetLevel(OrderBlock& o, uint8_t v) { o[kLevelWord] = (o[kLevelWord] & 0x00FFFFFFu) | (uint32_t{v} << 24); }
@@ -40,7 +40,7 @@ void UnitSetStateBits(World& world, UnitRecord& unit, int pass, uint32_t mask, u
   OrderBlock& o = PassOrders(unit, pass);
   if ((mask & (kStateModeC | kStatePausedBuild)) && !(o[kPostureBits] & kPostureUnderConstruction)) mask = 0;
   const bool givesUpSlot = pass == 1 && !set && (mask & kStateHeldSlot) && (o[kStateFlags] & kStateHeldSlot);
-  o[kStateFlags] = SetOrClear(o[kStateFlags], mask, set);
+  o[kStateFlags] = OrderWordSetOrClear(o[kStateFlags], mask, set);
   if (pass != 1) return;
   unit.unitFlags2 &= ~kUnit2Bit8;
   if (!givesUpSlot) return;
@@ -113,7 +113,7 @@ void UnitSetSecondHex(World&, UnitRecord& unit, int pass, uint32_t packedHex) {
 
 void UnitSetOrdersHeaderBits(World&, UnitRecord& unit, int pass, uint32_t mask, uint32_t set) {
   OrderBlock& o = PassOrders(unit, pass);
-  o[kOrdersHeader] = SetOrClear(o[kOrdersHeader], mask, set);
+  o[kOrdersHeader] = OrderWordSetOrClear(o[kOrdersHeader], mask, set);
 }
 
 void UnitSetOrdersHeader(World&, UnitRecord& unit, int pass, uint32_t value) {

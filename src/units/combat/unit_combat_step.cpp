@@ -43,7 +43,6 @@ constexpr int kChainKinds = 4;  // land, air, sea, submarine
 constexpr int kCovertTargetType = 5;
 constexpr int32_t kAlarmRegionKind = 4;  // a player kind that raises no alarms and takes no ground
 constexpr uint32_t kCaughtEffectColour = 0xbfffffffu;
-constexpr int16_t kObjectiveClass = 99;  // the scenario's objective unit
 constexpr uint32_t kEndObjectiveReached = 3;
 constexpr int kMostPassing = 7;          // own units of its kind a moving unit passes without waiting
 constexpr uint32_t kCrowdedWait = 30;    // minutes it then waits

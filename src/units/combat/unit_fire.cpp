@@ -47,7 +47,7 @@ constexpr float kSurvivalSingleItem = 0.2f;
 constexpr float kSurvivalSingleFacility = 0.01f;
 constexpr float kStockCargoFloor = 1.0f;
 
-uint32_t Position(const UnitRecord& u) { return MakeHexPos(u.x, u.y); }
+uint32_t FirePosition(const UnitRecord& u) { return MakeHexPos(u.x, u.y); }
 
 const HexCell* CellAt(const World& world, uint32_t position) {
   const int64_t i = HexCellIndex(MapShape(world), position);
@@ -78,7 +78,7 @@ const UnitRecord* HexLead(const HexCell* cell) {
 bool CombatReady(const UnitRecord& u) { return IsUnitLive(u) && !InReserve(u); }
 
 // A rating byte above 150 counts quadratically beyond it.
-float Rating(uint8_t r) {
+float FireRating(uint8_t r) {
   if (r <= 150) return static_cast<float>(r);
   const float over = static_cast<float>(r - 150);
   return over * over + 150.0f;
@@ -115,7 +115,7 @@ const UnitRecord* CoveringLead(const HexCell* cell) {
 }
 
 float DefenceOf(const World& world, const UnitRecord& target, const UnitClassRecord& cls, int mode) {
-  const HexCell* cell = CellAt(world, Position(target));
+  const HexCell* cell = CellAt(world, FirePosition(target));
   const uint32_t tflags = TerrainFlagsAt(world, cell);
   int dm = mode;
   float terrain = 1.0f;
@@ -136,7 +136,7 @@ float DefenceOf(const World& world, const UnitRecord& target, const UnitClassRec
     terrain = (static_cast<float>(target.entrenchment) / 100.0f + 1.0f) * c * Posture(tflags, target);
   }
   if (InReserve(target)) terrain = terrain * 0.5f;
-  const float d = Rating(cls.defenceValues[dm]);
+  const float d = FireRating(cls.defenceValues[dm]);
   return d * d * (target.morale + 0.2f) * (target.efficiency + 0.2f) * Quality(target) * target.strength * terrain +
          target.strength;
 }
@@ -174,7 +174,7 @@ void KillPeople(World& world, UnitRecord& settlement, float killed) {
 }
 
 void HitSettlement(World& world, UnitRecord& target, float loss, bool destroyed) {
-  HexCell* cell = CellAt(world, Position(target));
+  HexCell* cell = CellAt(world, FirePosition(target));
   if (!cell) return;
   HexExtra* extra = GetHexExtra(world, *cell);
   const float base = HexPeopleBase(world, cell);
@@ -199,7 +199,7 @@ void ClearTargetIn(OrderBlock& o, uint32_t id) {
 
 // The firer's reward and the news of a kill; the target goes.
 void ResolveKill(World& world, UnitRecord& a, UnitRecord& t, const UnitClassRecord& tc) {
-  const uint32_t at = Position(t);
+  const uint32_t at = FirePosition(t);
   const int owner = t.owner & 31;
   const bool stock = (t.unitFlags & kUnitStock) != 0;
   const bool facility = (t.unitFlags & kUnitFacility) != 0;
@@ -258,7 +258,7 @@ void ResolveSurvival(World& world, UnitRecord& a, UnitRecord& t, const UnitClass
       t.disruption += air ? q / 20.0f : q / 10.0f;
       const float bearable = t.morale * 0.25f + static_cast<float>(HoldSetting(t)) * 0.25f;
       if (t.disruption > bearable && !(t.unitFlags & kUnitMovesWhileTurning)) {
-        UnitReactToAttack(world, t, Position(a));
+        UnitReactToAttack(world, t, FirePosition(a));
         t.morale = t.morale * 0.9f;
       }
     }
@@ -273,7 +273,7 @@ void ResolveSurvival(World& world, UnitRecord& a, UnitRecord& t, const UnitClass
   if (facility) {
     if (tc.flags & kClassSettlementPopulation) HitSettlement(world, t, loss, false);
     const auto classNumber = static_cast<uint32_t>(t.classIndex);
-    Post(world, t.owner, kMsgFacilityHit, MessageParams{classNumber, Position(t)});
+    Post(world, t.owner, kMsgFacilityHit, MessageParams{classNumber, FirePosition(t)});
     Post(world, t.owner, kMsgFacilityHitShort, MessageParams{classNumber});
   }
   t.disruption = std::min(1.0f, t.disruption);
@@ -329,14 +329,14 @@ FireValues UnitFireValues(const World& world, const UnitRecord& a, const UnitRec
   const UnitClassRecord* tc = UnitClassOf(world, t);
   if (!ac || !tc) return out;
   const int type = TargetType(world, t, *tc);
-  const HexCell* tcell = CellAt(world, Position(t));
+  const HexCell* tcell = CellAt(world, FirePosition(t));
   if (mode == kFireDirect && tc->kind == 0 && !(tc->flags & kClassFacility)) {
     const UnitRecord* lead = CoveringLead(tcell);
     if ((lead && IsFortification(world, *lead)) || (TerrainFlagsAt(world, tcell) & kTerrainCovered))
       out.mode = kFireCovered;
   }
-  const float v = Rating(out.mode == kFireCovered ? ac->coveredAttack : ac->attackValues[type]);
-  float posture = Posture(TerrainFlagsAt(world, CellAt(world, Position(a))), a);
+  const float v = FireRating(out.mode == kFireCovered ? ac->coveredAttack : ac->attackValues[type]);
+  float posture = Posture(TerrainFlagsAt(world, CellAt(world, FirePosition(a))), a);
   if (((a.unitFlags & kUnitMoved) || (a.orders[kOrderFlags] & kOrderMoving)) && (ac->flags & kClassHalvedAirborne))
     posture = posture * 0.5f;
   out.attack = v * v * (a.morale + 0.2f) * (a.efficiency + 0.2f) * (1.01f - a.disruption) * Quality(a) * a.strength *
@@ -350,7 +350,7 @@ int UnitFireAtUnit(World& world, UnitRecord& a, UnitRecord& t, int mode, float h
   if (!(t.strength > 0.0f)) return 0;
   const UnitClassRecord* ac = UnitClassOf(world, a);
   const UnitClassRecord* tc = UnitClassOf(world, t);
-  const uint32_t at = Position(t);
+  const uint32_t at = FirePosition(t);
   a.fireTargetPos = at;
   if (!ac || !tc) return 0;
   const FireValues fv = UnitFireValues(world, a, t, mode);
@@ -359,7 +359,7 @@ int UnitFireAtUnit(World& world, UnitRecord& a, UnitRecord& t, int mode, float h
 
   if (!(a.unitFlags & kUnitFacility) && a.kind < 4) {
     int ready = 0;
-    if (const HexCell* own = CellAt(world, Position(a)))
+    if (const HexCell* own = CellAt(world, FirePosition(a)))
       if (const HexUnitStack* stack = LoadHexStack(*own))
         for (const UnitRecord* u = stack->chainA[a.kind]; u; u = u->nextInChainA) ready += CombatReady(*u) ? 1 : 0;
     if (static_cast<float>(ready) > kCrowdingLimit) attack = attack * (kCrowdingLimit / static_cast<float>(ready));
@@ -457,7 +457,7 @@ float ApplyStrengthLoss(World& world, UnitRecord& u, float loss) {
   u.strength -= loss;
   if (!facility) return v;
 
-  HexCell* cell = CellAt(world, Position(u));
+  HexCell* cell = CellAt(world, FirePosition(u));
   if (!cell) return v;
   const TerrainRecord* terrain = TerrainAt(world, cell);
   HexUnitStack* stack = LoadHexStack(*cell);
@@ -477,7 +477,7 @@ float ApplyStrengthLoss(World& world, UnitRecord& u, float loss) {
   else if (leadClass->flags & kClassSettlement)
     category = 0;
   if (category < 0) return v;
-  const uint32_t here = Position(u);
+  const uint32_t here = FirePosition(u);
   ForEachTableUnit(world.unitTables, kUnitTableReserve, u.owner & 31, category, [&](UnitRecord& held) {
     if (held.tableEntry && held.tableEntry->position == here) v += ApplyStrengthLoss(world, held, f * held.strength);
   });

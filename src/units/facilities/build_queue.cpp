@@ -85,7 +85,7 @@ uint32_t CreateFlagsOf(const UnitRecord& unit, uint32_t state) {
   return flags;
 }
 
-void Tell(World& world, PlayerRecord& owner, uint32_t type, uint32_t p1) {
+void TellOwner(World& world, PlayerRecord& owner, uint32_t type, uint32_t p1) {
   PostPlayerMessage(world, owner, owner.number, type, nullptr, MessageParams{p1});
 }
 
@@ -108,17 +108,17 @@ void FinishUnit(World& world, PlayerRecord& owner, UnitRecord& unit, const UnitC
   if (unit.moveKind != 0) unit.unitFlags |= kUnitInBase;
   if (state & kStateDeployDue) OrderNextUnit(world, unit, CreateFlagsOf(unit, state));
   if (!(state & kStateDeployRefused)) {
-    Tell(world, owner, kMsgUnitCompleted, unit.id);
+    TellOwner(world, owner, kMsgUnitCompleted, unit.id);
     return;
   }
   if (static_cast<float>(cls.valuePerPoint) * unit.strength > owner.soldiers) {
-    Tell(world, owner, kMsgUnitCompletedOverBudget, unit.id);
-    Tell(world, owner, kMsgForceBudgetExceeded, 0);
+    TellOwner(world, owner, kMsgUnitCompletedOverBudget, unit.id);
+    TellOwner(world, owner, kMsgForceBudgetExceeded, 0);
     return;
   }
   ScheduleUnit(world, unit, 0);
   ScheduleUnit(world, unit, 1);
-  Tell(world, owner, kMsgUnitCompletedDeployed, unit.id);
+  TellOwner(world, owner, kMsgUnitCompletedDeployed, unit.id);
 }
 
 void FinishStock(World& world, PlayerRecord& owner, UnitRecord& unit, const UnitClassRecord& cls) {

@@ -62,7 +62,7 @@ float WorldFloat(const World& world, size_t at) {
   return at + 4 <= world.worldEconomy.size() ? le::LoadF32(world.worldEconomy.data() + at) : 0.0f;
 }
 
-UnitRecord* LiveLead(const HexCell& cell) {
+UnitRecord* BuildSiteLiveLead(const HexCell& cell) {
   HexUnitStack* stack = LoadHexStack(cell);
   UnitRecord* f = stack ? stack->lead : nullptr;
   return f && IsUnitLive(*f) ? f : nullptr;
@@ -73,7 +73,7 @@ bool PlacementAllowed(const World& world, const HexCell& cell, const UnitClassRe
   if ((world.mapHeader.word600 & 1u) && (flags & kClassSpecialWeaponA)) {
     for (int d = 0; d < 6; ++d) {
       const HexCell* n = NeighbourCell(world, cell, d);
-      const UnitRecord* f = n ? LiveLead(*n) : nullptr;
+      const UnitRecord* f = n ? BuildSiteLiveLead(*n) : nullptr;
       const UnitClassRecord* fc = f ? UnitClassOf(world, *f) : nullptr;
       if (fc && (fc->flags & kClassSpecialWeaponA)) return false;
     }
@@ -252,7 +252,7 @@ int ProcessUnitStack(World& world, HexCell& cell, int pass, uint32_t id, int32_t
   const int owner = CellOwner(cell.word);
   const int local = world.gameState.localPlayer & 31;
   if (localOnly && owner != local) return 0;
-  if (UnitRecord* lead = LiveLead(cell)) {
+  if (UnitRecord* lead = BuildSiteLiveLead(cell)) {
     if (!Provisional(*lead) || (pass == 0 && owner == local)) return 0;
   }
   const UnitClassRecord* cls = classIndex > 0 ? ClassRecordAt(world, classIndex) : nullptr;
@@ -333,7 +333,7 @@ int BuildHexSite(World& world, HexCell& cell, int pass, uint32_t id, int32_t sit
   HexStateSetMode(*e, slot, pass, siteKind);
   HexStateSetSlot(*e, slot, 0, pass, value & 7, false);
   const TerrainRecord* own = TerrainOf(world, cell);
-  if (own && cf::TerrainMovement(*own, 0) == 0 && !LiveLead(cell))
+  if (own && cf::TerrainMovement(*own, 0) == 0 && !BuildSiteLiveLead(cell))
     ProcessUnitStack(world, cell, pass, id, kLabelClass, 1.0f, false, false);
   if (mark) {
     HexStateSetFlag2(*e, slot, pass, false);

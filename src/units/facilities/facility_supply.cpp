@@ -24,7 +24,7 @@ namespace uf = unitfields;
 constexpr float kEnough = 0.01f;
 constexpr float kMinutesPerShare = 240.0f;
 constexpr float kFacilityRateFactor = 4.0f;
-constexpr int kSlowTimer = 3;
+constexpr int kSupplySlowTimer = 3;
 constexpr uint8_t kFacilityLoadBit = 0x10;  // a class's loadable mask: facilities may take it
 
 
@@ -109,7 +109,7 @@ void FacilitySupplyStep(World& world, UnitRecord& f, const UnitClassRecord& cls,
 
 void FacilityLoadStep(World& world, UnitRecord& f, const UnitClassRecord& cls, int level) {
   const bool again = (f.unitFlags & kUnitStepEveryMinute) != 0;
-  if (!again && f.countdowns[kSlowTimer] != 0) return;
+  if (!again && f.countdowns[kSupplySlowTimer] != 0) return;
   if (cls.cargoSlots == 0 || level <= 0 || (f.orders[kOrdersHeader] & kHeaderNoStockLoading)) return;
   bool handled = false;
   const int32_t room = CarrierSlotRoom(world, f);

@@ -32,7 +32,7 @@ namespace uf = unitfields;
 
 constexpr int kMostStaying = 8;
 
-bool Provisional(const UnitRecord& u) { return (u.unitFlags & kUnitProvisional) != 0; }
+bool IsStateProvisional(const UnitRecord& u) { return (u.unitFlags & kUnitProvisional) != 0; }
 
 void RecomputeMarksOf(World& world, UnitRecord& facility) {
   if (HexCell* cell = UnitHexCell(world, facility)) RecomputeHexMarks(world, *cell);
@@ -152,7 +152,7 @@ void SetStateBit24(World& world, UnitRecord& f, int pass, int on) {
 
 void SetStackUnitState(World& world, HexCell& cell, int pass, int inactive) {
   UnitRecord* f = GetActiveObject(&cell, false);
-  if (!f || (pass == 1 && Provisional(*f))) return;
+  if (!f || (pass == 1 && IsStateProvisional(*f))) return;
   const bool wantOff = inactive != 0;
   const bool isOff = (PassOrders(*f, pass)[kPostureBits] & kPostureInReserve) != 0;
   if (isOff == wantOff) return;
@@ -208,7 +208,7 @@ void ActivateStackUnit(World& world, HexCell& cell, int pass) {
   SetStackUnitState(world, cell, pass, 0);
   UnitRecord* f = GetActiveObject(&cell, false);
   const UnitClassRecord* cls = f ? UnitClassOf(world, *f) : nullptr;
-  if (pass != 1 || !cls || !(cls->flags & kClassSettlement) || Provisional(*f)) return;
+  if (pass != 1 || !cls || !(cls->flags & kClassSettlement) || IsStateProvisional(*f)) return;
   // Off and not building: the force budget could not staff it.
   if ((f->orders[kPostureBits] & (kPostureInReserve | kPostureUnderConstruction)) == kPostureInReserve)
     TellUnstaffed(world, *f, static_cast<float>(cls->valuePerPoint), world.players[f->owner & 31].soldiers);
@@ -218,7 +218,7 @@ void StackSideEffects(World& world, HexCell& cell, int release, int disband, int
   HexUnitStack* stack = LoadHexStack(cell);
   UnitRecord* f = stack ? stack->lead : nullptr;
   int served[2] = {-1, -1};
-  if (f && IsUnitLive(*f) && !Provisional(*f)) {
+  if (f && IsUnitLive(*f) && !IsStateProvisional(*f)) {
     if (const UnitClassRecord* cls = UnitClassOf(world, *f); cls && cls->baseKind == 0) {
       if (cls->flags & kClassHaven) {
         served[0] = 2;
@@ -279,7 +279,7 @@ void StackSideEffects(World& world, HexCell& cell, int release, int disband, int
         TransferUnit(world, u, player, 0, 0);
     });
   }
-  if (release && f && IsUnitLive(*f) && !Provisional(*f)) unitbytes::LeadValue(*f) = 0;
+  if (release && f && IsUnitLive(*f) && !IsStateProvisional(*f)) unitbytes::LeadValue(*f) = 0;
 }
 
 void ReleaseHexReserve(World& world, HexCell& cell, int player) {

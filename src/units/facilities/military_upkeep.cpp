@@ -61,7 +61,7 @@ void StartDayFigures(PlayerRecord& r) {
   for (size_t c = 0; c < 6; ++c) kf::AddWord(r, kf::kUnitsInBuild + 2 * c, -kf::Word(r, kf::kUnitsInBuild + 2 * c));
 }
 
-int32_t HighestPlayer(const World& world) {
+int32_t UpkeepHighestPlayer(const World& world) {
   return std::clamp<int32_t>(world.gameState.highestPlayer, 0, kMaxPlayers - 1);
 }
 
@@ -191,7 +191,7 @@ void SetStockCapacity(PlayerRecord& region, const StockCapacity& c) {
 }
 
 void DailyMilitaryUpkeep(World& world) {
-  const int32_t highest = HighestPlayer(world);
+  const int32_t highest = UpkeepHighestPlayer(world);
   for (int32_t p = 1; p <= highest; ++p) {
     PlayerRecord& region = world.players[p];
     if (KeepsItsTargets(region)) continue;

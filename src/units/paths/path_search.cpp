@@ -25,10 +25,10 @@ constexpr uint32_t kNoBest = 0x7FFFFFFF;
 constexpr uint32_t kNoWrap = 0x80000000u;
 
 // The hex state block's crossing mark and works slots.
-constexpr size_t kMarkByte = 11;
-constexpr size_t kSlotModeByte = 32;
-constexpr size_t kSlotFlagsByte = 36;
-constexpr size_t kSlotProgressAt = 40;
+constexpr size_t kSearchMarkByte = 11;
+constexpr size_t kSearchSlotModeByte = 32;
+constexpr size_t kSearchSlotFlagsByte = 36;
+constexpr size_t kSearchSlotProgressAt = 40;
 
 const uint8_t* ExtraBytes(const HexExtra& e) {
   return reinterpret_cast<const uint8_t*>(static_cast<const HexExtraImage*>(&e));
@@ -41,7 +41,7 @@ uint32_t FacilityCost(const UnitClassRecord* cls, int m) {
   return m == kSeaMode ? cls->hexSeaMoveCost : ClassMoveCost(cls, m);
 }
 
-void Merge(uint32_t& c, uint32_t k) {
+void MergeSearchCost(uint32_t& c, uint32_t k) {
   if (k != 0 && (c == 0 || k < c)) c = k;
 }
 
@@ -286,17 +286,17 @@ uint32_t GoalBaseCost(World& world, const PathSearchBlock& block, uint32_t goal)
   uint32_t c = terrain < world.terrains.size() ? world.terrains[terrain].bytes[120 + m] : 0;
   const HexUnitStack* stack = LoadHexStack(*cell);
   if (!stack) return c;
-  if (m < 6 && CountsWhenStanding(world, stack->lead)) Merge(c, FacilityCost(UnitClassOf(world, *stack->lead), m));
+  if (m < 6 && CountsWhenStanding(world, stack->lead)) MergeSearchCost(c, FacilityCost(UnitClassOf(world, *stack->lead), m));
   if (m < 5 && stack->extra) {
     const uint8_t* e = ExtraBytes(*stack->extra);
-    if (e[kMarkByte] & 1) Merge(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
+    if (e[kSearchMarkByte] & 1) MergeSearchCost(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
     for (int i = 1; i >= 0; --i) {
-      const uint8_t flags = e[kSlotFlagsByte + i];
+      const uint8_t flags = e[kSearchSlotFlagsByte + i];
       float progress;
-      std::memcpy(&progress, e + kSlotProgressAt + 4 * i, 4);
+      std::memcpy(&progress, e + kSearchSlotProgressAt + 4 * i, 4);
       if (!(flags & 0x30) || (flags & 0x0A) || progress == 0.0f) continue;
-      const int works = (e[kSlotModeByte + i] & 0x40) ? kWorksClassB : kWorksClassA;
-      Merge(c, ClassMoveCost(ClassRecordAt(world, works), m));
+      const int works = (e[kSearchSlotModeByte + i] & 0x40) ? kWorksClassB : kWorksClassA;
+      MergeSearchCost(c, ClassMoveCost(ClassRecordAt(world, works), m));
     }
   }
   return c;

@@ -26,7 +26,7 @@ constexpr int kSeaCategory = 2;
 constexpr int kSearchForCarrier = 1;  // a class of kClassHaven: kClassSeaCarrier ships
 constexpr int kSearchForAirBase = 2;  // a class of kClassLandsOnCarrier: kClassAirBase ships
 
-bool IsWater(const World& world, const HexCell& cell) {
+bool IsBaseWater(const World& world, const HexCell& cell) {
   const TerrainRecord* terrain = TerrainOf(world, cell);
   return terrain && (TerrainFlags(*terrain) & kTerrainWater);
 }
@@ -66,7 +66,7 @@ bool HexUsableAsBase(const World& world, const UnitRecord& unit, const HexCell& 
   const int hexOwner = CellOwner(cell.word);
   if (hexOwner == unit.owner) return true;
   if (PlayerAccessMask(world.players[unit.owner & 31], unit.moveKind) & (1u << hexOwner)) return true;
-  return hexOwner == 0 && IsWater(world, cell);
+  return hexOwner == 0 && IsBaseWater(world, cell);
 }
 
 uint32_t UnitChooseBase(World& world, UnitRecord& unit, bool strict) {
@@ -83,7 +83,7 @@ uint32_t UnitChooseBase(World& world, UnitRecord& unit, bool strict) {
     dist = HexDistance(map, here, o[kDestination]);
     const int64_t index = HexCellIndex(map, o[kDestination]);
     const int level = static_cast<size_t>(index) < world.cellBytes.size() ? world.cellBytes[static_cast<size_t>(index)] : 0;
-    const bool haven = !IsWater(world, *destCell) || LeadActiveAndConfirmed(*destCell);
+    const bool haven = !IsBaseWater(world, *destCell) || LeadActiveAndConfirmed(*destCell);
     if (movementType != kCarrierAircraft && level > 1 && haven && dist < unit.rangeLeft) return o[kDestination];
   } else if (destCell) {
     dist = HexDistance(map, here, o[kDestination]);

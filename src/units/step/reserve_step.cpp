@@ -33,7 +33,7 @@ constexpr int kStockTimer = 54 - 52;    // the stock unit's minute timer (record
 constexpr int kReserveTimer = 55 - 52;  // the reserve unit's (byte 55)
 constexpr uint8_t kStockPause = 6;
 constexpr uint8_t kReservePause = 18;
-constexpr int kIdlePause = 72;
+constexpr int kReserveIdlePause = 72;
 constexpr float kNoNeed = 0.01f;
 
 void AddProduct(PlayerRecord& p, int k, size_t field, float v) {
@@ -177,7 +177,7 @@ void RunReserveStep(World& world, UnitRecord& unit, int minutes) {
   }
   if (timer == 0) timer = stock ? kStockPause : kReservePause;
   const bool idle = wasIdle && (unit.unitFlags & kUnitStepped) && unit.orders[kOrderFlags] == 0;
-  const int interval = idle ? kIdlePause : timer;
+  const int interval = idle ? kReserveIdlePause : timer;
   if (unit.tableEntry) {
     unit.tableEntry->countdown = static_cast<uint8_t>(interval - 1);
     unit.tableEntry->minutesSince = 0;

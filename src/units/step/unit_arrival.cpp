@@ -25,7 +25,7 @@ namespace {
 
 constexpr float kArrivalPixels = 3.0f;
 // More units than this of one category on a hex are spread out.
-constexpr int kCrowdLimit = 10;
+constexpr int kArrivalCrowdLimit = 10;
 // Circling: quarter turns of 4 heading steps at 35 % of the speed.
 constexpr int kCircleTurn = 4;
 constexpr uint8_t kCirclePercent = 35;
@@ -138,7 +138,7 @@ bool StepArrival(World& world, UnitRecord& unit, UnitStepState& s) {
   }
   unit.route2.reset();
   if (unit.unitFlags & kUnitMovesWhileTurning) unit.orders[kStateFlags] |= kStateHalt;
-  if (s.cell && LiveUnitsOfKind(*s.cell, unit.kind) > kCrowdLimit) unit.unitFlags |= kUnitOverStacked;
+  if (s.cell && LiveUnitsOfKind(*s.cell, unit.kind) > kArrivalCrowdLimit) unit.unitFlags |= kUnitOverStacked;
 
   const OrderBlock& o = unit.orders;
   if (o[kMoveTarget] == position &&

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kCrowdLimit = 10;
-constexpr size_t kSharedSightAt = 10032;
+constexpr int kHaltCrowdLimit = 10;
+constexpr size_t kHaltSharedSightAt = 10032;
 
 bool CannotFight(const World& world, const UnitRecord& unit, const UnitClassRecord& cls) {
   if (unit.kind != kUnitKindAir && unit.kind != kUnitKindSubmarine && (cls.flags & kClassHaltsOnMove)) return true;
@@ -34,7 +34,7 @@ bool EnemySeenAt(World& world, const HexMapShape& map, const UnitRecord& unit, u
   const PlayerRecord& owner = world.players[unit.owner & 31];
   const uint32_t flags = world.scenario.head.gameFlags;
   const bool fog = (flags & kGameFlagFog) && (flags & kGameFlagUnitSight);
-  const uint32_t shared = le::Load32(reinterpret_cast<const uint8_t*>(&owner) + kSharedSightAt);
+  const uint32_t shared = le::Load32(reinterpret_cast<const uint8_t*>(&owner) + kHaltSharedSightAt);
   for (int kind = 0; kind < 4; ++kind) {
     for (const UnitRecord* u = stack->chainA[kind]; u; u = u->nextInChainA) {
       if (!IsUnitLive(*u) || InReserve(*u) || !(owner.simPolicy.hostileMask & (1u << (u->owner & 31)))) continue;
@@ -82,7 +82,7 @@ void UnitHaltCheck(World& world, UnitRecord& unit) {
       if (u->owner == unit.owner || (owner.simPolicy.friendlyMask & bit)) ++crowd;
     }
   }
-  if (crowd > kCrowdLimit) {
+  if (crowd > kHaltCrowdLimit) {
     state |= kStateHalt;
     return;
   }

@@ -15,17 +15,17 @@
 
 namespace {
 
-constexpr size_t kMarkByte = 11;
-constexpr size_t kSlotModeByte = 32;
-constexpr size_t kSlotFlagsByte = 36;
-constexpr size_t kSlotProgressAt = 40;
+constexpr size_t kHexCostMarkByte = 11;
+constexpr size_t kHexCostSlotModeByte = 32;
+constexpr size_t kHexCostSlotFlagsByte = 36;
+constexpr size_t kHexCostSlotProgressAt = 40;
 
-uint32_t Column(const World& world, const HexCell& cell, int m) {
+uint32_t HexCostColumn(const World& world, const HexCell& cell, int m) {
   const auto t = static_cast<size_t>(CellTerrain(cell.word));
   return t < world.terrains.size() && m >= 0 && m < 8 ? world.terrains[t].bytes[120 + m] : 0;
 }
 
-void Merge(uint32_t& c, uint32_t k) {
+void MergeHexCost(uint32_t& c, uint32_t k) {
   if (k != 0 && (c == 0 || k < c)) c = k;
 }
 
@@ -41,7 +41,7 @@ const UnitRecord* Lead(const HexCell& cell) {
 }
 
 // The cost a facility or works class gives a hex for movement type t.
-uint32_t FacilityCost(const UnitClassRecord* cls, int t) {
+uint32_t HexFacilityCost(const UnitClassRecord* cls, int t) {
   if (!cls) return 0;
   if (t == kSeaMode) return cls->hexSeaMoveCost;
   return t >= 0 && t <= 4 ? ClassMoveCost(cls, t) : 0;
@@ -56,9 +56,9 @@ struct Site {
 
 Site SiteOf(const uint8_t* e, int i) {
   Site s;
-  const uint8_t mode = e[kSlotModeByte + i], flags = e[kSlotFlagsByte + i];
+  const uint8_t mode = e[kHexCostSlotModeByte + i], flags = e[kHexCostSlotFlagsByte + i];
   float progress;
-  std::memcpy(&progress, e + kSlotProgressAt + 4 * i, 4);
+  std::memcpy(&progress, e + kHexCostSlotProgressAt + 4 * i, 4);
   s.active = (flags & 0x30) && !(flags & 0x0A) && progress != 0.0f;
   if (flags & 0x10) s.endA = mode & 7;
   if (flags & 0x20) s.endB = (mode >> 3) & 7;
@@ -83,7 +83,7 @@ uint32_t SiteCostTowards(const World& world, const HexCell& cell, int t, int d) 
   if (!e) return 0;
   for (int i = 1; i >= 0; --i) {
     const Site s = SiteOf(e, i);
-    const uint32_t k = s.active ? FacilityCost(ClassRecordAt(world, s.worksClass), t) : 0;
+    const uint32_t k = s.active ? HexFacilityCost(ClassRecordAt(world, s.worksClass), t) : 0;
     if (k > 0 && (s.endA == d || s.endB == d)) return k;
   }
   return 0;
@@ -96,41 +96,41 @@ uint32_t TryFacingHex(const World& world, const UnitRecord& unit, const UnitClas
   const int t = cls.movementType;
   const UnitClassRecord* mark = ClassRecordAt(world, kCrossingMarkClass);
   if (unit.moveKind == 2) {
-    const uint32_t cost = Column(world, b, kSeaMode);
+    const uint32_t cost = HexCostColumn(world, b, kSeaMode);
     const UnitClassRecord* facility = ServingFacility(world, b);
-    if (Column(world, e, kSeaMode) != 0 ||
-        (t < 5 && facility && (facility->flags & kClassHaven) && Column(world, e, t) != 0))
+    if (HexCostColumn(world, e, kSeaMode) != 0 ||
+        (t < 5 && facility && (facility->flags & kClassHaven) && HexCostColumn(world, e, t) != 0))
       return cost;
     return 0;
   }
-  uint32_t cb = Column(world, b, t), cc = Column(world, e, t);
+  uint32_t cb = HexCostColumn(world, b, t), cc = HexCostColumn(world, e, t);
   if ((cls.flags & kClassAmphibious) && (cb || cc)) {
-    Merge(cb, Column(world, b, 2));
-    Merge(cc, Column(world, e, 2));
+    MergeHexCost(cb, HexCostColumn(world, b, 2));
+    MergeHexCost(cc, HexCostColumn(world, e, 2));
   }
   if (t < 5) {
     if (const UnitClassRecord* facility = ServingFacility(world, b)) {
-      const uint32_t k = FacilityCost(facility, t);
+      const uint32_t k = HexFacilityCost(facility, t);
       if (facility->flags & kClassRoad)
-        Merge(cb, k);
+        MergeHexCost(cb, k);
       else if ((facility->flags & kClassHaven) && k != 0)
         cb = k;
     }
     const uint8_t* extra = Extra(b);
-    if (extra && (extra[kMarkByte] & 1)) Merge(cb, FacilityCost(mark, t));
+    if (extra && (extra[kHexCostMarkByte] & 1)) MergeHexCost(cb, HexFacilityCost(mark, t));
     if (const uint32_t k = SiteCostTowards(world, b, t, d)) {
-      Merge(cb, k);
+      MergeHexCost(cb, k);
       if (cc == 0) cc = SiteCostTowards(world, e, t, OppositeDirection(d));
     }
   }
   if (cc == 0) {
     const UnitClassRecord* facility = ServingFacility(world, e);
     const uint8_t* extra = Extra(e);
-    const bool open = (facility && (facility->flags & (kClassRoad | kClassHaven)) && FacilityCost(facility, t)) ||
-                      (extra && (extra[kMarkByte] & 1) && FacilityCost(mark, t));
+    const bool open = (facility && (facility->flags & (kClassRoad | kClassHaven)) && HexFacilityCost(facility, t)) ||
+                      (extra && (extra[kHexCostMarkByte] & 1) && HexFacilityCost(mark, t));
     if (!open) return 0;
   }
-  return cb != 0 ? cb : FacilityCost(mark, t);
+  return cb != 0 ? cb : HexFacilityCost(mark, t);
 }
 
 }  // namespace
@@ -143,14 +143,14 @@ uint32_t StandingHexCost(World& world, UnitRecord& unit) {
   uint32_t c = 0;
   if (cls && cell) {
     const int m = cls->movementType;
-    c = Column(world, *cell, m);
-    const uint32_t a = Column(world, *cell, 2);
+    c = HexCostColumn(world, *cell, m);
+    const uint32_t a = HexCostColumn(world, *cell, 2);
     if ((cls->flags & kClassAmphibious) && a != 0) {
       if (c == 0) {
         // A neighbour off the map is no hex and gives no way out.
         for (int d = 0; d < 6 && c == 0; ++d) {
           const HexCell* n = HexCellAt(world, map, HexNeighbour(map, at, d));
-          if (n && Column(world, *n, m) != 0) c = a;
+          if (n && HexCostColumn(world, *n, m) != 0) c = a;
         }
       } else if (a < c) {
         c = a;
@@ -163,14 +163,14 @@ uint32_t StandingHexCost(World& world, UnitRecord& unit) {
       const bool counts = !(state & kPostureInReserve) ||
                           (lc && (lc->flags & kClassHaven) && !(mode & kStateModeC) &&
                            (!(state & kPostureUnderConstruction) || !(mode & kStateHeldSlot)));
-      if (counts) Merge(c, FacilityCost(lc, m));
+      if (counts) MergeHexCost(c, HexFacilityCost(lc, m));
     }
     const uint8_t* extra = Extra(*cell);
     if (m < 5 && extra) {
-      if (extra[kMarkByte] & 1) Merge(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
+      if (extra[kHexCostMarkByte] & 1) MergeHexCost(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
       for (int i = 1; i >= 0; --i) {
         const Site s = SiteOf(extra, i);
-        if (s.active) Merge(c, ClassMoveCost(ClassRecordAt(world, s.worksClass), m));
+        if (s.active) MergeHexCost(c, ClassMoveCost(ClassRecordAt(world, s.worksClass), m));
       }
     }
   }
@@ -187,15 +187,15 @@ uint32_t UnitCrossingCost(World& world, const UnitRecord& unit, uint32_t entryMa
   if (!MayEnterHex(world, entryMask, m, from, to)) return 0;
   if (unit.moveKind == 2) {
     // Ships cross by the sea column; a haven lets them out onto land water.
-    uint32_t cost = Column(world, from, kSeaMode);
-    if (Column(world, to, kSeaMode) == 0) {
+    uint32_t cost = HexCostColumn(world, from, kSeaMode);
+    if (HexCostColumn(world, to, kSeaMode) == 0) {
       const UnitClassRecord* haven = nullptr;
       const UnitRecord* lead = Lead(from);
       if (lead && IsUnitLive(*lead) && !(lead->unitFlags & kUnitProvisional)) haven = UnitClassOf(world, *lead);
       const bool serves = haven && (haven->flags & kClassHaven);
-      if (m >= 5 || !serves || Column(world, to, m) == 0) return 0;
+      if (m >= 5 || !serves || HexCostColumn(world, to, m) == 0) return 0;
     }
-    if (cost == 0) cost = FacilityCost(ClassRecordAt(world, kCrossingMarkClass), m);
+    if (cost == 0) cost = HexFacilityCost(ClassRecordAt(world, kCrossingMarkClass), m);
     return cost;
   }
   const int32_t cost = CrossingCost(world, m, (cls->flags & kClassAmphibious) != 0, from, to, d);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kRelationAtWar = 8;
+constexpr int kReactRelationAtWar = 8;
 
 // The hexes a retreat tries, by the direction straight away from the
 // attacker: that one first, then alternately those nearer the far side.
@@ -46,7 +46,7 @@ int BehindFacing(int facing) {
   return 5;
 }
 
-bool IsWater(const World& world, const HexCell& cell) {
+bool IsReactWater(const World& world, const HexCell& cell) {
   const TerrainRecord* terrain = TerrainOf(world, cell);
   return terrain && (TerrainFlags(*terrain) & kTerrainWater);
 }
@@ -63,7 +63,7 @@ bool EnemyOfItsKindThere(const World& world, const UnitRecord& unit, const HexCe
   for (const UnitRecord* u = stack->chainA[unit.kind]; u; u = u->nextInChainA) {
     if ((u->unitFlags & kUnitGone) || InReserve(*u)) continue;
     if (!UnitVisibleToSide(world, *u, unit.owner)) continue;
-    if (RelationCode(world, unit.owner & 31, u->owner & 31) == kRelationAtWar) return true;
+    if (RelationCode(world, unit.owner & 31, u->owner & 31) == kReactRelationAtWar) return true;
   }
   return false;
 }
@@ -75,7 +75,7 @@ bool RetreatTo(World& world, const HexMapShape& map, const UnitRecord& unit, int
   if (!cell) return false;  // off the map: no hex
   const int32_t cost = CrossingCost(world, movementType, false, fromCell, *cell, d);
   if (cost == kRefused || cost == 0) return false;
-  const bool haven = HexUsableAsBase(world, unit, *cell) || (IsWater(world, *cell) && !ActiveLead(*cell));
+  const bool haven = HexUsableAsBase(world, unit, *cell) || (IsReactWater(world, *cell) && !ActiveLead(*cell));
   return haven && !EnemyOfItsKindThere(world, unit, *cell);
 }
 

@@ -14,7 +14,7 @@ constexpr int kPlayerSlots = 32;
 // The categories walked, table 1 then table 2; table 1 holds no stock units
 // and the reserve no facilities.
 constexpr int kOnMapCategories[] = {0, 1, 2, 3, kUnitCategoryFacility};
-constexpr int kReserveCategories[] = {0, 1, 2, 3, kUnitCategoryStock};
+constexpr int kSchedulerReserveCategories[] = {0, 1, 2, 3, kUnitCategoryStock};
 
 void Step(World& world, int table, int category, UnitRecord& unit, int minutes) {
   if (table == kUnitTableReserve) {
@@ -66,6 +66,6 @@ void RunUnitScheduler(World& world, int32_t minutesLeft) {
   for (int k = 0; k < kPlayerSlots; ++k) {
     const int player = (start + k) % kPlayerSlots;
     for (const int category : kOnMapCategories) WalkArray(world, kUnitTableOnMap, player, category);
-    for (const int category : kReserveCategories) WalkArray(world, kUnitTableReserve, player, category);
+    for (const int category : kSchedulerReserveCategories) WalkArray(world, kUnitTableReserve, player, category);
   }
 }

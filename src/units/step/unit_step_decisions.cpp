@@ -45,13 +45,13 @@ constexpr uint32_t kOrderRetreat = kOrderWithdrawing | kOrderAutoDeploy;
 constexpr int kWeakenedEventKind = 2;
 constexpr int kWeakenedEventValue = 2000;
 
-uint32_t Field(uint32_t word, int i) { return (word >> (2 * i)) & 3u; }
+uint32_t PackedField(uint32_t word, int i) { return (word >> (2 * i)) & 3u; }
 void SetField(uint32_t& word, int i, uint32_t v) { word = (word & ~(3u << (2 * i))) | ((v & 3u) << (2 * i)); }
 
 // A change of one simulation order setting, counted as the simulation's own.
 void SetOrderField(World& world, UnitRecord& unit, int field, uint32_t v) {
   uint32_t& word = unit.orders[kOrdersWord];
-  if (Field(word, field) == v) return;
+  if (PackedField(word, field) == v) return;
   SetField(word, field, v);
   CountUnitOrder(world, unit, 1);
 }
@@ -109,7 +109,7 @@ bool SafeDestination(const World& world, const UnitRecord& unit, const PlayerRec
 void Decide(World& world, UnitRecord& unit, UnitStepState& s, const PlayerRecord& owner, uint32_t v) {
   const UnitClassRecord& cls = *s.cls;
   const OrderBlock& o = unit.orders;
-  const float threshold = 0.8f - 0.2f * static_cast<float>(Field(o[kOrdersWord], kFieldRetreat));
+  const float threshold = 0.8f - 0.2f * static_cast<float>(PackedField(o[kOrdersWord], kFieldRetreat));
   const bool retreating = (unit.unitFlags & kUnitDeployedHold) != 0;
   const bool weakened = unit.strength < FullStrength(cls, unit) * threshold;
   if (unit.moveKind == kMoveKindAir) {
@@ -126,7 +126,7 @@ void Decide(World& world, UnitRecord& unit, UnitStepState& s, const PlayerRecord
   }
   if ((cls.flags & kClassStaysPut) || (unit.unitFlags & (kUnitMovesWhileTurning | kUnitSeekingBase)) ||
       (o[kOrderFlags] & kOrderEngaged) || o[kFireUnit] != 0 || o[kFireHex] != kNoHexPosition ||
-      v <= kAggressivenessFloor || (o[kOrderId] != 0 && Field(o[kOrdersWord], kFieldEngagement) != 0))
+      v <= kAggressivenessFloor || (o[kOrderId] != 0 && PackedField(o[kOrdersWord], kFieldEngagement) != 0))
     return;
   if (unit.moveKind != kMoveKindLand) {
     s.advance = true;
@@ -153,7 +153,7 @@ void StepSurrenderAndRetreat(World& world, UnitRecord& unit, UnitStepState& s) {
   // The record of the side that owned the unit when the step began, even
   // when the unit surrenders.
   const PlayerRecord& owner = world.players[unit.owner & 31];
-  if (owner.kind == kKindComputer && Field(unit.orders[kOrdersWord], kFieldRetreat) != 1 &&
+  if (owner.kind == kKindComputer && PackedField(unit.orders[kOrdersWord], kFieldRetreat) != 1 &&
       world.scenario.head.difficulty > kComputerRetreatDifficulty)
     SetOrderField(world, unit, kFieldRetreat, 1);
   Surrender(world, unit, *s.cls, owner);
@@ -162,7 +162,7 @@ void StepSurrenderAndRetreat(World& world, UnitRecord& unit, UnitStepState& s) {
     s.ended = true;
     return;
   }
-  const uint32_t v = Field(unit.orders[kOrdersWord], kFieldAggressiveness) * kAggressivenessStep;
+  const uint32_t v = PackedField(unit.orders[kOrdersWord], kFieldAggressiveness) * kAggressivenessStep;
   if (!(owner.simPolicy.milinitiativeoff + v > kWillingAbove) || (unit.orders[kPostureBits] & kPostureNoAutoDeploy))
     return;
   Decide(world, unit, s, owner, v);

@@ -39,20 +39,20 @@ namespace {
 namespace cf = classfields;
 
 constexpr int32_t kAircraftRangeToFire = 8;  // hexes an aircraft keeps to get home
-constexpr int kRelationAtWar = 8;
+constexpr int kEngageRelationAtWar = 8;
 constexpr int kSearchRateBase = 8;
 constexpr int kEngagedPeriodFactor = 3;
-constexpr int kAggressivenessStep = 30;
+constexpr int kEngageAggressivenessStep = 30;
 constexpr int kAggressiveEnough = 50;
 constexpr int kAirStrike = 2;  // the attacker kind that bombards from the air
-constexpr int kCategories = 4;  // land, air, sea, submarine; 4 is the facility
+constexpr int kEngageCategories = 4;  // land, air, sea, submarine; 4 is the facility
 
-int32_t HexSize(const World& world) {
+int32_t EngageHexSize(const World& world) {
   return world.mapHeader.hexScale > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(world.mapHeader.hexScale);
 }
 
 bool AtWar(const World& world, const UnitRecord& unit, int player) {
-  return RelationCode(world, unit.owner & 31, player & 31) == kRelationAtWar;
+  return RelationCode(world, unit.owner & 31, player & 31) == kEngageRelationAtWar;
 }
 
 // An enemy the unit would return fire at: standing, in service, seen and at
@@ -77,7 +77,7 @@ bool HostilesOn(World& world, const UnitRecord& unit, uint32_t position) {
   HexCell* cell = HexCellAt(world, MapShape(world), position);
   HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   if (!stack || !(HexStackOwnersA(world, *stack, -1) & atWar)) return false;
-  for (int c = 0; c < kCategories; ++c)
+  for (int c = 0; c < kEngageCategories; ++c)
     for (const UnitRecord* u = stack->chainA[c]; u; u = u->nextInChainA)
       if (HostileStanding(world, unit, *u)) return true;
   return false;
@@ -129,7 +129,7 @@ bool ReturnFire(World& world, UnitRecord& unit, const UnitStepState& s, int k) {
     return true;
   }
   const HexMapShape map = MapShape(world);
-  const int aggressiveness = static_cast<int>(OrderAggressiveness(unit.orders[kOrdersWord])) * kAggressivenessStep;
+  const int aggressiveness = static_cast<int>(OrderAggressiveness(unit.orders[kOrdersWord])) * kEngageAggressivenessStep;
   for (int d = 0; d < 6; ++d) {
     const uint32_t next = HexNeighbour(map, here, d);
     if (next == kNoHexPosition || !HostilesOn(world, unit, next)) continue;
@@ -202,8 +202,8 @@ void OrderedHexAttack(World& world, UnitRecord& unit, int k) {
 
 // The reach in hexes against each category (4: facilities, as land).
 void SearchReach(const World& world, const UnitRecord& unit, const UnitClassRecord& cls, int32_t reach[5]) {
-  const int32_t hexSize = HexSize(world);
-  for (int c = 0; c < kCategories; ++c) {
+  const int32_t hexSize = EngageHexSize(world);
+  for (int c = 0; c < kEngageCategories; ++c) {
     reach[c] = 0;
     if (cls.weaponRanges[c] == 0.0f) continue;
     if (unit.unitFlags & kUnitStock) {
@@ -254,7 +254,7 @@ Found SearchTargets(World& world, UnitRecord& unit, const UnitClassRecord& cls, 
   for (int p = 1; p < kMaxPlayers; ++p) {
     const PlayerRecord& enemy = world.players[p];
     if (enemy.kind == kKindEmpty || enemy.kind == kKindOut || !AtWar(world, unit, p)) continue;
-    for (int c = 0; c <= kCategories; ++c) {
+    for (int c = 0; c <= kEngageCategories; ++c) {
       if (k == kAirStrike && (c == 1 || c == 3)) continue;
       const int32_t r = reach[c];
       if (r == 0 || (!stock && r <= 1)) continue;
@@ -264,7 +264,7 @@ Found SearchTargets(World& world, UnitRecord& unit, const UnitClassRecord& cls, 
         const UnitTableEntry& entry = slot->At(i);
         UnitRecord* t = entry.unit;
         // Facilities are the category-4 targets; elsewhere a facility is none.
-        if (!t || (c < kCategories && (t->unitFlags & kUnitFacility))) continue;
+        if (!t || (c < kEngageCategories && (t->unitFlags & kUnitFacility))) continue;
         const uint32_t at = MakeHexPos(t->x, t->y);
         if (at == kNoHexPosition) continue;
         int32_t dx = HexX(at) - HexX(origin);
@@ -356,7 +356,7 @@ void StepEngagement(World& world, UnitRecord& unit, UnitStepState& s) {
   else if (o[kFireHex] != kNoHexPosition)
     OrderedHexAttack(world, unit, k);
 
-  const int32_t hexSize = HexSize(world);
+  const int32_t hexSize = EngageHexSize(world);
   if (s.weaponReach >= static_cast<float>(hexSize)) {
     int period = kSearchRateBase - cls.reloadFactor;
     if (period < 1) period = 1;

@@ -34,7 +34,7 @@ constexpr float kSupplyDropBelow = 0.1f;
 constexpr size_t kGiven = 88;
 constexpr size_t kAsked = 92;
 
-float FullStrength(const UnitClassRecord& c, const UnitRecord& unit) {
+float SupplyFullStrength(const UnitClassRecord& c, const UnitRecord& unit) {
   return static_cast<float>(c.strengthPerSize) * unit.targetStrength;
 }
 
@@ -109,7 +109,7 @@ Needs NeedsOf(const World& world, const UnitRecord& unit, const UnitClassRecord&
   n.supply = 0.0f;
   if (IsUnitLive(unit) && !InReserve(unit) && unit.carrier == 0)
     n.supply = cls.carryCapacity * unit.strength - unit.supply - CargoWeight(world, unit);
-  n.strength = FullStrength(cls, unit) - unit.strength;
+  n.strength = SupplyFullStrength(cls, unit) - unit.strength;
   return n;
 }
 

@@ -35,7 +35,7 @@ constexpr int kGuard = 100000;
 
 // Carried units of the carrier, in chain order.
 template <typename Fn>
-void ForEachCarried(const World& world, const UnitRecord& carrier, Fn&& fn) {
+void ForEachBoardedCarried(const World& world, const UnitRecord& carrier, Fn&& fn) {
   uint32_t id = carrier.cargoNext;
   for (int guard = 0; id != 0 && guard < kGuard; ++guard) {
     const UnitRecord* q = FindUnitById(world, id);
@@ -65,7 +65,7 @@ float CarrierFreeCapacity(const World& world, const UnitRecord& carrier) {
 
 float CarrierSlotsUsed(const World& world, const UnitRecord& carrier) {
   float used = 0.0f;
-  ForEachCarried(world, carrier, [&](const UnitRecord& q) {
+  ForEachBoardedCarried(world, carrier, [&](const UnitRecord& q) {
     if (const UnitClassRecord* c = UnitClassOf(world, q)) used += static_cast<float>(c->slotSize) * q.strength;
   });
   return used;

@@ -36,7 +36,7 @@ namespace cf = classfields;
 constexpr uint8_t kLevelAll = 255;
 constexpr int kCategoryAir = 1;
 
-UnitRecord* FindUnit(World& world, uint32_t id) {
+UnitRecord* UnloadingFindUnit(World& world, uint32_t id) {
   if (id == 0) return nullptr;
   WorldLockGuard hold(world, kLockUnits);
   return FindUnitById(world, id);
@@ -47,13 +47,13 @@ void UnlinkCargo(World& world, UnitRecord& carrier, UnitRecord& unit) {
   if (carrier.cargoNext == unit.id) {
     carrier.cargoNext = unit.cargoNext;
   } else {
-    UnitRecord* prev = FindUnit(world, carrier.cargoNext);
+    UnitRecord* prev = UnloadingFindUnit(world, carrier.cargoNext);
     for (int guard = 0; prev && prev != &unit && guard < 100000; ++guard) {
       if (prev->cargoNext == unit.id) {
         prev->cargoNext = unit.cargoNext;
         break;
       }
-      prev = FindUnit(world, prev->cargoNext);
+      prev = UnloadingFindUnit(world, prev->cargoNext);
     }
   }
   unit.cargoNext = 0;
@@ -157,9 +157,9 @@ void UnitStockToReserve(World& world, UnitRecord& carrier, UnitRecord& stock) {
 
 void UnitUnloadAllCargo(World& world, UnitRecord& carrier) {
   const uint32_t carrierAt = unitbytes::UnitPosition(carrier);
-  UnitRecord* unit = FindUnit(world, carrier.cargoNext);
+  UnitRecord* unit = UnloadingFindUnit(world, carrier.cargoNext);
   for (int guard = 0; unit && unit != &carrier && guard < 100000; ++guard) {
-    UnitRecord* next = FindUnit(world, unit->cargoNext);
+    UnitRecord* next = UnloadingFindUnit(world, unit->cargoNext);
     if (unit->unitFlags & kUnitGone) {
       // Cargo destroyed with its carrier lands nowhere.
     } else if (unit->unitFlags & kUnitStock) {

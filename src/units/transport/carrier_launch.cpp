@@ -58,7 +58,7 @@ constexpr size_t kRecordProvocationMask = 14476;
 
 // Launch sound number (class byte 188).
 
-uint32_t RelationOf(const World& world, int from, int to) {
+uint32_t CarrierRelationOf(const World& world, int from, int to) {
   return RelationClassOf(world.players[from & 31], 1, to & 31);
 }
 
@@ -126,7 +126,7 @@ namespace {
 // The diplomatic notice of a strike on a neutral region.
 void NoticeStrike(World& world, int me, int struck) {
   // Only a strike on a neutral region is news: an enemy expects it.
-  if (struck <= 0 || struck >= kMaxPlayers || RelationOf(world, me, struck) != kRelationNeutral) return;
+  if (struck <= 0 || struck >= kMaxPlayers || CarrierRelationOf(world, me, struck) != kRelationNeutral) return;
   PlayerRecord& other = world.players[struck];
   SetRecordWord(other, kRecordProvocationMask, RecordWord(other, kRecordProvocationMask) | (1u << me));
   if (me != world.gameState.localPlayer) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-uint32_t RelationOf(const World& world, int from, int to) {
+uint32_t LaunchRelationOf(const World& world, int from, int to) {
   return RelationClassOf(world.players[from & 31], 1, to & 31);
 }
 
@@ -47,7 +47,7 @@ LaunchBar StandingTargets(World& world, int me, HexCell& cell, bool friendlyHex)
   for (const int category : {0, 2}) {
     for (const UnitRecord* u = stack ? stack->chainA[category] : nullptr; u; u = u->nextInChainA) {
       if (!IsUnitLive(*u) || InReserve(*u) || !UnitVisibleToSide(world, *u, me)) continue;
-      if (RelationOf(world, me, u->owner) == kRelationHostile)
+      if (LaunchRelationOf(world, me, u->owner) == kRelationHostile)
         ++hostile;
       else
         other = true;
@@ -67,7 +67,7 @@ const UnitRecord* EnemyInHex(World& world, int me, const UnitClassRecord& cls, H
     for (const UnitRecord* u = stack->chainA[category]; u; u = u->nextInChainA) {
       if (!IsUnitLive(*u) || InReserve(*u) || u->carrier != 0 || !UnitVisibleToSide(world, *u, me)) continue;
       const UnitClassRecord* tc = UnitClassOf(world, *u);
-      if (tc && RelationOf(world, me, u->owner) == kRelationHostile && AttackValueAgainst(cls, TargetTypeOf(*u, *tc)) != 0)
+      if (tc && LaunchRelationOf(world, me, u->owner) == kRelationHostile && AttackValueAgainst(cls, TargetTypeOf(*u, *tc)) != 0)
         return u;
     }
   }
@@ -98,7 +98,7 @@ LaunchVerdict JudgeLaunch(World& world, const UnitRecord& stock, uint32_t hex, u
       return v;
     }
     v.strikes = target->classIndex;
-    if (RelationOf(world, me, target->owner) != kRelationHostile) {
+    if (LaunchRelationOf(world, me, target->owner) != kRelationHostile) {
       v.bar = LaunchBar::kNotAtWar;
       return v;
     }
@@ -133,7 +133,7 @@ LaunchVerdict JudgeLaunch(World& world, const UnitRecord& stock, uint32_t hex, u
     v.bar = LaunchBar::kOutOfReach;
     return v;
   }
-  const uint32_t relation = RelationOf(world, me, v.hexOwner);
+  const uint32_t relation = LaunchRelationOf(world, me, v.hexOwner);
   const bool friendlyHex = v.hexOwner == me || relation == kRelationFriendly;
   if (strikesStanding) {
     v.bar = StandingTargets(world, me, *cell, friendlyHex);

@@ -29,16 +29,16 @@
 namespace {
 
 constexpr int kCountdownLift = 55;
-constexpr int kCategoryAir = 1;
+constexpr int kPhaseCategoryAir = 1;
 constexpr int kCategorySea = 2;
 constexpr int kAnyMovementType = -1;
 constexpr int kLiftAircraft = 6;     // lands anywhere
 constexpr int kAirfieldKind = 1;
 constexpr int32_t kAirfieldWalk = 10;  // hexes a unit walks to an airfield for a lift
 
-uint32_t PositionOf(const UnitRecord& u) { return unitbytes::UnitPosition(u); }
+uint32_t PhasePositionOf(const UnitRecord& u) { return unitbytes::UnitPosition(u); }
 uint32_t GoalOf(const UnitRecord& u) {
-  return u.orders[kDestination] != kNoHexPosition ? u.orders[kDestination] : PositionOf(u);
+  return u.orders[kDestination] != kNoHexPosition ? u.orders[kDestination] : PhasePositionOf(u);
 }
 
 // The hex's lead is a live, ready airfield.
@@ -62,7 +62,7 @@ UnitRecord* FindTransport(World& world, const UnitRecord& u, int category, int m
   const UnitTableArray* slot = world.unitTables.Slot(kUnitTableOnMap, u.owner & 31, category);
   if (!slot) return nullptr;
   const float load = PassengerLoad(world, u);
-  const uint32_t from = PositionOf(u);
+  const uint32_t from = PhasePositionOf(u);
   const HexMapShape map = MapShape(world);
   UnitRecord* best = nullptr;
   int32_t bestDistance = 0;
@@ -75,7 +75,7 @@ UnitRecord* FindTransport(World& world, const UnitRecord& u, int category, int m
     if (!cls || (movementType != kAnyMovementType && cls->movementType != movementType)) continue;
     if (load != 0.0f && (CarrierFreeCapacity(world, *c) < load || (c->unitFlags & kUnitBit21))) continue;
     if (from == kNoHexPosition) return c;
-    const int32_t d = HexDistance(map, from, PositionOf(*c));
+    const int32_t d = HexDistance(map, from, PhasePositionOf(*c));
     if (!best || d < bestDistance) {
       best = c;
       bestDistance = d;
@@ -94,8 +94,8 @@ void Pair(UnitRecord& u, UnitRecord& c) {
 
 // Both head for the meeting point; a passenger already there stops.
 void MeetAt(World& world, UnitRecord& u, UnitRecord& c, uint32_t m) {
-  if (m != PositionOf(c)) UnitResetMoveState(world, 1, c, m, 0);
-  if (m != PositionOf(u))
+  if (m != PhasePositionOf(c)) UnitResetMoveState(world, 1, c, m, 0);
+  if (m != PhasePositionOf(u))
     UnitResetMoveState(world, 1, u, m, 0);
   else
     CancelUnitMovement(world, u, 1);
@@ -126,7 +126,7 @@ void SeaLift(World& world, UnitRecord& u) {
   if (!c) return;
   // No haven to meet at: nobody moves and the search is made again when
   // the countdown runs out.
-  const uint32_t m = FindNearestBase(world, *c, -1, PositionOf(u), false, false);
+  const uint32_t m = FindNearestBase(world, *c, -1, PhasePositionOf(u), false, false);
   if (m != kNoHexPosition) MeetAt(world, u, *c, m);
 }
 
@@ -136,7 +136,7 @@ void AirLift(World& world, UnitRecord& u, const UnitStepState& s) {
     return;
   }
   if (StepCountdown(u, kCountdownLift) != 0) return;
-  const uint32_t here = PositionOf(u);
+  const uint32_t here = PhasePositionOf(u);
   const bool onAirfield = LiveAirfield(world, here);
   int filter = kLiftAircraft;
   if (onAirfield && FreeToEnter(world, here, s.entryMask)) {
@@ -145,7 +145,7 @@ void AirLift(World& world, UnitRecord& u, const UnitStepState& s) {
         (FreeToEnter(world, landing, s.entryMask) && LiveAirfield(world, landing)))
       filter = kAnyMovementType;
   }
-  UnitRecord* c = FindTransport(world, u, kCategoryAir, filter);
+  UnitRecord* c = FindTransport(world, u, kPhaseCategoryAir, filter);
   if (!c) {
     if ((u.orders[kOrderFlags] & kOrderMissionByte) || onAirfield) return;
     const uint32_t a = FindNearestBase(world, u, kAirfieldKind, here, false, false);
@@ -180,8 +180,8 @@ void Boarding(World& world, UnitRecord& u) {
   }
   const UnitClassRecord* cc = UnitClassOf(world, *c);
   const bool awayInAir = cc && cc->movementType == kCarrierAircraft && !(c->unitFlags & kUnitInBase);
-  if (awayInAir || PositionOf(u) != PositionOf(*c)) {
-    if (!stock && PositionOf(u) != c->orders[kDestination]) SendTowardGoal(world, u, GoalOf(*c));
+  if (awayInAir || PhasePositionOf(u) != PhasePositionOf(*c)) {
+    if (!stock && PhasePositionOf(u) != c->orders[kDestination]) SendTowardGoal(world, u, GoalOf(*c));
     return;
   }
   BoardingRules rules;
@@ -205,8 +205,8 @@ void Unloading(World& world, UnitRecord& u, const UnitStepState& s) {
   const uint32_t landing = u.orders[kSecondHex];
   const bool byPosition = u.moveKind == kMoveKindSea && s.cls && !(s.cls->flags & kClassRoad) &&
                           landing != kNoHexPosition;
-  if (byPosition && HexDistance(MapShape(world), PositionOf(u), landing) >= 2) return;
-  if (!byPosition && u.orders[kDestination] != kNoHexPosition && u.orders[kDestination] != PositionOf(u)) return;
+  if (byPosition && HexDistance(MapShape(world), PhasePositionOf(u), landing) >= 2) return;
+  if (!byPosition && u.orders[kDestination] != kNoHexPosition && u.orders[kDestination] != PhasePositionOf(u)) return;
   uint32_t id = u.cargoNext;
   for (int guard = 0; id != 0 && guard < 100000; ++guard) {
     UnitRecord* q = FindUnitById(world, id);
