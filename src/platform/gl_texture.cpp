@@ -1,5 +1,6 @@
 #include "platform/gl_texture.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -72,12 +73,13 @@ class LevelSurface final : public Surface {
     if (!image_->link->MakeCurrent()) return kFail;
     NearestRoundingScope nearest;
     const size_t count = size_t(rect.right - rect.left) * size_t(rect.bottom - rect.top);
-    std::vector<uint32_t> kept(count);
+    // Every pixel is written below, so the buffer is not cleared first.
+    const auto kept = std::make_unique_for_overwrite<uint32_t[]>(count);
     for (size_t i = 0; i < count; ++i) kept[i] = QuantiseToFormat(argb[i], image_->format);
     ClearErrors();
     BindForTransfer(image_->name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, kept.data());
+                    GL_UNSIGNED_INT_8_8_8_8_REV, kept.get());
     return glGetError() == GL_NO_ERROR ? kOk : kFail;
   }
 

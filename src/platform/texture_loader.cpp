@@ -74,6 +74,9 @@ Status FillSurface(Surface* dest, const Rect* destRect, std::vector<uint32_t> pi
   ApplyColourKey(&pixels, colourKey);
   const auto tw = static_cast<uint32_t>(target.right - target.left);
   const auto th = static_cast<uint32_t>(target.bottom - target.top);
+  // Most pictures fill a surface of their own size: they go as they are,
+  // without a second image-sized buffer to fill and copy.
+  if (tw == width && th == height && FilterKind(filter) != 0) return dest->WritePixels(target, pixels.data());
   std::vector<uint32_t> scaled(size_t{tw} * th);
   const Status s = ResampleImage(pixels.data(), width, height, scaled.data(), tw, th, filter);
   if (Failed(s)) return s;
