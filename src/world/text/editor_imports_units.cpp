@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr size_t kClassNameSize = 16;
+constexpr size_t kDesignNameSize = 16;
 constexpr size_t kShortNameAt = 16;
 constexpr size_t kShortNameSize = 8;
 // The type byte indexes the 26 unit types of the text lists.
@@ -129,7 +129,7 @@ bool ReadClass(ImportReader& in, UnitClassRecord& c) {
   std::string name;
   std::string shortName;
   if (!in.Text("name", name) || !in.Text("short name", shortName)) return false;
-  std::memcpy(c.name, name.data(), std::min(name.size(), kClassNameSize - 1));
+  std::memcpy(c.name, name.data(), std::min(name.size(), kDesignNameSize - 1));
   std::memcpy(c.name + kShortNameAt, shortName.data(), std::min(shortName.size(), kShortNameSize - 1));
   for (const ClassColumn& col : kUnitClassColumns) {
     int64_t v = 0;
