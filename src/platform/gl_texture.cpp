@@ -73,13 +73,20 @@ class LevelSurface final : public Surface {
     if (!image_->link->MakeCurrent()) return kFail;
     NearestRoundingScope nearest;
     const size_t count = size_t(rect.right - rect.left) * size_t(rect.bottom - rect.top);
-    // Every pixel is written below, so the buffer is not cleared first.
-    const auto kept = std::make_unique_for_overwrite<uint32_t[]>(count);
-    for (size_t i = 0; i < count; ++i) kept[i] = QuantiseToFormat(argb[i], image_->format);
+    // A full-colour texture keeps every pixel as it comes; another format
+    // keeps what its bits hold, written into a buffer that is not cleared
+    // first as every pixel is written.
+    std::unique_ptr<uint32_t[]> kept;
+    const uint32_t* pixels = argb;
+    if (image_->format != kFmtA8R8G8B8) {
+      kept = std::make_unique_for_overwrite<uint32_t[]>(count);
+      for (size_t i = 0; i < count; ++i) kept[i] = QuantiseToFormat(argb[i], image_->format);
+      pixels = kept.get();
+    }
     ClearErrors();
     BindForTransfer(image_->name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, kept.get());
+                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     return glGetError() == GL_NO_ERROR ? kOk : kFail;
   }
 
@@ -194,14 +201,19 @@ Status MakeTexture(const std::shared_ptr<DeviceLink>& link, uint32_t width, uint
   image->usage = usage;
   image->pool = pool;
   image->madeAtReset = link->resets;
-  // A new texture is transparent black, as the format keeps it.
-  const std::vector<uint32_t> blank(size_t{width} * height, QuantiseToFormat(0, format));
+  // A new texture is transparent black, as the format keeps it: cleared by
+  // the driver where it can, without an image-sized buffer of our own.
+  const uint32_t black = QuantiseToFormat(0, format);
+  const bool driverClears = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
+  std::vector<uint32_t> blank;
+  if (!driverClears) blank.assign(size_t{width} * height, black);
   ClearErrors();
   glGenTextures(1, &image->name);
   BindForTransfer(image->name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
-               GL_UNSIGNED_INT_8_8_8_8_REV, blank.data());
+               GL_UNSIGNED_INT_8_8_8_8_REV, driverClears ? nullptr : blank.data());
+  if (driverClears) glClearTexImage(image->name, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &black);
   if (glGetError() != GL_NO_ERROR) return kFail;  // the image's destructor frees the name
   *texture = new (std::nothrow) GlTexture(std::move(image));
   return *texture ? kOk : kFail;
