@@ -58,9 +58,17 @@ class LevelSurface final : public Surface {
     if (!argb || !FitsIn(rect, image_->width, image_->height)) return kInvalidArg;
     if (!image_->link->MakeCurrent()) return kFail;
     NearestRoundingScope nearest;
-    std::vector<uint32_t> all(size_t{image_->width} * image_->height);
+    const auto w = static_cast<GLsizei>(rect.right - rect.left), h = static_cast<GLsizei>(rect.bottom - rect.top);
     ClearErrors();
     BindForTransfer(image_->name);
+    // A driver that reads a part of a texture is asked for just the part:
+    // a small cell of a large sheet costs no copy of the whole sheet.
+    if (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_get_texture_sub_image")) {
+      glGetTextureSubImage(image_->name, 0, rect.left, rect.top, 0, w, h, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                           static_cast<GLsizei>(size_t(w) * size_t(h) * sizeof(uint32_t)), argb);
+      return glGetError() == GL_NO_ERROR ? kOk : kFail;
+    }
+    std::vector<uint32_t> all(size_t{image_->width} * image_->height);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, all.data());
     if (glGetError() != GL_NO_ERROR) return kFail;
     for (int32_t y = rect.top; y < rect.bottom; ++y)
