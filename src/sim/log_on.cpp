@@ -49,11 +49,6 @@ constexpr uint32_t kFloatTestA = 0x3FA258BEu;
 constexpr uint32_t kFloatTestB = 0x422258BEu;
 constexpr uint32_t kFloatTestC = 0x43DD870Du;
 
-int32_t LogOnHighestPlayer(const World& world) {
-  const int32_t highest = world.gameState.highestPlayer;
-  return highest < kMaxPlayers ? highest : kMaxPlayers - 1;
-}
-
 int32_t LogOnLocalIndex(const World& world) {
   const int32_t local = world.gameState.localPlayer;
   return local >= 0 && local < kMaxPlayers ? local : 0;
@@ -126,7 +121,7 @@ void PrepareNewGame(ScreenManager* ui, World& world) {
   SetObjectHex(world, world.mapWidth / 2, world.mapHeight / 2, state.currentHex);
   SetLobbyProgress(ui, 5000);
 
-  const int32_t highest = LogOnHighestPlayer(world);
+  const int32_t highest = LastPlayerIndex(world.gameState);
   for (int32_t p = 1; p <= highest; ++p) {
     PlayerRecord& region = world.players[p];
     if (region.kind == kKindOut) {
@@ -254,7 +249,7 @@ void FloatTestValues(bool logOn, float& first, float& second) {
 uint32_t ComputerPlayerThreadMask(const World& world) {
   const GameState& state = world.gameState;
   const int32_t local = LogOnLocalIndex(world);
-  const int32_t highest = LogOnHighestPlayer(world);
+  const int32_t highest = LastPlayerIndex(world.gameState);
   uint32_t mask = 0;
   const bool networked = IsNetworkGame(g_commandNet);
   const bool host = g_commandNet.role == kNetGameHost;

@@ -58,11 +58,6 @@ int32_t CurrentSpeed(GameState& state) {
 
 bool IsActiveKind(int32_t kind) { return kind == kKindHuman || kind == kKindComputer; }
 
-int32_t TurnHighestPlayer(const World& world) {
-  const int32_t highest = world.gameState.highestPlayer;
-  return highest < kMaxPlayers ? highest : kMaxPlayers - 1;
-}
-
 CommandLog& LogOf(World& world) {
   CommandLog* log = CommandLogOf(world);
   return log ? *log : g_commandLog;
@@ -241,7 +236,7 @@ void EndOfTurn(World& world, int32_t) {
   // counts as the first.
   static constexpr float kReadinessFactor[6] = {1.0f, 1.0f, 1.0f, 0.5f, 0.7f, 0.0f};
   GameState& state = world.gameState;
-  const int32_t highest = TurnHighestPlayer(world);
+  const int32_t highest = LastPlayerIndex(world.gameState);
   for (int32_t p = 0; p <= highest; ++p) {
     PlayerRecord& region = world.players[p];
     if (region.kind == kKindWorld) {
@@ -279,7 +274,7 @@ uint32_t TurnThreadProc() {
       // A region's kind changes on the window thread too (a surrender on a
       // single machine), under the simulation lock.
       plat::CriticalSectionLock simulation(g_simulationLock);
-      const int32_t highest = TurnHighestPlayer(world);
+      const int32_t highest = LastPlayerIndex(world.gameState);
       for (int32_t p = 0; p <= highest; ++p)
         if (IsActiveKind(world.players[p].kind)) ClearPlayerTurnCounters(world, world.players[p]);
     }
@@ -301,7 +296,7 @@ uint32_t TurnThreadProc() {
 
 int32_t AdvanceToNextPlayer(World& world, bool restart, bool show) {
   GameState& state = world.gameState;
-  const int32_t highest = TurnHighestPlayer(world);
+  const int32_t highest = LastPlayerIndex(world.gameState);
   if (state.hotSeatMode == 1) {
     if (restart) state.localPlayer = 0;
     while (state.localPlayer < highest) {

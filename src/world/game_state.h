@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "records/player_record.h"
 #include "world/map_header.h"
 
 
@@ -205,4 +206,10 @@ inline uint32_t CurrentTickNow(const GameState& state) {
 // network's handler, the clock's own keys from the window thread.
 inline int32_t GameSpeedNow(const GameState& state) {
   return std::atomic_ref<int32_t>(const_cast<int32_t&>(state.gameSpeed)).load(std::memory_order_acquire);
+}
+
+// The last player a loop over the players runs to: the highest player
+// word, held within the table.
+inline int32_t LastPlayerIndex(const GameState& state) {
+  return state.highestPlayer < kMaxPlayers ? state.highestPlayer : kMaxPlayers - 1;
 }
