@@ -25,7 +25,7 @@ done
 jobs="${JOBS:-$(nproc)}"
 cd "$build"
 # The environment scripts/test.sh gives the tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # A shuffle asked for through the environment would reorder the runs below
 # only where the flags do not.

@@ -34,7 +34,9 @@ cd "$build"
 # dynamically loaded libraries, and once the GL driver is unloaded at exit it
 # reads stale entries and crashes itself (not the game) in the window tests.
 # Static thread storage and every heap block are still checked.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
+# Freed memory stays with the process rather than going back to the system
+# and faulting in again: about a twentieth of the play tests' time.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1}"
 # Tests draw offscreen and play sound to nowhere, with or without a display.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # The software GL draws in the test's own thread: its default of a drawing
