@@ -20,6 +20,10 @@ struct DeviceLink {
   // Device resets so far: a default-pool texture made before the latest one
   // has lost its contents.
   uint64_t resets = 0;
+  // What the driver can do, asked once when the context is made: a read of
+  // part of a texture, and a clear of a new texture without a buffer of ours.
+  bool readsTexturePart = false;
+  bool clearsTextures = false;
 
   // Makes the context current on the window; null when the window or the
   // device is gone.

@@ -63,7 +63,7 @@ class LevelSurface final : public Surface {
     BindForTransfer(image_->name);
     // A driver that reads a part of a texture is asked for just the part:
     // a small cell of a large sheet costs no copy of the whole sheet.
-    if (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_get_texture_sub_image")) {
+    if (image_->link->readsTexturePart) {
       glGetTextureSubImage(image_->name, 0, rect.left, rect.top, 0, w, h, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                            static_cast<GLsizei>(size_t(w) * size_t(h) * sizeof(uint32_t)), argb);
       return glGetError() == GL_NO_ERROR ? kOk : kFail;
@@ -212,7 +212,7 @@ Status MakeTexture(const std::shared_ptr<DeviceLink>& link, uint32_t width, uint
   // A new texture is transparent black, as the format keeps it: cleared by
   // the driver where it can, without an image-sized buffer of our own.
   const uint32_t black = QuantiseToFormat(0, format);
-  const bool driverClears = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
+  const bool driverClears = link->clearsTextures;
   std::vector<uint32_t> blank;
   if (!driverClears) blank.assign(size_t{width} * height, black);
   ClearErrors();

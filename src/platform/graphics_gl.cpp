@@ -80,6 +80,9 @@ class GlDevice final : public GraphicsDevice {
   GlDevice(Window* window, SDL_GLContext context) : link_(std::make_shared<gl::DeviceLink>()) {
     link_->window = window;
     link_->context = context;
+    // The context is current on this thread from its making.
+    link_->readsTexturePart = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_get_texture_sub_image");
+    link_->clearsTextures = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_clear_texture");
   }
   ~GlDevice() override;
 
