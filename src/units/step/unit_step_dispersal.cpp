@@ -40,9 +40,11 @@ uint32_t DispersalEntryMask(const PlayerRecord& owner, uint8_t moveKind) {
   if (roe & kRoeGranted) mask |= granted;
   if (roe & kRoeAtWar) mask |= war;
   if (roe & kRoeOthers) mask |= ~(granted | war);
-  // The same rule as the unit's own entry rights: the setting keeps ships
-  // out of unowned water, so they are not sent there either.
-  const bool unowned = moveKind == kMoveKindSea ? (roe & kRoeNoUnownedSea) == 0 : (roe & kRoeUnowned) != 0;
+  // Surplus ships go to unowned water only when the region's setting lets
+  // them: dispersal reads the sea bit as a permission, where the unit's own
+  // entry rights read it as a bar, so with the bit clear a crowded port
+  // keeps its surplus rather than scattering it over open sea.
+  const bool unowned = moveKind == kMoveKindSea ? (roe & kRoeNoUnownedSea) != 0 : (roe & kRoeUnowned) != 0;
   return unowned ? (mask | 1u) : (mask & ~1u);
 }
 

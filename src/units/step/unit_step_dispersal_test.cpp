@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "records/player_policy.h"
 #include "records/unit_flags.h"
 #include "units/combat/fire_test_world.h"
 #include "units/hex_geometry.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using fire_test::FireWorld;
+using fire_test::kBoat;
 using fire_test::kGun;
 
 // Region 1 owns the whole map; its guns stand on (2, 2) facing up.
@@ -18,10 +20,10 @@ struct StackWorld : FireWorld {
   StackWorld() {
     OwnAll(1);
   }
-  std::vector<UnitRecord*> Stack(int n, int x = 2, int y = 2) {
+  std::vector<UnitRecord*> Stack(int n, int x = 2, int y = 2, int cls = kGun) {
     std::vector<UnitRecord*> units;
     for (int i = 0; i < n; ++i) {
-      UnitRecord& u = Unit(1, kGun, 10.0f, x, y);
+      UnitRecord& u = Unit(1, cls, 10.0f, x, y);
       u.heading = 0;
       u.unitFlags |= kUnitOverStacked;
       units.push_back(&u);
@@ -121,6 +123,36 @@ TEST(StepOverStackingTest, TurnsOutFromItsHeadingToAnOpenNeighbour) {
     if (row.expected >= 0) {
       EXPECT_EQ(units[0]->orders[kDestination], sw.Toward(row.x, row.y, row.expected));
     }
+  }
+}
+
+// Unowned neighbours take the surplus as the region's entry setting says:
+// ships only with the sea bit set (the entry rights read that bit the other
+// way), land units only with the unowned bit set.
+TEST(StepOverStackingTest, UnownedNeighboursTakeTheSurplusAsTheSettingSays) {
+  struct Row {
+    const char* name;
+    int cls;
+    uint32_t roe;
+    int sent;
+  } rows[] = {
+      {"ships, sea bit clear", kBoat, 0, 0},
+      {"ships, sea bit set", kBoat, kRoeNoUnownedSea, 1},
+      {"ships, only the land bit", kBoat, kRoeUnowned, 0},
+      {"guns, unowned bit clear", kGun, kRoeNoUnownedSea, 0},
+      {"guns, unowned bit set", kGun, kRoeUnowned, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    StackWorld sw;
+    for (int d = 0; d < 6; ++d) {
+      const uint32_t n = sw.Toward(2, 2, d);
+      sw.Own(HexX(n), HexY(n), 0);
+    }
+    sw.world->players[1].simPolicy.roeFlags = row.roe;
+    std::vector<UnitRecord*> units = sw.Stack(8, 2, 2, row.cls);
+    sw.Disperse(*units[0]);
+    EXPECT_EQ(Sent(units), row.sent);
   }
 }
 
