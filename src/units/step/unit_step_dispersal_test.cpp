@@ -6,6 +6,7 @@
 #include "records/unit_flags.h"
 #include "units/combat/fire_test_world.h"
 #include "units/hex_geometry.h"
+#include "units/paths/move_cost.h"
 #include "world/unit_class.h"
 #include "units/step/unit_step_phases.h"
 
@@ -127,20 +128,22 @@ TEST(StepOverStackingTest, TurnsOutFromItsHeadingToAnOpenNeighbour) {
 }
 
 // Unowned neighbours take the surplus as the region's entry setting says:
-// ships only with the sea bit set (the entry rights read that bit the other
-// way), land units only with the unowned bit set.
+// ships only with the sea bit set, land units only with the unowned bit set.
+// A unit's own entry rights read the sea bit the other way: set, it bars
+// ships from unowned water (bit 0 of the entry mask).
 TEST(StepOverStackingTest, UnownedNeighboursTakeTheSurplusAsTheSettingSays) {
   struct Row {
     const char* name;
     int cls;
     uint32_t roe;
     int sent;
+    bool mayEnterUnowned;
   } rows[] = {
-      {"ships, sea bit clear", kBoat, 0, 0},
-      {"ships, sea bit set", kBoat, kRoeNoUnownedSea, 1},
-      {"ships, only the land bit", kBoat, kRoeUnowned, 0},
-      {"guns, unowned bit clear", kGun, kRoeNoUnownedSea, 0},
-      {"guns, unowned bit set", kGun, kRoeUnowned, 1},
+      {"ships, sea bit clear", kBoat, 0, 0, true},
+      {"ships, sea bit set", kBoat, kRoeNoUnownedSea, 1, false},
+      {"ships, only the land bit", kBoat, kRoeUnowned, 0, true},
+      {"guns, unowned bit clear", kGun, kRoeNoUnownedSea, 0, false},
+      {"guns, unowned bit set", kGun, kRoeUnowned, 1, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -151,6 +154,9 @@ TEST(StepOverStackingTest, UnownedNeighboursTakeTheSurplusAsTheSettingSays) {
     }
     sw.world->players[1].simPolicy.roeFlags = row.roe;
     std::vector<UnitRecord*> units = sw.Stack(8, 2, 2, row.cls);
+    const int mode = row.cls == kBoat ? kSeaMode : 0;
+    EXPECT_EQ((UnitEntryMask(*sw.world, *units[0], *UnitClassOf(*sw.world, *units[0]), mode) & 1u) != 0,
+              row.mayEnterUnowned);
     sw.Disperse(*units[0]);
     EXPECT_EQ(Sent(units), row.sent);
   }
