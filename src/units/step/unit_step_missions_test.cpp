@@ -189,6 +189,43 @@ TEST(StepFuelWatchTest, WatchesOnlyWhatThereIs) {
   }
 }
 
+// Away from home (no level at its hex) with its tank below the turn-back
+// ratio, an aircraft flies to its base: one circling over a struck target
+// keeps its home airfield as its move target but not as its destination,
+// and is sent there; one already on its way keeps its course.
+TEST(StepFuelWatchTest, AwayWithALowTankItFliesHome) {
+  const uint32_t home = MakeHexPos(4, 2), target = MakeHexPos(1, 2);
+  struct Row {
+    const char* name;
+    float fuel;  // of 10
+    uint32_t destination;
+    uint32_t expected;
+  } rows[] = {
+      {"circling over the target, low", 5.0f, target, home},
+      {"on its way home, low", 5.0f, home, home},
+      {"circling over the target, well filled", 7.0f, target, target},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    step_test::StepWorld sw;
+    UnitClassRecord& plane = sw.world->unitClasses[handover_test::kPlane];
+    plane.movementType = 6;
+    plane.fuelCapacity = 10.0f;
+    sw.world->cellBytes[2 * 6 + 4] = 3;
+    sw.Place(step_test::kOwner, handover_test::kAirBase, 1.0f, 4, 2);
+    UnitRecord& u = sw.Place(step_test::kOwner, handover_test::kPlane, 1.0f, 2, 2);
+    u.fuel = row.fuel;
+    u.rangeLeft = 100;
+    u.orders[kOrderFlags] |= kOrderMoving;
+    u.orders[kMoveTarget] = home;
+    u.orders[kDestination] = row.destination;
+    UnitStepState s = sw.State(u);
+    StepFuelWatch(*sw.world, u, s);
+    EXPECT_EQ(u.orders[kDestination], row.expected);
+    EXPECT_EQ(u.orders[kMoveTarget], home);
+  }
+}
+
 // A mission's chase: it follows the unit it names while that unit is live
 // and seen, marks contact on its hex, and drops the mission otherwise.
 TEST(StepMissionTargetTest, ChasesOrDropsTheNamedUnit) {
