@@ -19,3 +19,5 @@ add_dependencies(veldrane vd_text_content)
 
 # The content tests read the shipped sources themselves.
 target_compile_definitions(vd_world_tests PRIVATE VD_CONTENT_DIR="${VD_CONTENT_DIR}")
+# The simulation's message tests read the shipped message rows' argument kinds.
+target_compile_definitions(vd_sim_tests PRIVATE VD_CONTENT_DIR="${VD_CONTENT_DIR}")

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@
 #include "records/le_bytes.h"
 #include "world/map_data.h"
 #include "records/player_record.h"
+#include "platform/paths.h"
+#include "world/text/message_types.h"
 #include "world/world.h"
 
 namespace {
@@ -748,11 +752,19 @@ class HexPassMessagesTest : public ::testing::Test {
   void SetUp() override {
     World& w = *t.world;
     for (uint32_t id : {446u, 291u, 294u, 387u}) t.Type(id);
-    // The finished facility's texts name its hex after its class (whose
-    // kind is left empty here).
+    // The finished facility's texts name its class, then its hex: their
+    // argument kinds are the shipped table's, so a row that names them
+    // otherwise fails here.
+    const std::string oldRoot = plat::DataRoot();
+    plat::SetDataRoot(VD_CONTENT_DIR);
+    MessageTypeTable shipped;
+    const int32_t loaded = LoadNewsItems(shipped, "newsitems");
+    plat::SetDataRoot(oldRoot);
+    ASSERT_EQ(loaded, plat::kOk);
     for (uint32_t id : {291u, 294u, 387u}) {
-      t.Type(id).paramKinds[1] = 31;
-      t.SetTemplate(id, "%sat %s");
+      std::copy(std::begin(shipped.records.at(id).paramKinds), std::end(shipped.records.at(id).paramKinds),
+                std::begin(t.Type(id).paramKinds));
+      t.SetTemplate(id, "%s at %s");
     }
     w.terrains.assign(kTerrainCount, TerrainRecord{});
     w.unitClasses.resize(20);
@@ -818,6 +830,8 @@ TEST_F(HexPassMessagesTest, AFinishedFacilityIsAnnounced) {
   }
   w.unitClasses[10].flags = 1u << 18;
   w.unitClasses[11].flags = 1u << 17;
+  std::strcpy(w.unitClasses[10].name, "Mill");
+  std::strcpy(w.unitClasses[11].name, "Depot");
   Own(2, 2, 1, 1, 125);
   Own(4, 2, 1, 1, 125);
   // Both idle under a build order, a day's work from done: rate (1 + 1 + 1)
@@ -847,8 +861,8 @@ TEST_F(HexPassMessagesTest, AFinishedFacilityIsAnnounced) {
   // The producing facility: 291 to its region. The other: 294 to its region
   // and 387 to every other region, so none here: region 1 is the local one,
   // the only one whose messages this peer keeps.
-  EXPECT_EQ(BodyOf(1, 291), "at X:002 Y:002");
-  EXPECT_EQ(BodyOf(1, 294), "at X:004 Y:002");
+  EXPECT_EQ(BodyOf(1, 291), "Mill at X:002 Y:002");
+  EXPECT_EQ(BodyOf(1, 294), "Depot at X:004 Y:002");
   EXPECT_FALSE(Has(1, 387));
   // Region 2's finished facility: region 1 hears of it (387) and gets
   // neither of region 2's own messages.
@@ -865,7 +879,7 @@ TEST_F(HexPassMessagesTest, AFinishedFacilityIsAnnounced) {
   const std::vector<uint32_t> types = t.TypesOf(1);
   ASSERT_EQ(types.size(), before + 1);
   EXPECT_EQ(types.front(), 387u);
-  EXPECT_EQ(BodyOf(1, 387), "at X:004 Y:002");
+  EXPECT_EQ(BodyOf(1, 387), "Depot at X:004 Y:002");
   // A facility that was working when its repair ended tells nobody: the
   // producing one is switched on now.
   a.strength = 0.95f;
