@@ -2,15 +2,21 @@
 // turn thread, its repeatability, start and stop cycles, and the game start.
 #include <gtest/gtest.h>
 
+
 #include <cstring>
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "platform/paths.h"
+#include "records/game_params_block.h"
+#include "records/text_field.h"
 #include "sim/game_command.h"
 #include "sim/game_session_test_support.h"
 #include "sim/game_start.h"
 #include "sim/game_stop.h"
 #include "sim/log_on.h"
+#include "sim/map_derived_data.h"
+#include "sim/save_file.h"
 #include "units/ai_event_queue.h"
 #include "world/text/scenario_def.h"
 
@@ -227,6 +233,43 @@ TEST_F(GameStartTest, AFailedLoadGoesBackToTheFrontEnd) {
   EXPECT_FALSE(GameThreadsRunning());
   EXPECT_EQ(g_world.gameState.localPlayer, 2) << "the local player is kept";
   EXPECT_EQ(g_world.localPlayerRecord, nullptr) << "the game data was released";
+}
+
+// The region a game starts as: a save is played as the region it was saved
+// as, whatever the front end played last; a scenario as the region the
+// front end chose, whatever its files hold.
+TEST_F(GameStartTest, ASaveKeepsItsRegionAndAScenarioTakesTheFrontEndsChoice) {
+  struct Row {
+    const char* name;
+    bool save;
+    int32_t expected;  // the front end chose region 1; the files hold 2
+  } rows[] = {
+      {"a save", true, 2},
+      {"a scenario", false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    BuildWorld(12, 8, 3);
+    GiveRegionsLand(3);
+    g_world.gameState.localPlayer = 2;
+    InitGameParamsBlock(g_world.campaignMessage);
+    g_simUi.loadScenarioFiles = [](ScreenManager*) -> int32_t {
+      g_world.gameState.localPlayer = 2;
+      return 0;
+    };
+    if (row.save) {
+      RecalcDerivedMapData(g_world);  // the land counts a save is checked against
+      const std::vector<uint8_t> image = BuildSaveImage(g_world);
+      ASSERT_EQ(plat::WriteFileReplacing(SaveGamePath("HELD"), image.data(), image.size()), plat::kOk);
+      SetFieldText(g_world.campaignMessage.name, "HELD");
+      g_world.campaignMessage.flags = kGameParamsSavedGame;
+    }
+    g_world.gameState.localPlayer = 1;  // the game the front end played last
+    StartGameSession(nullptr, 0, 0, 0);
+    EXPECT_TRUE(GameThreadsRunning());
+    EXPECT_EQ(g_world.gameState.localPlayer, row.expected);
+    StopGameSession(nullptr);
+  }
 }
 
 TEST_F(GameStartTest, SinglePlayerWithNoPresentRegionLeavesPlayerZeroLocal) {
