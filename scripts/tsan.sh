@@ -54,7 +54,14 @@ cmake -S . -B "$build" -G Ninja -DVD_TSAN=ON -DVD_BENCH=OFF -DCMAKE_BUILD_TYPE=D
 # The game's executable: a child of the cross tests and the runner's entries below.
 cmake --build "$build" -j "$jobs" --target vd_threads_tests veldrane veldrane-headless $programs
 
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0 exitcode=66 second_deadlock_stack=1}"
+# Every process started from here, the runners and games that the tests
+# fork among them, writes its reports to a file of its own (the path plus
+# its process id), read below: a child's report fails the run even where
+# the test that started it never looks at how it ended.
+reports="$PWD/$build/tsan-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0 exitcode=66 second_deadlock_stack=1} log_path=$reports/report"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 # A failing threads test fails the run, but the game-starting cases still
 # run: their reports are the ones wanted most.
@@ -78,9 +85,17 @@ for program in $programs; do
 done
 while (($(jobs -rp | wc -l) > 0)); do wait -n || status=1; done
 for log in "$build"/tsan-*.log; do
-  if grep -q 'WARNING: ThreadSanitizer' "$log"; then status=1; fi
   echo "== $log"
   tail -3 "$log"
 done
-grep -h -A12 'WARNING: ThreadSanitizer' "$build"/tsan-*.log || true
+shopt -s nullglob
+found=("$reports"/report.*)
+for report in "${found[@]}"; do
+  if grep -q 'WARNING: ThreadSanitizer' "$report"; then
+    status=1
+    echo "== $report"
+    grep -h -A12 'WARNING: ThreadSanitizer' "$report"
+  fi
+done
+echo "${#found[@]} process(es) wrote a report of the thread sanitizer"
 exit "$status"
