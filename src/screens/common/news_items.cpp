@@ -1,11 +1,23 @@
 #include "screens/common/news_items.h"
 
 #include "sim/player_messages.h"
+#include "ui/bitmap_control.h"
+#include "ui/control.h"
+#include "ui/string_control.h"
 #include "sim/simulation_lock.h"
 #include "units/class_fields.h"
 #include "world/id_lookups.h"
 #include "world/text/message_types.h"
 #include "world/world.h"
+
+void SetNewsIconFrame(Control* c, int32_t frame, const char* name) {
+  if (auto* bitmap = dynamic_cast<BitmapControl*>(c)) {
+    bitmap->frame = static_cast<uint8_t>(frame);
+    if (name) ControlSetText(c, name);
+  } else if (name) {
+    SetControlText(c, name);
+  }
+}
 
 NewsItemView ReadNewsItem(World& world, int32_t owner, uint32_t serial) {
   NewsItemView view;

@@ -13,6 +13,7 @@ inline constexpr uint32_t kNewsItemRead = 0x4;
 // picture categories (bits 0 to 6) in its first spare byte; a type's
 // headlines are hidden by the user's mute bit.
 inline constexpr int32_t kPictureCategoriesByte = 0;
+inline constexpr int32_t kNewsCategoryCount = 7;
 inline constexpr uint8_t kHideHeadlinesBit = 0x1;
 // Argument kinds of a message type.
 inline constexpr uint8_t kArgRegion = 1, kArgRegionB = 36, kArgUnit = 6, kArgHex = 31;
@@ -27,6 +28,10 @@ struct NewsItemView {
   uint32_t args[4] = {};
   std::string headline, text;
 };
+// An item's category or level picture: a picture strip shows the frame and
+// keeps the name it stands for; a text control shows the name instead. A
+// control is left as it is where no name is given and it draws no picture.
+void SetNewsIconFrame(Control* c, int32_t frame, const char* name = nullptr);
 // The owner's item with the serial, marked read; not found when it is gone.
 NewsItemView ReadNewsItem(World& world, int32_t owner, uint32_t serial);
 // The item's place: the first hex argument, else the position of the first

@@ -28,7 +28,6 @@
 #include "sim/player_messages.h"
 #include "sim/region_names.h"
 #include "sim/simulation_lock.h"
-#include "ui/bitmap_control.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
 #include "ui/control_focus.h"
@@ -60,7 +59,6 @@ constexpr const char* kQuoteRule = "\n\n---------Previous Message---------\n";
 constexpr uint32_t kActiveButton = 0x200041;
 constexpr uint32_t kPickerBesideOthers = 0x80;
 constexpr int32_t kFirstCategoryIcon = 51;
-constexpr int32_t kCategories = 7;
 constexpr int32_t kFirstNamedDepartment = 2;
 constexpr int32_t kLastNamedDepartment = 7;
 constexpr uint8_t kMailHiddenByPlayer = 1;
@@ -79,16 +77,6 @@ char* CopyText(const std::string& text) {
 void SetText(PlayerMessage& m, int slot, const std::string& text) {
   std::free(m.texts[slot]);
   m.texts[slot] = text.empty() ? nullptr : CopyText(text);
-}
-
-// A picture strip shows the frame; a text control names it instead.
-void SetFrame(Control* c, int32_t frame, const char* text) {
-  if (auto* bitmap = dynamic_cast<BitmapControl*>(c)) {
-    bitmap->frame = static_cast<uint8_t>(frame);
-    ControlSetText(c, text);
-  } else {
-    SetControlText(c, text);
-  }
 }
 
 // An edit field keeps its room for typing; only its edited text changes.
@@ -229,7 +217,7 @@ void MailPopup::BindControls() {
   cabDept = Tag(form, "CABDEPT");
   emoticon = Tag(form, "EMOTICON");
   contents = Tag(form, "CONTENTS");
-  for (int32_t i = 0; i < kCategories; ++i)
+  for (int32_t i = 0; i < kNewsCategoryCount; ++i)
     ControlSetText(Id(form, kFirstCategoryIcon + i), TextListText(kListEmailcategory, i + 1));
   InstallMailPopupHooks();
 }
@@ -335,12 +323,12 @@ void MailPopup::Open(World& world, PlayerMessage* given) {
         ControlSetText(cabDept, button ? button->text.c_str() : "");
       } else if (const int32_t frame = MailCategoryFrame(type->bytes[kPictureCategoriesByte]); frame >= 0) {
         SetHidden(newsIcon, false);
-        SetFrame(newsIcon, frame, TextListText(kListEmailcategory, frame + 1));
+        SetNewsIconFrame(newsIcon, frame, TextListText(kListEmailcategory, frame + 1));
       }
     }
     char number[16];
     plat::FormatText(number, sizeof number, "%d", static_cast<int>(m.priority));
-    SetFrame(level, MailLevelFrame(m.priority), number);
+    SetNewsIconFrame(level, MailLevelFrame(m.priority), number);
     SetControlText(Tag(f, "LVLDESC"), TextListText(kListOrdimportance, MailOptionDescription(m.priority)));
   }
 

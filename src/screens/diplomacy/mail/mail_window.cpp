@@ -20,7 +20,6 @@
 #include "sim/mail_ui_link.h"
 #include "sim/player_messages.h"
 #include "sim/simulation_lock.h"
-#include "ui/bitmap_control.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
 #include "ui/control_focus.h"
@@ -46,18 +45,11 @@ constexpr uint8_t kFrameAlpha = 140;
 constexpr int32_t kPaneMargin = 2;
 constexpr int32_t kListMargin = 6;
 constexpr int32_t kHighestLevelFrame = 4;
-constexpr int32_t kMailCategories = 7;
 
 // Set by the mail service's thread, taken up by the window's poll.
 std::atomic<bool> s_mailArrived{false};
 // The list's selection as the mail service may read it from any thread.
 std::atomic<uint32_t> s_selectedSerial{0};
-
-// A picture strip shows the frame; a text control names it instead.
-void SetIconFrame(Control* c, int32_t frame, const char* text) {
-  if (auto* bitmap = dynamic_cast<BitmapControl*>(c)) bitmap->frame = static_cast<uint8_t>(frame);
-  else SetControlText(c, text);
-}
 
 void SetAlpha(Control* c, uint8_t alpha) {
   if (!c) return;
@@ -108,7 +100,7 @@ int32_t MailLevelFrame(int32_t priority) {
 }
 
 int32_t MailCategoryFrame(uint8_t mask) {
-  for (int32_t b = 0; b < kMailCategories; ++b)
+  for (int32_t b = 0; b < kNewsCategoryCount; ++b)
     if (mask & (1u << b)) return b;
   return -1;
 }
@@ -211,11 +203,11 @@ void MailListRow::Fill(World& world, uint32_t serial) {
       // "Level 1" there read as a sender's name.
       const char* importance = TextListText(g_textLists, kListOrdimportance, MailOptionDescription(mail.priority));
       SetHidden(level, false);
-      SetIconFrame(level, MailLevelFrame(mail.priority), importance ? importance : "");
+      SetNewsIconFrame(level, MailLevelFrame(mail.priority), importance ? importance : "");
     } else if (const MessageTypeRecord* type = MessageType(mail.typeId)) {
       const int32_t frame = MailCategoryFrame(type->bytes[kPictureCategoriesByte]);
       SetHidden(newsType, frame < 0);
-      if (frame >= 0) SetIconFrame(newsType, frame, TextListText(g_textLists, kListEmailcategory, frame + 1));
+      if (frame >= 0) SetNewsIconFrame(newsType, frame, TextListText(g_textLists, kListEmailcategory, frame + 1));
     }
     return;
   }

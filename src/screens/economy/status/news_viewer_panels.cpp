@@ -16,7 +16,6 @@
 #include "sim/player_messages.h"
 #include "sim/region_names.h"
 #include "sim/simulation_lock.h"
-#include "ui/bitmap_control.h"
 #include "ui/control.h"
 #include "ui/control_tree.h"
 #include "ui/panel_helpers.h"
@@ -35,7 +34,6 @@
 namespace {
 
 constexpr int32_t kCategoryControl = 51;
-constexpr int32_t kCategories = 7;
 constexpr int32_t kRegionRowShown = 210;
 constexpr int32_t kRegionRowFilled = 310;
 constexpr int32_t kRegionRows = 2;
@@ -43,10 +41,6 @@ constexpr int32_t kHighestLevelFrame = 4;
 constexpr int32_t kHighestLevelText = 3;
 constexpr int32_t kStackLimit = 7;
 constexpr size_t kCapitalLabelLength = 47;
-
-void SetFrame(Control* c, int32_t frame) {
-  if (auto* bitmap = dynamic_cast<BitmapControl*>(c)) bitmap->frame = static_cast<uint8_t>(frame);
-}
 
 // The user's mute bit is read by the turn thread while this one writes it.
 uint8_t& MuteByte(const MessageTypeRecord& type) { return const_cast<uint8_t&>(type.muteFlags); }
@@ -65,7 +59,7 @@ void NewsViewerPanel::OnOpen() { ClosePanelsAbove(g_ui, 2, 0); }
 void NewsViewerPanel::BindControls() {
   DockInBotbar2(*this);
   body = MakeTextBox("LIST1", 0, form);
-  for (int32_t i = 0; i < kCategories; ++i)
+  for (int32_t i = 0; i < kNewsCategoryCount; ++i)
     ControlSetText(Id(form, kCategoryControl + i), TextListText(g_textLists, kListEmailcategory, i));
   level = Tag(form, "LEVEL");
   category = Id(form, kCategoryControl);
@@ -100,10 +94,10 @@ void NewsViewerPanel::ShowItem(World& world, const NewsItemView& item) {
   SetHidden(Tag(f, "CENTER"), position == 0);
   SetHidden(category, true);
   const uint8_t pictures = type ? type->bytes[kPictureCategoriesByte] : 0;
-  for (int32_t b = 0; b < kCategories; ++b) {
+  for (int32_t b = 0; b < kNewsCategoryCount; ++b) {
     if (!(pictures & (1u << b))) continue;
     SetHidden(category, false);
-    SetFrame(category, b);
+    SetNewsIconFrame(category, b);
     ControlSetText(category, TextListText(g_textLists, kListEmailcategory, b));
     break;
   }
@@ -113,7 +107,7 @@ void NewsViewerPanel::ShowItem(World& world, const NewsItemView& item) {
     return;
   }
   const int32_t l = (item.importance + 5) / 11;
-  SetFrame(level, l < kHighestLevelFrame ? l : kHighestLevelFrame);
+  SetNewsIconFrame(level, l < kHighestLevelFrame ? l : kHighestLevelFrame);
   char number[8];
   plat::FormatText(number, sizeof number, "%d", static_cast<int>(item.importance));
   ControlSetText(level, number);
