@@ -3,10 +3,12 @@
 // and every peer message checked before use.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "net/held_sends.h"
 #include "net/net_test_support.h"
+#include "net/relay_checks.h"
 #include "records/le_bytes.h"
 #include "world/scenario_settings.h"
 
@@ -145,14 +147,11 @@ TEST_F(GameMessagesToASpy, TheHostsSetupReachesThePeersAndItself) {
 
 // Sent with the simulation's lock held, messages wait for its release; a
 // send from a thread without it first sends what waits: the peer hears them
-// all in the order they were sent, and none went out under the lock.
+// all in the order they were sent, and none went out under the lock. The
+// last goes out as the lock is let go, with no later send to push it out.
 TEST_F(GameMessagesToASpy, SendsUnderTheLockGoAsItIsLetGoInTheirOrder) {
-  plat::CriticalSection lock(&NetSendHeldMessages);
-  struct Restore {
-    plat::CriticalSection* before;
-    ~Restore() { NetSendsWaitFor(before); }
-  } restore{NetSendsWaitFor(&lock)};
-  const uint64_t under = NetSendsUnderLock(), held = NetSendsHeldBack();
+  OutboxLock lock;
+  const uint64_t under = NetSendsUnderLock(), held = NetSendsHeldBack(), lost = NetSendsLost();
   const auto send = [&](uint32_t n) {
     const std::vector<uint8_t> m = EncodeProgressReport(1, n);
     return NetSendGameMessage(host.session, 0, false, m.data(), nullptr, 0);
@@ -173,6 +172,53 @@ TEST_F(GameMessagesToASpy, SendsUnderTheLockGoAsItIsLetGoInTheirOrder) {
   for (const auto& m : spy.Of(kProgressReportId)) order.push_back(le::Load32(&m[12]));
   EXPECT_EQ(order, (std::vector<uint32_t>{1, 2, 3, 4}));
   EXPECT_EQ(NetSendsUnderLock(), under);
+
+  // Held, said to be sent, and then gone nowhere: counted.
+  {
+    plat::CriticalSectionLock hold(lock);
+    const std::vector<uint8_t> m = EncodeProgressReport(1, 5);
+    EXPECT_EQ(NetSendGameMessage(host.session, 0x7777, false, m.data(), nullptr, 0), 0);  // to no one there
+  }
+  {
+    plat::CriticalSectionLock hold(lock);
+    EXPECT_EQ(send(6), 0);
+    host.session.inSession = 0;  // closed before the lock is let go
+  }
+  host.session.inSession = 1;
+  EXPECT_EQ(NetSendsLost() - lost, 2u);
+}
+
+// A session closes while another thread sends what waited for the lock:
+// the close waits for that send, and nothing reaches the peer it frees
+// after. Every send that said it was sent either reached the spy before the
+// session's end or is counted lost.
+TEST(GameMessages, AClosingSessionWaitsForTheSendsUnderWay) {
+  OutboxLock lock;
+  for (int round = 0; round < 20; ++round) {
+    plat::InProcessNetwork network;
+    TestPeer host("Hera", &network);
+    host.Host();
+    SpyPeer spy(network);
+    ASSERT_TRUE(spy.Join(static_cast<uint16_t>(host.session.identity.port)));
+    const uint64_t lost = NetSendsLost();
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> sent{0};
+    std::thread sender([&] {
+      const std::vector<uint8_t> m = EncodeProgressReport(1, 7);
+      while (!stop.load()) {
+        plat::CriticalSectionLock hold(lock);
+        if (NetSendGameMessage(host.session, 0, false, m.data(), nullptr, 0) == 0) ++sent;
+      }
+    });
+    // Closed at a different point of the sender's round each time.
+    ASSERT_TRUE(Eventually([&] { return sent.load() > static_cast<uint64_t>(round); }));
+    CloseNetSession(host.session);
+    stop = true;
+    sender.join();
+    EXPECT_TRUE(Eventually([&] { return spy.Of(kProgressReportId).size() + (NetSendsLost() - lost) == sent.load(); }))
+        << "round " << round << ": sent " << sent.load() << ", received " << spy.Of(kProgressReportId).size()
+        << ", lost " << NetSendsLost() - lost;
+  }
 }
 
 TEST(GameMessages, TheSettingsHeadStartsFromTheSetupDefaults) {

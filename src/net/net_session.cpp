@@ -274,11 +274,13 @@ int32_t SetupNetSession(NetSession& session, int32_t) {
 }
 
 void CloseNetSession(NetSession& session) {
-  // What the game sent before it closed goes first.
+  // Out of session first: no send starts after this. What the game sent
+  // before goes next, once any send under way on another thread is done.
+  // The departures the end brings are reported as after a lost host.
+  const bool wasIn = session.inSession.exchange(0) != 0;
+  if (wasIn) session.hostLost = 1;
   NetSendHeldMessagesOf(session);
-  if (session.inSession && session.peer && session.isHost) (void)session.peer->TerminateSession();
-  if (session.inSession) session.hostLost = 1;
-  session.inSession = 0;
+  if (wasIn && session.peer && session.isHost) (void)session.peer->TerminateSession();
   NetHostListReset(session);
   // Every remaining player's departure is handled inside Close, on the
   // peer's thread, and each departure updates the responder: it goes after.
