@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "net/command_backlog.h"
 #include "net/held_sends.h"
 #include "net/net_test_support.h"
 #include "net/relay_checks.h"
@@ -44,7 +45,9 @@ std::vector<uint8_t> Sized(uint32_t id, size_t size) {
   return m;
 }
 
-TEST(GameMessages, ACommandKeepsItsPayloadOnlyWhenItArrivesWhole) {
+// A command cut short is dropped, not run without its payload: kept, it
+// would run on the peers that keep it and not on the one that sent it whole.
+TEST(GameMessages, ACommandIsTakenOnlyWhole) {
   MessageBench bench;
   const std::vector<uint8_t> wire = EncodeGameCommand(Command(5, 100));
   ASSERT_EQ(wire.size(), 164u);
@@ -52,15 +55,13 @@ TEST(GameMessages, ACommandKeepsItsPayloadOnlyWhenItArrivesWhole) {
   ASSERT_EQ(bench.host.Commands().size(), 1u);
   EXPECT_EQ(EncodeGameCommand(bench.host.Commands()[0]), wire);
 
-  const std::vector<uint8_t> cut(wire.begin(), wire.begin() + 120);
-  ASSERT_EQ(bench.ToHost(cut, &bench.fromJoiner), 0);
-  ASSERT_EQ(bench.host.Commands().size(), 2u);
-  const GameCommand kept = bench.host.Commands()[1];
-  EXPECT_EQ(kept.payloadLength, 0u);
-  EXPECT_TRUE(kept.payload.empty());
-  std::vector<uint8_t> head(wire.begin(), wire.begin() + 64);
-  le::Store32(head.data() + 56, 0);
-  EXPECT_EQ(EncodeGameCommand(kept), head);
+  // With 10 of its 100 bytes it is refused before the host relays it, as
+  // where it is received (BadMessagesAreLoggedAndChangeNothing).
+  const std::vector<uint8_t> cut(wire.begin(), wire.begin() + 74);
+  NetPlayer ann;
+  ann.playerId = 7;
+  EXPECT_STREQ(JoinerMessageDefect(bench.host.session, 7, &ann, cut.data(), cut.size()),
+               "fewer bytes than the message announces");
 }
 
 TEST(GameMessages, ACommandSpeaksOnlyForItsSendersRegion) {
@@ -85,6 +86,35 @@ TEST(GameMessages, ACommandSpeaksOnlyForItsSendersRegion) {
       bench.ToHost(wire, &bench.fromJoiner);
     EXPECT_EQ(receiver.Commands().size(), row.taken ? 1u : 0u) << int(row.player) << " " << row.fromHost;
     EXPECT_EQ(NetDroppedMessages() - dropped, row.taken ? 0u : 1u) << int(row.player);
+  }
+}
+
+// What a joiner's commands may hold on the host, one command after another.
+// With the lead 25 a command may be due 2 x 25 + 1,440 = 1,490 ticks ahead;
+// sixteen of the largest may wait, and more only once some have come due.
+TEST(GameMessages, AJoinersCommandsWaitWithinTheLongestLeadAndTheBacklog) {
+  constexpr size_t kLargest = kGameCommandSize + kMaxCommandPayload;
+  const struct Row {
+    uint32_t now, due;
+    size_t bytes;
+    int times;
+    const char* refused;  // the last one's refusal
+    size_t waiting;
+  } rows[] = {
+      {1000, 2490, 64, 1, nullptr, 64},                       // at the longest lead
+      {1000, 2491, 64, 1, "due too far ahead", 64},           // a tick beyond it
+      {1000, 0xFFFFFF00u, 64, 1, "due too far ahead", 64},    // far in the future
+      {1000, 990, kLargest, 20, nullptr, 64},                 // due already: waits for nothing
+      {1000, 1025, kLargest, 15, nullptr, 64 + 15 * kLargest},
+      {1000, 1025, kLargest, 1, "too many bytes of commands waiting", 64 + 15 * kLargest},
+      {1025, 1050, kLargest, 1, nullptr, 64 + kLargest},      // the fifteen have come due
+  };
+  CommandBacklog backlog;
+  for (const Row& row : rows) {
+    const char* refused = nullptr;
+    for (int i = 0; i < row.times; ++i) refused = backlog.Admit(row.now, 25, row.due, row.bytes);
+    EXPECT_STREQ(refused, row.refused) << row.due;
+    EXPECT_EQ(backlog.Bytes(), row.waiting) << row.due;
   }
 }
 
@@ -288,6 +318,7 @@ TEST(GameMessages, BadMessagesAreLoggedAndChangeNothing) {
       {"lobby size word", wrongSize(WordMessage(kLobbyReady, 2)), false},
       {"command: trailing bytes", command, false},
       {"command: head size", wrongSize(EncodeGameCommand(Command(5, 0))), false},
+      {"command: 10 of its 100 payload bytes", [] { auto m = EncodeGameCommand(Command(5, 100)); m.resize(74); return m; }(), false},
       {"head: from a joiner", Sized(kScenarioHeadId, kScenarioHeadSize), false},
       {"head: 139 bytes", Sized(kScenarioHeadId, kScenarioHeadSize - 1), true},
       {"block: from a joiner", params("Channel"), false},
@@ -306,6 +337,7 @@ TEST(GameMessages, BadMessagesAreLoggedAndChangeNothing) {
       {"108 in another's name", Session(kSmProfile, 6, 1), false},
       {"100 negative speed", Session(kSmGameSpeed, 5, 0xFFFFFFF0u), false},
       {"session: trailing bytes", [] { auto m = Session(kSmGameSpeed, 5, 1); m.push_back(0); return m; }(), false},
+      {"session: cut short", [] { auto m = Session(kSmPlayerMessage, 5, 0, 96); m.resize(100); return m; }(), false},
       {"101: more bytes than its record", [] { auto m = Session(kSmSyncInfo, 5, 0, kSyncInfoSize); m.push_back(0); return m; }(), false},
       {"105 from a joiner holds no commands", Session(kSmStartGame, 1, 0), false},
       {"a kind only the main thread is handed", Session(kSmReceivedScenarioHead, 5, 0), false},

@@ -77,6 +77,17 @@ int FindSlotOfPlayer(NetSession& session, uint32_t playerId) {
   return -1;
 }
 
+namespace {
+uint32_t ReadWhole(const uint32_t* word) {
+  return word ? std::atomic_ref<uint32_t>(const_cast<uint32_t&>(*word)).load(std::memory_order_relaxed) : 0;
+}
+}  // namespace
+
+uint32_t SessionTick(const NetSession& session) { return session.game ? ReadWhole(session.game->currentTick) : 0; }
+uint32_t SessionCommandLead(const NetSession& session) {
+  return session.game ? ReadWhole(session.game->commandLead) : 0;
+}
+
 // ---- peer events (network thread)
 
 plat::Status NetMessageHandler::OnIndicateConnect(const char*) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "net/command_backlog.h"
 #include "net/host_list.h"
 #include "platform/peer_discovery.h"
 #include "platform/peer.h"
@@ -40,6 +41,8 @@ struct NetPlayer {
   uint32_t flags = 0;
   uint32_t slot = 0;  // given by the host (0 on the other peers)
   char name[16] = {};
+  // Host: the player's commands that wait to be due.
+  CommandBacklog backlog;
 };
 
 // Drops one reference; true when that freed the record.
@@ -58,6 +61,7 @@ struct NetSessionGame {
   ScenarioHead* scenarioHead = nullptr;  // the host's set-up head
   GameParamsBlock* gameParams = nullptr; // the game file and flags the host hands out
   const uint32_t* currentTick = nullptr; // the game minute, stamped on the set-up message
+  const uint32_t* commandLead = nullptr; // how far ahead of it commands are due
   const int32_t* localPlayer = nullptr;  // a local line's sender when it names a region
   const PlayerRecord* players = nullptr; // kMaxPlayers: the slot each region is played from
   const int32_t* chatHistory = nullptr;  // lines the chat keeps beyond the newest; null keeps 32
@@ -235,3 +239,7 @@ int32_t LiveNetPlayers();
 inline NetSlot* SessionSlots(const NetSession& session) { return session.game ? session.game->slots : nullptr; }
 // The slot whose peer is `playerId`, or -1 (under the slot lock).
 int FindSlotOfPlayer(NetSession& session, uint32_t playerId);
+// The game minute and the command lead, read whole while the turn thread
+// moves them on; 0 where the session's game lends none.
+uint32_t SessionTick(const NetSession& session);
+uint32_t SessionCommandLead(const NetSession& session);
