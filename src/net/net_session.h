@@ -31,6 +31,7 @@ inline constexpr uint32_t kNetPlayerLimit = 16;  // players in a session, the ho
 inline constexpr uint32_t kNetHostSlot = 1;
 inline constexpr int kNetPlayerNameChars = 14;
 inline constexpr size_t kNetLocalAddressLimit = 6;
+inline constexpr uint32_t kNeverGivesWay = 0xFFFFFFFFu;  // NetSession::idleGiveWayMs
 
 // A player the peer layer reported, kept as its context. One reference from
 // its create, one more when created while in session; freed when the last
@@ -110,11 +111,16 @@ struct NetSession {
 
   // Hosting: what the peer puts up with from untrusted connections.
   plat::PeerGuard guard;
-  // Hosting, in the lobby: a joiner that has held its slot this long and
-  // has no region gives its place to a new joiner when the session is full
-  // (one never ready first), so strangers that say hello, or hello and
-  // ready, cannot keep a player out.
-  uint32_t readyGraceMs = 30000;
+  // Hosting, in the lobby, when the session is full and a new joiner says
+  // hello: the newest arrival gives way. The new joiner is refused, so no
+  // one already in, stranger or player, loses a place to it, and strangers
+  // that come back when dropped push out nobody who came before them. A
+  // host whose players say they are ready as soon as they hold a slot (the
+  // headless runner) may set a time here: a joiner that has held its slot
+  // that long with no region and without saying it is ready then gives its
+  // place instead (the newest such first), so strangers that say hello and
+  // no more keep no player out.
+  uint32_t idleGiveWayMs = kNeverGivesWay;
   // Hosting: when each slot was given (MonotonicMs), under the slot lock.
   uint64_t slotGivenMs[32] = {};
   // Hosting, in a game: a person's peer that has held the clock this long
