@@ -21,9 +21,10 @@ takes the guard again at no risk. A lambda's body runs later, so a guard
 taken around the lambda does not cover it.
 
 Nothing goes to the peers while the simulation lock is held: every send
-in src/ goes through the network's outbox (src/net/held_sends.cpp), which
-holds a send made under the lock until the lock is let go, so no other
-code calls a peer's SendTo.
+in src/ and tools/ (the headless runner plays a network game too) goes
+through the network's outbox (src/net/held_sends.cpp), which holds a send
+made under the lock until the lock is let go, so no other code calls a
+peer's SendTo.
 
 Each rule carries its own allowed and refused samples. Before the tree is
 checked every rule runs on them, and a refused sample that passes or an
@@ -351,17 +352,19 @@ DIRECT_PEER_SEND = Rule(
     why='a message goes to a peer past the outbox, which holds sends made under the simulation lock; '
         'call NetPeerSend (net/held_sends.h)',
     find=direct_peer_sends,
-    folders=('src',),
+    folders=('src', 'tools'),
     allowed=[
         ('src/net/held_sends.cpp', 'int32_t Go(NetSession& s) { return s.peer->SendTo(0, d, n, 0); }'),
         ('src/net/net_slots.cpp', 'int32_t Send(NetSession& s) {\n  // not peer->SendTo(...)\n'
          '  return NetPeerSend(s, 0, d, n, 0);\n}'),
         ('src/net/net_test_support.h', 'void Send() { peer->SendTo(to, m.data(), m.size(), 0); }'),
+        ('tools/headless_runner/headless_runner_threads_test.cpp', 'void Tell(TestPeer& p) { p.session.peer->SendTo(0, d, n, 0); }'),
         ('src/platform/peer.cpp', 'Status Peer::SendTo(PeerId t, const void* d, size_t n, uint32_t f) { return kOk; }'),
     ],
     refused=[
         ('src/net/net_slots.cpp', 'int32_t Send(NetSession& s) {\n  return s.peer->SendTo(t, d, n, 0);\n}'),
         ('src/net_game/sync_check.cpp', 'void Tell(plat::Peer& p) { p.SendTo(0, d, n, 0); }'),
+        ('tools/headless_runner/runner_lobby.cpp', 'void Ready(NetSession& s) {\n  s.peer->SendTo(s.hostPlayer, m, 12, 0);\n}'),
     ],
 )
 
@@ -381,6 +384,9 @@ def check_samples():
         for path, text in rule.refused:
             if not rule.find(path, text):
                 failures.append(f'{rule.name}: forbidden sample passed: {path}: {text.splitlines()[0].strip()}')
+            # A refusal the walk of the tree never reaches refuses nothing.
+            if not path.startswith(tuple(folder + '/' for folder in rule.folders)):
+                failures.append(f'{rule.name}: forbidden sample outside the folders checked: {path}')
     return failures
 
 

@@ -1,6 +1,5 @@
 #include "net/game_messages.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -35,31 +34,14 @@ void PostReceivedCommand(NetSession& session, GameCommand&& command) {
     session.game->postCommand(std::move(command));
 }
 
-// The turn thread moves the tick on as the network's threads stamp their
-// messages: read whole.
-uint32_t GameTick(const NetSession& session) {
-  if (!session.game || !session.game->currentTick) return 0;
-  return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(*session.game->currentTick)).load(std::memory_order_relaxed);
-}
-
 void ReceiveCommand(NetSession& session, uint32_t from, const NetPlayer* sender, const uint8_t* data, size_t size) {
-  const uint32_t length = le::Load32(data + 56);
-  size_t used = size;
-  std::vector<uint8_t> copy;
-  if (size != kHeadSize + static_cast<size_t>(length)) {
-    if (size > kHeadSize + static_cast<size_t>(length)) {
-      Drop(from, kGameCommandHeader, size, "more bytes than the command announces");
-      return;
-    }
-    // An announced payload longer than the data is dropped; the command stays.
-    copy.assign(data, data + kHeadSize);
-    le::Store32(copy.data() + 56, 0);
-    data = copy.data();
-    used = kHeadSize;
+  if (const char* why = FramedMessageDefect(data, size)) {
+    Drop(from, kGameCommandHeader, size, why);
+    return;
   }
   GameCommand command;
   std::string reason;
-  if (!DecodeGameCommand(data, used, command, &reason)) {
+  if (!DecodeGameCommand(data, size, command, &reason)) {
     Drop(from, kGameCommandHeader, size, reason.c_str());
     return;
   }
@@ -80,14 +62,11 @@ void ReceiveCommand(NetSession& session, uint32_t from, const NetPlayer* sender,
 
 void ReceiveSessionMessage(NetSession& session, uint32_t from, const NetPlayer* sender, const uint8_t* data,
                            size_t size) {
-  uint32_t length = le::Load32(data + 56);
-  if (size != kHeadSize + static_cast<size_t>(length)) {
-    if (size > kHeadSize + static_cast<size_t>(length)) {
-      Drop(from, kSessionMessageId, size, "more bytes than the message announces");
-      return;
-    }
-    length = 0;  // kept without its payload
+  if (const char* why = FramedMessageDefect(data, size)) {
+    Drop(from, kSessionMessageId, size, why);
+    return;
   }
+  const uint32_t length = le::Load32(data + 56);
   SessionMessage head{};
   head.kind = le::Load32(data + 8);
   head.tick = le::Load32(data + 12);
@@ -124,7 +103,7 @@ void AnswerSetupRequest(NetSession& session, uint32_t asker, plat::CriticalSecti
   }
   (void)NetSendGameMessage(session, asker, false, block.data(), nullptr, 0);
   if (named) {
-    SessionMessage* m = BuildNetMessage(kSmGameSetup, nullptr, 0, GameTick(session), 0);
+    SessionMessage* m = BuildNetMessage(kSmGameSetup, nullptr, 0, SessionTick(session), 0);
     if (m) {
       (void)SendNetMessage(session, *m, asker);
       FreeNetMessage(m);
@@ -395,7 +374,7 @@ int32_t SendGameSetup(NetSession& session, const char* name, uint32_t a, uint32_
     const std::vector<uint8_t> wire = EncodeGameParams(block);
     (void)NetSendGameMessage(session, 0, false, wire.data(), nullptr, 0);
   }
-  SessionMessage* m = BuildNetMessage(kSmGameSetup, nullptr, 0, GameTick(session), LocalSender(session));
+  SessionMessage* m = BuildNetMessage(kSmGameSetup, nullptr, 0, SessionTick(session), LocalSender(session));
   if (m) {
     m->value = block.flags & 1;
     (void)SendNetMessage(session, *m, 0);

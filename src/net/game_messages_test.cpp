@@ -3,10 +3,13 @@
 // and every peer message checked before use.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
+#include "net/command_backlog.h"
 #include "net/held_sends.h"
 #include "net/net_test_support.h"
+#include "net/relay_checks.h"
 #include "records/le_bytes.h"
 #include "world/scenario_settings.h"
 
@@ -42,7 +45,9 @@ std::vector<uint8_t> Sized(uint32_t id, size_t size) {
   return m;
 }
 
-TEST(GameMessages, ACommandKeepsItsPayloadOnlyWhenItArrivesWhole) {
+// A command cut short is dropped, not run without its payload: kept, it
+// would run on the peers that keep it and not on the one that sent it whole.
+TEST(GameMessages, ACommandIsTakenOnlyWhole) {
   MessageBench bench;
   const std::vector<uint8_t> wire = EncodeGameCommand(Command(5, 100));
   ASSERT_EQ(wire.size(), 164u);
@@ -50,15 +55,13 @@ TEST(GameMessages, ACommandKeepsItsPayloadOnlyWhenItArrivesWhole) {
   ASSERT_EQ(bench.host.Commands().size(), 1u);
   EXPECT_EQ(EncodeGameCommand(bench.host.Commands()[0]), wire);
 
-  const std::vector<uint8_t> cut(wire.begin(), wire.begin() + 120);
-  ASSERT_EQ(bench.ToHost(cut, &bench.fromJoiner), 0);
-  ASSERT_EQ(bench.host.Commands().size(), 2u);
-  const GameCommand kept = bench.host.Commands()[1];
-  EXPECT_EQ(kept.payloadLength, 0u);
-  EXPECT_TRUE(kept.payload.empty());
-  std::vector<uint8_t> head(wire.begin(), wire.begin() + 64);
-  le::Store32(head.data() + 56, 0);
-  EXPECT_EQ(EncodeGameCommand(kept), head);
+  // With 10 of its 100 bytes it is refused before the host relays it, as
+  // where it is received (BadMessagesAreLoggedAndChangeNothing).
+  const std::vector<uint8_t> cut(wire.begin(), wire.begin() + 74);
+  NetPlayer ann;
+  ann.playerId = 7;
+  EXPECT_STREQ(JoinerMessageDefect(bench.host.session, 7, &ann, cut.data(), cut.size()),
+               "fewer bytes than the message announces");
 }
 
 TEST(GameMessages, ACommandSpeaksOnlyForItsSendersRegion) {
@@ -83,6 +86,35 @@ TEST(GameMessages, ACommandSpeaksOnlyForItsSendersRegion) {
       bench.ToHost(wire, &bench.fromJoiner);
     EXPECT_EQ(receiver.Commands().size(), row.taken ? 1u : 0u) << int(row.player) << " " << row.fromHost;
     EXPECT_EQ(NetDroppedMessages() - dropped, row.taken ? 0u : 1u) << int(row.player);
+  }
+}
+
+// What a joiner's commands may hold on the host, one command after another.
+// With the lead 25 a command may be due 2 x 25 + 1,440 = 1,490 ticks ahead;
+// sixteen of the largest may wait, and more only once some have come due.
+TEST(GameMessages, AJoinersCommandsWaitWithinTheLongestLeadAndTheBacklog) {
+  constexpr size_t kLargest = kGameCommandSize + kMaxCommandPayload;
+  const struct Row {
+    uint32_t now, due;
+    size_t bytes;
+    int times;
+    const char* refused;  // the last one's refusal
+    size_t waiting;
+  } rows[] = {
+      {1000, 2490, 64, 1, nullptr, 64},                       // at the longest lead
+      {1000, 2491, 64, 1, "due too far ahead", 64},           // a tick beyond it
+      {1000, 0xFFFFFF00u, 64, 1, "due too far ahead", 64},    // far in the future
+      {1000, 990, kLargest, 20, nullptr, 64},                 // due already: waits for nothing
+      {1000, 1025, kLargest, 15, nullptr, 64 + 15 * kLargest},
+      {1000, 1025, kLargest, 1, "too many bytes of commands waiting", 64 + 15 * kLargest},
+      {1025, 1050, kLargest, 1, nullptr, 64 + kLargest},      // the fifteen have come due
+  };
+  CommandBacklog backlog;
+  for (const Row& row : rows) {
+    const char* refused = nullptr;
+    for (int i = 0; i < row.times; ++i) refused = backlog.Admit(row.now, 25, row.due, row.bytes);
+    EXPECT_STREQ(refused, row.refused) << row.due;
+    EXPECT_EQ(backlog.Bytes(), row.waiting) << row.due;
   }
 }
 
@@ -145,14 +177,11 @@ TEST_F(GameMessagesToASpy, TheHostsSetupReachesThePeersAndItself) {
 
 // Sent with the simulation's lock held, messages wait for its release; a
 // send from a thread without it first sends what waits: the peer hears them
-// all in the order they were sent, and none went out under the lock.
+// all in the order they were sent, and none went out under the lock. The
+// last goes out as the lock is let go, with no later send to push it out.
 TEST_F(GameMessagesToASpy, SendsUnderTheLockGoAsItIsLetGoInTheirOrder) {
-  plat::CriticalSection lock(&NetSendHeldMessages);
-  struct Restore {
-    plat::CriticalSection* before;
-    ~Restore() { NetSendsWaitFor(before); }
-  } restore{NetSendsWaitFor(&lock)};
-  const uint64_t under = NetSendsUnderLock(), held = NetSendsHeldBack();
+  OutboxLock lock;
+  const uint64_t under = NetSendsUnderLock(), held = NetSendsHeldBack(), lost = NetSendsLost();
   const auto send = [&](uint32_t n) {
     const std::vector<uint8_t> m = EncodeProgressReport(1, n);
     return NetSendGameMessage(host.session, 0, false, m.data(), nullptr, 0);
@@ -173,6 +202,53 @@ TEST_F(GameMessagesToASpy, SendsUnderTheLockGoAsItIsLetGoInTheirOrder) {
   for (const auto& m : spy.Of(kProgressReportId)) order.push_back(le::Load32(&m[12]));
   EXPECT_EQ(order, (std::vector<uint32_t>{1, 2, 3, 4}));
   EXPECT_EQ(NetSendsUnderLock(), under);
+
+  // Held, said to be sent, and then gone nowhere: counted.
+  {
+    plat::CriticalSectionLock hold(lock);
+    const std::vector<uint8_t> m = EncodeProgressReport(1, 5);
+    EXPECT_EQ(NetSendGameMessage(host.session, 0x7777, false, m.data(), nullptr, 0), 0);  // to no one there
+  }
+  {
+    plat::CriticalSectionLock hold(lock);
+    EXPECT_EQ(send(6), 0);
+    host.session.inSession = 0;  // closed before the lock is let go
+  }
+  host.session.inSession = 1;
+  EXPECT_EQ(NetSendsLost() - lost, 2u);
+}
+
+// A session closes while another thread sends what waited for the lock:
+// the close waits for that send, and nothing reaches the peer it frees
+// after. Every send that said it was sent either reached the spy before the
+// session's end or is counted lost.
+TEST(GameMessages, AClosingSessionWaitsForTheSendsUnderWay) {
+  OutboxLock lock;
+  for (int round = 0; round < 20; ++round) {
+    plat::InProcessNetwork network;
+    TestPeer host("Hera", &network);
+    host.Host();
+    SpyPeer spy(network);
+    ASSERT_TRUE(spy.Join(static_cast<uint16_t>(host.session.identity.port)));
+    const uint64_t lost = NetSendsLost();
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> sent{0};
+    std::thread sender([&] {
+      const std::vector<uint8_t> m = EncodeProgressReport(1, 7);
+      while (!stop.load()) {
+        plat::CriticalSectionLock hold(lock);
+        if (NetSendGameMessage(host.session, 0, false, m.data(), nullptr, 0) == 0) ++sent;
+      }
+    });
+    // Closed at a different point of the sender's round each time.
+    ASSERT_TRUE(Eventually([&] { return sent.load() > static_cast<uint64_t>(round); }));
+    CloseNetSession(host.session);
+    stop = true;
+    sender.join();
+    EXPECT_TRUE(Eventually([&] { return spy.Of(kProgressReportId).size() + (NetSendsLost() - lost) == sent.load(); }))
+        << "round " << round << ": sent " << sent.load() << ", received " << spy.Of(kProgressReportId).size()
+        << ", lost " << NetSendsLost() - lost;
+  }
 }
 
 TEST(GameMessages, TheSettingsHeadStartsFromTheSetupDefaults) {
@@ -242,6 +318,7 @@ TEST(GameMessages, BadMessagesAreLoggedAndChangeNothing) {
       {"lobby size word", wrongSize(WordMessage(kLobbyReady, 2)), false},
       {"command: trailing bytes", command, false},
       {"command: head size", wrongSize(EncodeGameCommand(Command(5, 0))), false},
+      {"command: 10 of its 100 payload bytes", [] { auto m = EncodeGameCommand(Command(5, 100)); m.resize(74); return m; }(), false},
       {"head: from a joiner", Sized(kScenarioHeadId, kScenarioHeadSize), false},
       {"head: 139 bytes", Sized(kScenarioHeadId, kScenarioHeadSize - 1), true},
       {"block: from a joiner", params("Channel"), false},
@@ -260,6 +337,7 @@ TEST(GameMessages, BadMessagesAreLoggedAndChangeNothing) {
       {"108 in another's name", Session(kSmProfile, 6, 1), false},
       {"100 negative speed", Session(kSmGameSpeed, 5, 0xFFFFFFF0u), false},
       {"session: trailing bytes", [] { auto m = Session(kSmGameSpeed, 5, 1); m.push_back(0); return m; }(), false},
+      {"session: cut short", [] { auto m = Session(kSmPlayerMessage, 5, 0, 96); m.resize(100); return m; }(), false},
       {"101: more bytes than its record", [] { auto m = Session(kSmSyncInfo, 5, 0, kSyncInfoSize); m.push_back(0); return m; }(), false},
       {"105 from a joiner holds no commands", Session(kSmStartGame, 1, 0), false},
       {"a kind only the main thread is handed", Session(kSmReceivedScenarioHead, 5, 0), false},

@@ -77,6 +77,17 @@ int FindSlotOfPlayer(NetSession& session, uint32_t playerId) {
   return -1;
 }
 
+namespace {
+uint32_t ReadWhole(const uint32_t* word) {
+  return word ? std::atomic_ref<uint32_t>(const_cast<uint32_t&>(*word)).load(std::memory_order_relaxed) : 0;
+}
+}  // namespace
+
+uint32_t SessionTick(const NetSession& session) { return session.game ? ReadWhole(session.game->currentTick) : 0; }
+uint32_t SessionCommandLead(const NetSession& session) {
+  return session.game ? ReadWhole(session.game->commandLead) : 0;
+}
+
 // ---- peer events (network thread)
 
 plat::Status NetMessageHandler::OnIndicateConnect(const char*) {
@@ -91,26 +102,24 @@ plat::Status NetMessageHandler::OnIndicateConnect(const char*) {
 plat::PeerId NetMessageHandler::OnSessionFull() {
   NetSession& s = session_;
   const NetSlot* slots = SessionSlots(s);
-  if (!s.isHost || !s.accepting || !slots) return plat::kPeerNone;
+  if (!s.isHost || !s.accepting || !slots || s.idleGiveWayMs == kNeverGivesWay) return plat::kPeerNone;
   const uint64_t now = plat::MonotonicMs();
   plat::CriticalSectionLock hold(s.slotLock);
-  // A joiner past the grace that holds no region: the lobby waits only for
-  // those given one. Saying it is ready costs a stranger nothing, so it keeps
-  // no place by it; one that never said it gives way first, then the one
-  // that has waited longest.
-  const auto rank = [&](int n) { return std::pair(slots[n].ready != 0, s.slotGivenMs[n]); };
-  int oldest = -1;
+  // Only a joiner idle past the time may go, and of those the one that came
+  // last (peers are numbered as they arrive): whoever came before it keeps
+  // its place while it may go instead.
+  int newest = -1;
   for (int n = 0; n < kMaxPlayers; ++n) {
     const NetSlot& slot = slots[n];
-    if (n == s.localSlot || slot.state != kSlotHuman || slot.region != 0) continue;
+    if (n == s.localSlot || slot.state != kSlotHuman || slot.region != 0 || slot.ready != 0) continue;
     if (slot.playerId == 0 || slot.playerId == plat::kPeerNone) continue;
-    if (now - s.slotGivenMs[n] < s.readyGraceMs) continue;
-    if (oldest < 0 || rank(n) < rank(oldest)) oldest = n;
+    if (now - s.slotGivenMs[n] < s.idleGiveWayMs) continue;
+    if (newest < 0 || slot.playerId > slots[newest].playerId) newest = n;
   }
-  if (oldest < 0) return plat::kPeerNone;
-  LogWrite(g_platform, "NetStage: slot %d, %s and with no region after %" PRIu64 " ms, gives its place to a new joiner\n",
-           oldest, slots[oldest].ready ? "ready" : "not ready", now - s.slotGivenMs[oldest]);
-  return slots[oldest].playerId;
+  if (newest < 0) return plat::kPeerNone;
+  LogWrite(g_platform, "NetStage: slot %d, not ready and with no region after %" PRIu64 " ms, gives its place to a new joiner\n",
+           newest, now - s.slotGivenMs[newest]);
+  return slots[newest].playerId;
 }
 
 plat::Status NetMessageHandler::OnCreatePlayer(const plat::PeerPlayer& info, void** context) {
@@ -274,11 +283,13 @@ int32_t SetupNetSession(NetSession& session, int32_t) {
 }
 
 void CloseNetSession(NetSession& session) {
-  // What the game sent before it closed goes first.
+  // Out of session first: no send starts after this. What the game sent
+  // before goes next, once any send under way on another thread is done.
+  // The departures the end brings are reported as after a lost host.
+  const bool wasIn = session.inSession.exchange(0) != 0;
+  if (wasIn) session.hostLost = 1;
   NetSendHeldMessagesOf(session);
-  if (session.inSession && session.peer && session.isHost) (void)session.peer->TerminateSession();
-  if (session.inSession) session.hostLost = 1;
-  session.inSession = 0;
+  if (wasIn && session.peer && session.isHost) (void)session.peer->TerminateSession();
   NetHostListReset(session);
   // Every remaining player's departure is handled inside Close, on the
   // peer's thread, and each departure updates the responder: it goes after.

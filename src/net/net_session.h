@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "net/command_backlog.h"
 #include "net/host_list.h"
 #include "platform/peer_discovery.h"
 #include "platform/peer.h"
@@ -30,6 +31,7 @@ inline constexpr uint32_t kNetPlayerLimit = 16;  // players in a session, the ho
 inline constexpr uint32_t kNetHostSlot = 1;
 inline constexpr int kNetPlayerNameChars = 14;
 inline constexpr size_t kNetLocalAddressLimit = 6;
+inline constexpr uint32_t kNeverGivesWay = 0xFFFFFFFFu;  // NetSession::idleGiveWayMs
 
 // A player the peer layer reported, kept as its context. One reference from
 // its create, one more when created while in session; freed when the last
@@ -40,6 +42,8 @@ struct NetPlayer {
   uint32_t flags = 0;
   uint32_t slot = 0;  // given by the host (0 on the other peers)
   char name[16] = {};
+  // Host: the player's commands that wait to be due.
+  CommandBacklog backlog;
 };
 
 // Drops one reference; true when that freed the record.
@@ -58,6 +62,7 @@ struct NetSessionGame {
   ScenarioHead* scenarioHead = nullptr;  // the host's set-up head
   GameParamsBlock* gameParams = nullptr; // the game file and flags the host hands out
   const uint32_t* currentTick = nullptr; // the game minute, stamped on the set-up message
+  const uint32_t* commandLead = nullptr; // how far ahead of it commands are due
   const int32_t* localPlayer = nullptr;  // a local line's sender when it names a region
   const PlayerRecord* players = nullptr; // kMaxPlayers: the slot each region is played from
   const int32_t* chatHistory = nullptr;  // lines the chat keeps beyond the newest; null keeps 32
@@ -106,11 +111,16 @@ struct NetSession {
 
   // Hosting: what the peer puts up with from untrusted connections.
   plat::PeerGuard guard;
-  // Hosting, in the lobby: a joiner that has held its slot this long and
-  // has no region gives its place to a new joiner when the session is full
-  // (one never ready first), so strangers that say hello, or hello and
-  // ready, cannot keep a player out.
-  uint32_t readyGraceMs = 30000;
+  // Hosting, in the lobby, when the session is full and a new joiner says
+  // hello: the newest arrival gives way. The new joiner is refused, so no
+  // one already in, stranger or player, loses a place to it, and strangers
+  // that come back when dropped push out nobody who came before them. A
+  // host whose players say they are ready as soon as they hold a slot (the
+  // headless runner) may set a time here: a joiner that has held its slot
+  // that long with no region and without saying it is ready then gives its
+  // place instead (the newest such first), so strangers that say hello and
+  // no more keep no player out.
+  uint32_t idleGiveWayMs = kNeverGivesWay;
   // Hosting: when each slot was given (MonotonicMs), under the slot lock.
   uint64_t slotGivenMs[32] = {};
   // Hosting, in a game: a person's peer that has held the clock this long
@@ -235,3 +245,7 @@ int32_t LiveNetPlayers();
 inline NetSlot* SessionSlots(const NetSession& session) { return session.game ? session.game->slots : nullptr; }
 // The slot whose peer is `playerId`, or -1 (under the slot lock).
 int FindSlotOfPlayer(NetSession& session, uint32_t playerId);
+// The game minute and the command lead, read whole while the turn thread
+// moves them on; 0 where the session's game lends none.
+uint32_t SessionTick(const NetSession& session);
+uint32_t SessionCommandLead(const NetSession& session);

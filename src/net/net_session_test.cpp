@@ -124,11 +124,12 @@ TEST(NetLobby, AJoinGetsItsSlotAndTheWholeTable) {
   EXPECT_EQ(spy.Of(kLobbySlotGiven)[0], WordMessage(kLobbySlotGiven, 3));
 }
 
-TEST(NetLobby, SixteenPlayersAtMostAJoinerWithNoRegionGivesWayAndNoneAfterTheStart) {
+TEST(NetLobby, SixteenPlayersAtMostNobodyWhoCameFirstGivesWayAndNoneAfterTheStart) {
   plat::InProcessNetwork network;
   TestPeer host("Hera", &network);
   host.Host();
   const auto port = static_cast<uint16_t>(host.session.identity.port);
+  const plat::PeerId hostId = host.session.peer->LocalId();
   std::vector<std::unique_ptr<SpyPeer>> joiners;
   for (int i = 0; i < 15; ++i) {
     joiners.push_back(std::make_unique<SpyPeer>(network));
@@ -136,41 +137,52 @@ TEST(NetLobby, SixteenPlayersAtMostAJoinerWithNoRegionGivesWayAndNoneAfterTheSta
   }
   ASSERT_TRUE(Eventually([&] { return host.session.takenSlots.load() == 15; }));
   for (int s = 2; s <= 16; ++s) EXPECT_EQ(host.Slot(s).state, kSlotHuman) << s;
+  const auto holders = [&] {
+    std::vector<uint32_t> ids;
+    for (int s = 2; s <= 16; ++s) ids.push_back(host.Slot(s).playerId);
+    return ids;
+  };
+  const std::vector<uint32_t> first = holders();
+  // The game's lobby: the newest arrival gives way, so a newcomer to a full
+  // session is refused, however long those in it have been idle.
   SpyPeer sixteenth(network);
   EXPECT_FALSE(sixteenth.Join(port));
   EXPECT_EQ(sixteenth.connected.load(), plat::kPeerRefused);
+  EXPECT_EQ(sixteenth.peer->Refusal(), plat::PeerRefusal::kFull);
+  EXPECT_EQ(holders(), first);
   for (int s = 17; s < kMaxPlayers; ++s) EXPECT_EQ(host.Slot(s).state, kSlotFree) << s;
-  // Once the grace is over, the joiner that came first among those not
-  // ready gives its place to a newcomer before one that said it is ready.
-  host.session.readyGraceMs = 0;
-  joiners[0]->Send(host.session.peer->LocalId(), WordMessage(kLobbyReady, 2));
+
+  // The runner's lobby: a joiner idle past the time (here none) that never
+  // said it is ready gives way, the newest of them first. The first joiner
+  // says it is ready and the second is given a region: strangers coming and
+  // coming back push out only the newest idle one, never those two.
+  host.session.idleGiveWayMs = 0;
+  joiners[0]->Send(hostId, WordMessage(kLobbyReady, 2));
   ASSERT_TRUE(Eventually([&] { return host.Slot(2).ready == 1; }));
-  const uint32_t third = host.Slot(3).playerId;
-  SpyPeer newcomer(network);
-  ASSERT_TRUE(newcomer.Join(port));
-  // The stranger's slot is freed and given on the network's threads: the
-  // newcomer holds it once the count is whole again.
+  ASSERT_EQ(NetSetSlotFields(host.session, 3, 5, 0), 0);
+  std::vector<std::unique_ptr<SpyPeer>> strangers;
+  for (int round = 0; round < 5; ++round) {
+    SpyPeer& stranger = *strangers.emplace_back(std::make_unique<SpyPeer>(network));
+    ASSERT_TRUE(stranger.Join(port)) << round;
+    // Freed and given on the network's threads: whole once the count is.
+    std::vector<uint32_t> expected = first;
+    expected.back() = stranger.peer->LocalId();
+    ASSERT_TRUE(Eventually([&] { return holders() == expected && host.session.takenSlots.load() == 15u; })) << round;
+  }
+  // Ready costs a stranger nothing, but a ready joiner is not idle: with
+  // every joiner ready or holding a region, a newcomer is refused.
+  for (int s = 4; s <= 15; ++s) joiners[static_cast<size_t>(s - 2)]->Send(hostId, WordMessage(kLobbyReady, static_cast<uint32_t>(s)));
+  strangers.back()->Send(hostId, WordMessage(kLobbyReady, 16));
   ASSERT_TRUE(Eventually([&] {
-    return host.Slot(3).playerId == newcomer.peer->LocalId() && host.session.takenSlots.load() == 15u;
-  })) << "taken slots: " << host.session.takenSlots.load();
-  EXPECT_NE(third, newcomer.peer->LocalId());
-  EXPECT_EQ(host.Slot(2).playerId, joiners[0]->peer->LocalId());
-  for (int s = 17; s < kMaxPlayers; ++s) EXPECT_EQ(host.Slot(s).state, kSlotFree) << s;
-  // Ready costs a stranger nothing: with every joiner ready, the first with
-  // no region gives way; one given a region keeps its place.
-  ASSERT_EQ(NetSetSlotFields(host.session, 2, 1, 0), 0);
-  const plat::PeerId hostId = host.session.peer->LocalId();
-  newcomer.Send(hostId, WordMessage(kLobbyReady, 3));
-  for (int s = 4; s <= 16; ++s) joiners[static_cast<size_t>(s - 2)]->Send(hostId, WordMessage(kLobbyReady, static_cast<uint32_t>(s)));
-  ASSERT_TRUE(Eventually([&] {
-    for (int s = 3; s <= 16; ++s)
+    for (int s = 4; s <= 16; ++s)
       if (!host.Slot(s).ready) return false;
     return true;
   }));
+  const std::vector<uint32_t> ready = holders();
   SpyPeer late(network);
-  ASSERT_TRUE(late.Join(port));
-  ASSERT_TRUE(Eventually([&] { return host.Slot(4).playerId == late.peer->LocalId(); }));
-  EXPECT_EQ(host.Slot(2).playerId, joiners[0]->peer->LocalId());
+  EXPECT_FALSE(late.Join(port));
+  EXPECT_EQ(late.peer->Refusal(), plat::PeerRefusal::kFull);
+  EXPECT_EQ(holders(), ready);
 
   TestPeer second("Host2", &network);
   second.Host();

@@ -26,30 +26,25 @@ bool HeldByAnotherPerson(NetSession& session, uint32_t from, int region) {
   return false;
 }
 
-// Commands and session messages: a 64-byte head, and no more bytes than it
-// announces (fewer only cost the payload).
-const char* FramedDefect(const uint8_t* data, size_t size) {
-  if (size < kHeadSize || le::Load32(data + 4) != kHeadSize) return "not a 64-byte head";
-  if (size > kHeadSize + static_cast<size_t>(le::Load32(data + 56))) return "more bytes than the message announces";
-  return nullptr;
-}
-
-const char* GameMessageCheck(NetSession& session, uint32_t from, const NetPlayer* sender, const uint8_t* data,
+const char* GameMessageCheck(NetSession& session, uint32_t from, NetPlayer* sender, const uint8_t* data,
                              size_t size) {
   const uint32_t id = le::Load32(data);
   const uint32_t head = le::Load32(data + 4);
   switch (id) {
     case kGameCommandHeader: {
-      if (const char* why = FramedDefect(data, size)) return why;
+      if (const char* why = FramedMessageDefect(data, size)) return why;
       std::vector<uint8_t> copy(data, data + kHeadSize);
       le::Store32(copy.data() + 56, 0);  // the payload is not what is checked here
       GameCommand command;
       static thread_local std::string reason;
       if (!DecodeGameCommand(copy.data(), copy.size(), command, &reason)) return reason.c_str();
-      return CommandSenderDefect(session, from, sender, command.player);
+      if (const char* why = CommandSenderDefect(session, from, sender, command.player)) return why;
+      // Without a game lent, there is no clock to measure the lead by.
+      if (!session.game || !session.game->currentTick) return nullptr;
+      return sender->backlog.Admit(SessionTick(session), SessionCommandLead(session), command.dueTick, size);
     }
     case kSessionMessageId: {
-      if (const char* why = FramedDefect(data, size)) return why;
+      if (const char* why = FramedMessageDefect(data, size)) return why;
       SessionMessage m{};
       m.kind = le::Load32(data + 8);
       m.sender = data[16];
@@ -92,6 +87,14 @@ const char* LobbyMessageCheck(NetSession& session, uint32_t from, const uint8_t*
 
 }  // namespace
 
+const char* FramedMessageDefect(const uint8_t* data, size_t size) {
+  if (size < kHeadSize || le::Load32(data + 4) != kHeadSize) return "not a 64-byte head";
+  const size_t announced = kHeadSize + static_cast<size_t>(le::Load32(data + 56));
+  if (size > announced) return "more bytes than the message announces";
+  if (size < announced) return "fewer bytes than the message announces";
+  return nullptr;
+}
+
 int SenderRegion(NetSession& session, uint32_t from) {
   const int slot = FindSlotOfPlayer(session, from);
   if (slot < 0) return -1;
@@ -129,7 +132,7 @@ const char* SessionMessageDefect(NetSession& session, uint32_t from, const NetPl
   }
 }
 
-const char* JoinerMessageDefect(NetSession& session, uint32_t from, const NetPlayer* sender, const uint8_t* data,
+const char* JoinerMessageDefect(NetSession& session, uint32_t from, NetPlayer* sender, const uint8_t* data,
                                 size_t size) {
   const uint32_t id = data && size >= 4 ? le::Load32(data) : 0;
   const char* why = nullptr;

@@ -11,9 +11,17 @@ struct NetPlayer;
 struct SessionMessage;
 
 // Why a joiner's message may go no further, or null; a failure is logged
-// as a dropped message.
-const char* JoinerMessageDefect(NetSession& session, uint32_t from, const NetPlayer* sender, const uint8_t* data,
+// as a dropped message. A command is also held to the sender's backlog: due
+// within the longest lead of the host's clock, and within the bytes a peer
+// may have waiting; one that passes is counted in it.
+const char* JoinerMessageDefect(NetSession& session, uint32_t from, NetPlayer* sender, const uint8_t* data,
                                 size_t size);
+
+// Commands and session messages: a 64-byte head followed by exactly the
+// payload it announces. A message cut short is no message: kept without
+// its payload, it would run on the peers that keep it and not on the one
+// that sent it whole.
+const char* FramedMessageDefect(const uint8_t* data, size_t size);
 
 // A command may speak only for the sender's region; the host also speaks
 // for every region no other person holds (its computer players).

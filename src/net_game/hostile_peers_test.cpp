@@ -191,6 +191,51 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
     EXPECT_EQ(friendly.commandCount.load(), friendlyBefore);  // nothing was relayed
   }
 
+  // A joiner whose commands pile up on the host: up to 20 turns of 100
+  // commands of the largest payload, due far ahead or at the lead. The host
+  // keeps and relays no more than a peer may have waiting (sixteen), and
+  // drops the joiner as for other bad messages.
+  const struct Flood {
+    uint32_t due;
+    int kept;
+    const char* last;
+  } floods[] = {{0xFFFFFF00u, 0, "due too far ahead"}, {25, 16, "too many bytes of commands waiting"}};
+  for (const Flood& flood : floods) {
+    SCOPED_TRACE(flood.last);
+    TestPeer rogue("Rex", nullptr);
+    rogue.Join(host);
+    ASSERT_TRUE(Eventually([&] { return rogue.session.slotAssigned.load() != 0; }));
+    const auto slot = static_cast<uint32_t>(rogue.session.localSlot.load());
+    ASSERT_EQ(NetSetSlotFields(host.session, slot, 5, 0), 0);
+    ASSERT_TRUE(Eventually([&] { return rogue.Slot(static_cast<int>(slot)).region == 5; }));
+    (void)log.Take();
+    const int hostBefore = host.commandCount, friendlyBefore = friendly.commandCount;
+    const uint64_t droppedBefore = NetDroppedMessages();
+    std::vector<uint8_t> big = CommandFor(5);
+    le::Store32(big.data() + 8, kCmdCreateUnit);
+    le::Store32(big.data() + 12, flood.due);
+    le::Store32(big.data() + 56, kMaxCommandPayload);
+    big.resize(64 + kMaxCommandPayload, 0x5A);
+    // Each turn read by the host (or the rogue dropped) before the next.
+    uint64_t sent = 0;
+    for (int turn = 0; turn < 20 && rogue.session.inSession; ++turn) {
+      for (int i = 0; i < 100; ++i) sent += plat::Succeeded(rogue.session.peer->SendTo(plat::kPeerAll, big.data(), big.size(), 0));
+      ASSERT_TRUE(Eventually([&] {
+        return !rogue.session.inSession || NetDroppedMessages() - droppedBefore + (host.commandCount - hostBefore) >= sent;
+      }));
+    }
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Eventually([&] {
+      for (auto& l : log.Take()) lines.push_back(l);
+      return Matching(lines, "removing player") == 1;
+    }));
+    EXPECT_EQ(Matching(lines, std::string("dropped: 6 of its messages failed the checks, the last: ") + flood.last), 1u);
+    EXPECT_EQ(host.commandCount - hostBefore, flood.kept);
+    EXPECT_TRUE(Eventually([&] { return friendly.commandCount - friendlyBefore == flood.kept; }));
+    // A freed slot keeps its region for whoever comes next: not here.
+    ASSERT_EQ(NetSetSlotFields(host.session, slot, 0, 0), 0);
+  }
+
   // A joiner of another version leaves before any game, and both sides
   // read the line.
   {

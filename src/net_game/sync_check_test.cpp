@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <bit>
 #include <set>
 
 #include "app/app_object.h"
@@ -17,6 +18,7 @@
 #include "net/text_message.h"
 #include "platform/paths.h"
 #include "records/unit_record.h"
+#include "sim/command_post.h"
 #include "sim/command_test_world.h"
 #include "sim/sync_entries.h"
 #include "support/global_guard.h"
@@ -180,6 +182,16 @@ TEST(SyncCheck, PeersWhoseStatesDifferInOneTypeEachSeeThatType) {
       {kSyncUnits, [](World& w) { w.units->efficiency += 0.5f; }},
       {kSyncPlayers, [](World& w) { reinterpret_cast<uint8_t*>(&w.players[3])[10200] ^= 1; }},
       {kSyncSpotting, [](World& w) { w.spottingMap[size_t{kMaxPlayers} * 7 + 3] ^= 4; }},
+      // A command that ran on one peer only, whatever it changed (this one
+      // sets the minimum wage to what it was).
+      {kSyncCommands,
+       [](World& w) {
+         GameCommand c = MakeGameCommand(w.gameState, kCmdMinWage, 3);
+         c.dueTick = w.gameState.currentTick;
+         c.arg28 = std::bit_cast<uint32_t>(w.players[3].simPolicy.minwage);
+         PostCommand(*CommandLogOf(w), std::move(c), false);
+         (void)DrainDueCommands(*CommandLogOf(w), w.gameState.currentTick);
+       }},
   };
   // The types named in the log's sync-error lines, and the peers named.
   auto errorsLogged = [&](std::set<int>& types, std::set<int>& from) {
@@ -212,9 +224,12 @@ TEST(SyncCheck, PeersWhoseStatesDifferInOneTypeEachSeeThatType) {
       unit->strength = 1.0f;
       InsertUnitInRing(w, *unit);
     }
-    row.change(*b.world);
+    // One set of entries for the run: each peer's are built in turn, and
+    // the change (a command run on B) comes between the two.
+    g_syncEntries = SyncEntries{};
     ComputeSyncEntries(*a.world, false);
     const SyncEntries ofA = g_syncEntries;
+    row.change(*b.world);
     ComputeSyncEntries(*b.world, false);
     const std::vector<GameCommand> fromA = a.log->Entries(), fromB = b.log->Entries();
     ASSERT_EQ(fromA.size(), kSyncExchanged.size());

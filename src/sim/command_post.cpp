@@ -13,6 +13,7 @@
 #include "net/net_session.h"
 #include "sim/command_log.h"
 #include "sim/simulation_lock.h"
+#include "sim/sync_entries.h"
 #include "world/world.h"
 
 namespace {
@@ -58,6 +59,8 @@ int DrainDueCommands(CommandLog& log, uint32_t tick) {
     plat::CriticalSectionLock simulation(g_simulationLock);
     GameCommand command;
     if (!log.TakeDue(tick, command)) break;
+    // Counted before it runs: a handler may take its payload.
+    NoteCommandRun(log.world(), command);
     ExecuteCommand(log.world(), command, 1);
     if (CommandRanHook hook = g_commandRanHook.load(std::memory_order_relaxed)) hook(log.world(), command);
     ++ran;

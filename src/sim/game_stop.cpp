@@ -30,7 +30,7 @@ void StopGameSession(ScreenManager* ui) {
   if (IsNetworkGame(g_commandNet) && g_simUi.resetNetSession) g_simUi.resetNetSession();
   // The session is no longer a network game; nothing posts any more.
   NetGameStops();
-  for (std::vector<uint8_t>& buffer : SyncEntriesOf(g_world).buffers) std::vector<uint8_t>().swap(buffer);
+  ClearSyncEntries(g_world);
   if (CommandLog* log = CommandLogOf(g_world)) log->Clear();
   // With the log's commands gone no simulation pass will settle what their
   // display passes reserved; the next game starts with nothing reserved.

@@ -7,6 +7,6 @@
 // then before the command-log lock. Nothing goes to the peers while it is
 // held: a send made under it waits and goes out as it is let go
 // (net/held_sends.h).
-#include "platform/threads.h"
+#include "net/held_sends.h"
 
-extern plat::CriticalSection g_simulationLock;
+extern OutboxLock g_simulationLock;

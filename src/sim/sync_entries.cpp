@@ -1,7 +1,9 @@
 #include "sim/sync_entries.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 #include "app/app_object.h"
@@ -79,6 +81,21 @@ void BuildPlayers(const World& world, std::vector<uint8_t>& out) {
   }
 }
 
+static_assert(std::tuple_size_v<decltype(SyncEntries::commandsRun)> == kMaxPlayers);
+
+void BuildCommands(const SyncEntries& entries, std::vector<uint8_t>& out) {
+  out.reserve(kMaxPlayers * kSyncCommandBytesPerPlayer);
+  for (size_t p = 0; p < kMaxPlayers; ++p) {
+    out.push_back(static_cast<uint8_t>(entries.commandsRun[p]));
+    out.push_back(static_cast<uint8_t>(entries.commandSums[p]));
+  }
+}
+
+void ForgetCommandsRun(SyncEntries& entries) {
+  entries.commandsRun.fill(0);
+  entries.commandSums.fill(0);
+}
+
 void BuildSpotting(const World& world, std::vector<uint8_t>& out) {
   if (world.spottingMap.size() != world.cells.size() * kMaxPlayers) return;
   out.reserve(world.cells.size());
@@ -101,12 +118,32 @@ size_t BuildSyncEntry(World& world, int type, std::vector<uint8_t>& out) {
   out.clear();
   switch (type) {
     case kSyncCells: BuildCells(world, out); break;
+    case kSyncCommands: BuildCommands(SyncEntriesOf(world), out); break;
     case kSyncUnits: BuildUnits(world, out); break;
     case kSyncPlayers: BuildPlayers(world, out); break;
     case kSyncSpotting: BuildSpotting(world, out); break;
-    default: break;  // 1 is empty, 5 is not built
+    default: break;  // 5 is not built
   }
   return out.size();
+}
+
+void NoteCommandRun(World& world, const GameCommand& command) {
+  if (command.player >= kMaxPlayers) return;
+  const auto* image = reinterpret_cast<const uint8_t*>(static_cast<const GameCommandImage*>(&command));
+  constexpr size_t kSequence = offsetof(GameCommandImage, sequence);
+  constexpr size_t kSlot = offsetof(GameCommandImage, payloadSlot);
+  const uint32_t sum = ByteSum(image, kSequence) + ByteSum(image + kSequence + 4, kSlot - kSequence - 4) +
+                       ByteSum(command.payload.data(), command.payload.size());
+  SyncEntries& entries = SyncEntriesOf(world);
+  entries.commandsRun[command.player] += 1;
+  entries.commandSums[command.player] += sum;
+}
+
+void ClearSyncEntries(World& world) {
+  SyncEntries& entries = SyncEntriesOf(world);
+  for (std::vector<uint8_t>& buffer : entries.buffers) std::vector<uint8_t>().swap(buffer);
+  entries.built = false;
+  ForgetCommandsRun(entries);
 }
 
 bool IsSyncExchanged(int type) {
@@ -121,6 +158,8 @@ void ComputeSyncEntries(World& world, bool noSend) {
   for (int type : kSyncExchanged) {
     std::vector<uint8_t>& buffer = entries.buffers[static_cast<size_t>(type)];
     BuildSyncEntry(world, type, buffer);
+    // The next turn's entry counts the commands that run after this one.
+    if (type == kSyncCommands) ForgetCommandsRun(entries);
     if (g_commandNet.role == kNetGameHost || noSend) continue;
     if (buffer.size() > kMaxCommandPayload) {
       const uint32_t bit = 1u << type;

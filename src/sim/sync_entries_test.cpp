@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "sim/command_post.h"
 #include "sim/command_test_world.h"
 #include "records/unit_record.h"
 #include "world/unit_ring.h"
@@ -173,7 +174,7 @@ TEST(SyncEntries, AtMostTenThousandUnits) {
   EXPECT_EQ(Entry(w, kSyncUnits).size(), kMaxSyncUnits);
 }
 
-TEST(SyncEntries, CellsSpottingAndTheEmptyTypes) {
+TEST(SyncEntries, CellsSpottingAndTheUnbuiltType) {
   CommandTestWorld t(4, 2);
   World& w = *t.world;
   w.cells[0].word = 0x01020304u;
@@ -191,7 +192,6 @@ TEST(SyncEntries, CellsSpottingAndTheEmptyTypes) {
   std::vector<uint8_t> spotting(8, 0);
   spotting[2] = 44;  // 300 mod 256
   EXPECT_EQ(Entry(w, kSyncSpotting), spotting);
-  EXPECT_TRUE(Entry(w, kSyncEmpty).empty());
   EXPECT_TRUE(Entry(w, kSyncUnused).empty());
   EXPECT_TRUE(Entry(w, 99).empty());
 }
@@ -215,13 +215,32 @@ TEST(SyncEntries, OnlyNetworkGamesBuildAndOnlyClientsSend) {
   EXPECT_EQ(g_syncEntries.buffers[kSyncPlayers].size(), kMaxPlayers * kSyncBytesPerPlayer);
   EXPECT_EQ(g_syncEntries.buffers[kSyncCells].size(), w.cells.size());
   EXPECT_TRUE(t.log->Empty());
+  // The commands entry: two bytes a player, the number of its commands run
+  // since the last entries and the low byte of their bytes' sum. Player 3's
+  // command of id 16 due at 600 (58 02) with arg28 0x0102 and payload
+  // {1, 2}: 01 00 02 00 (3) + size 64 + id 16 + due 90 + player 3 + 1 + 2 +
+  // length 2 + 1 + 2 = 184, whatever its sequence word.
   w.gameState.currentTick = 600;
+  GameCommand c;
+  c.id = kCmdMinWage;
+  c.dueTick = 600;
+  c.player = 3;
+  c.arg28 = 0x0102;
+  c.payload = {1, 2};
+  c.payloadLength = 2;
+  PostCommand(*t.log, std::move(c), false);
+  EXPECT_EQ(DrainDueCommands(*t.log, 600), 1);
+  std::vector<uint8_t> commands(kMaxPlayers * kSyncCommandBytesPerPlayer, 0);
+  commands[3 * 2] = 1;
+  commands[3 * 2 + 1] = 184;
   {
     ScopedNetLink client(kNetGameClient, nullptr);
     ComputeSyncEntries(w, true);
     EXPECT_TRUE(t.log->Empty());
-    ComputeSyncEntries(w, false);
+    EXPECT_EQ(g_syncEntries.buffers[kSyncCommands], commands);
+    ComputeSyncEntries(w, false);  // counting anew since the last
   }
+  EXPECT_EQ(g_syncEntries.buffers[kSyncCommands], std::vector<uint8_t>(commands.size(), 0));
   const std::vector<GameCommand> sent = t.log->Entries();
   ASSERT_EQ(sent.size(), kSyncExchanged.size());
   for (const GameCommand& c : sent) {
@@ -235,7 +254,7 @@ TEST(SyncEntries, OnlyNetworkGamesBuildAndOnlyClientsSend) {
   // Every exchanged type, once.
   std::set<uint32_t> types;
   for (const GameCommand& c : sent) types.insert(c.arg28);
-  EXPECT_EQ(types, (std::set<uint32_t>{kSyncCells, kSyncUnits, kSyncPlayers, kSyncSpotting}));
+  EXPECT_EQ(types, (std::set<uint32_t>{kSyncCells, kSyncCommands, kSyncUnits, kSyncPlayers, kSyncSpotting}));
 }
 
 }  // namespace

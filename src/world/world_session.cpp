@@ -9,6 +9,7 @@ void LendWorldToSession(NetSessionGame& game, World& world) {
   game.scenarioHead = &world.scenario.head;
   game.gameParams = &world.campaignMessage;
   game.currentTick = &world.gameState.currentTick;
+  game.commandLead = &world.gameState.commandLead;
   game.localPlayer = &world.gameState.localPlayer;
   game.players = world.players;
   game.chatHistory = &g_uiOptions.chatsavehistory;

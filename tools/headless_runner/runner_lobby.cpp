@@ -36,9 +36,12 @@ constexpr int kJoinerWaitMs = 120000;
 // came first among them); given the region it says so again at once, and
 // one that does not within this time is dropped and the region passes on.
 constexpr int kReadyWaitMs = 10000;
-// A joiner that has said nothing of being ready this long gives its place
-// to a new joiner when the session is full: strangers that say hello and
-// no more hold no one out for longer.
+// A joiner here says it is ready as soon as it holds a slot: one that has
+// said nothing of it this long, and has no region, gives its place to a new
+// joiner when the session is full (the newest such first), so strangers
+// that say hello and no more hold no one out for longer. A joiner that is
+// ready never gives way: strangers that come back push out nobody who came
+// before them.
 constexpr uint32_t kStrangerGraceMs = 3000;
 // A joiner may wait for its region while the host waits on earlier joiners.
 constexpr int kRegionWaitMs = 120000;
@@ -153,7 +156,7 @@ std::optional<SyncInfo> RecordOf(int region) {
 bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& game) {
   NetSession& s = g_netSession;
   s.identity.port = static_cast<uint32_t>(options.hostPort);
-  s.readyGraceMs = kStrangerGraceMs;
+  s.idleGiveWayMs = kStrangerGraceMs;
   game = options.game;
   if (!LoadLobbyGame(game, err)) return false;
   // The lobby's lines (a difference of files named) speak for the host's region.
@@ -233,7 +236,8 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
 }
 
 // Joins, trying again while the host says its session is full: strangers
-// there give their places to newcomers once they have held them a while.
+// there that never say they are ready give their places to newcomers once
+// they have held them a while.
 bool Connect(const Options& options, std::FILE* err) {
   NetSession& s = g_netSession;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFullRetryMs);
