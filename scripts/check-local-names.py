@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Refuses a file-local name defined in two files of one program.
+
+CI compiles each library's files in batches, several files to one compiler
+run. Two files of one library that each keep a helper of the same name to
+themselves (in an unnamed namespace, or static) then share one translation
+unit: with one signature the batch fails to build, which is loud; with two
+signatures the two become overloads of each other and a call may quietly
+reach the other file's helper. So a file-local name is defined in one file
+of its program only: a second file names its own helper for what it holds,
+or the two share one helper in a header.
+
+The programs: each library of src/CMakeLists.txt (its files, and apart from
+them its tests, which build into a program of their own), the cross tests
+under tests/, and each folder of tools/.
+
+Each rule carries its own allowed and refused samples, held to them before
+the tree is checked.
+
+Usage: scripts/check-local-names.py [--samples-only] [ROOT]
+Exit status: 0 clean, 1 recurring names in the tree, 2 a rule failed its
+samples.
+"""
+import importlib.util
+import os
+import re
+import sys
+
+import source_checks
+
+FOLDERS = ('src', 'tests', 'tools')
+
+_here = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location('check_includes', os.path.join(_here, 'check-includes.py'))
+check_includes = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(check_includes)
+
+_TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|'
+                    r'#[^\n]*(?:\\\n[^\n]*)*|[{};]|[^{};/"\'#R]+|.', re.S)
+_IDENT = re.compile(r'[A-Za-z_]\w*')
+_KEYWORDS = {'const', 'constexpr', 'static', 'inline', 'noexcept', 'override', 'final', 'auto', 'void',
+             'int', 'bool', 'char', 'float', 'double', 'unsigned', 'signed', 'long', 'short', 'struct',
+             'class', 'enum', 'union', 'using', 'typedef', 'template', 'typename', 'return', 'operator',
+             'extern', 'thread_local', 'mutable', 'volatile', 'decltype', 'sizeof', 'alignas', 'consteval',
+             'constinit', 'requires', 'namespace', 'friend', 'virtual', 'explicit'}
+
+
+def _paren_depth_zero(text):
+    """The text with every bracketed part ((...), <...> of templates not
+    tracked, [...]) blanked, so that what remains is the outer shape."""
+    out, depth = [], 0
+    for ch in text:
+        if ch in '([':
+            depth += 1
+            out.append(ch if depth == 1 else ' ')
+        elif ch in ')]':
+            depth -= 1
+            out.append(ch if depth == 0 else ' ')
+        else:
+            out.append(ch if depth == 0 else ' ')
+    return ''.join(out)
+
+
+def declared_name(head):
+    """The name a namespace-level declaration head defines ('static int
+    Count(const X& x) const', 'constexpr int kLimit =', 'struct Row'), or
+    None when it defines no name of its own (an operator, a using-directive,
+    an explicit specialisation, an extern "C" block)."""
+    head = re.sub(r'\[\[.*?\]\]', ' ', head.strip(), flags=re.S)
+    head = re.sub(r'^template\s*<.*?>\s*(?=[A-Za-z_])', '', head, flags=re.S)
+    if (not head or head.startswith(('using namespace', 'namespace', 'extern', 'friend', 'static_assert'))
+            or 'operator' in head):
+        return None
+    m = re.match(r'(?:typedef\b.*?\b([A-Za-z_]\w*)\s*$)|(?:using\s+([A-Za-z_]\w*)\s*=)', head, re.S)
+    if m:
+        return m.group(1) or m.group(2)
+    m = re.match(r'(?:(?:enum\s+(?:class\s+|struct\s+)?)|struct\s+|class\s+|union\s+)([A-Za-z_]\w*)', head)
+    if m:
+        return m.group(1)
+    shape = _paren_depth_zero(head)
+    cut = len(shape)
+    for mark in ('=', '(', '[', '{'):
+        at = shape.find(mark)
+        if at >= 0:
+            cut = min(cut, at)
+    before = shape[:cut]
+    names = [n for n in _IDENT.findall(before) if n not in _KEYWORDS]
+    if not names or re.fullmatch(r'[A-Z][A-Z0-9_]*', names[-1]):
+        return None     # a macro's use (TEST_F(...) {), not a name
+    # A qualified name (Foo::Bar) defines a member of something declared
+    # elsewhere, not a file-local name.
+    last = names[-1]
+    if re.search(r'::\s*' + re.escape(last) + r'\s*$', before.rstrip()):
+        return None
+    return last
+
+
+def local_names(text):
+    """(name, line) of every name the file keeps to itself: defined at the
+    top level of an unnamed namespace, or static at namespace scope. The
+    name carries the named namespaces around it ('a::b::Name', '::Name')."""
+    found = []
+    stack = []          # ('anon', ''), ('ns', name) or ('block', '') per open brace
+    head, head_line = '', 1
+    line = 1
+
+    def at_namespace_level():
+        return all(kind != 'block' for kind, _ in stack)
+
+    def file_local(is_static):
+        return at_namespace_level() and (any(kind == 'anon' for kind, _ in stack) or is_static)
+
+    def record(text_head, at_line):
+        stripped = text_head.strip()
+        is_static = re.match(r'(?:template\s*<.*?>\s*)?static\b', stripped, re.S) is not None
+        if not file_local(is_static):
+            return
+        name = declared_name(stripped)
+        if name:
+            # Names in two named namespaces of their own do not meet.
+            found.append(('::'.join(n for kind, n in stack if kind == 'ns') + '::' + name, at_line))
+
+    for m in _TOKEN.finditer(text):
+        tok = m.group(0)
+        if tok.startswith(('//', '/*', '#', '"', "'", 'R"')):
+            line += tok.count('\n')
+            if tok.startswith(('"', "'", 'R"')):
+                head += ' "" '
+            continue
+        if tok == '{':
+            h = head.strip()
+            named = re.fullmatch(r'(?:inline\s+)?namespace\s+([\w:]+)', h)
+            if at_namespace_level() and re.fullmatch(r'(inline\s+)?namespace', h):
+                stack.append(('anon', ''))
+            elif at_namespace_level() and named:
+                stack.append(('ns', named.group(1)))
+            elif at_namespace_level() and re.match(r'extern\s+"', h):
+                stack.append(('ns', ''))
+            else:
+                if at_namespace_level() and h:
+                    record(h, head_line)
+                stack.append(('block', ''))
+            head = ''
+        elif tok == '}':
+            if stack:
+                stack.pop()
+            head = ''
+        elif tok == ';':
+            if at_namespace_level() and head.strip():
+                record(head, head_line)
+            head = ''
+        else:
+            if not head.strip():
+                head_line = line + tok[:len(tok) - len(tok.lstrip())].count('\n')
+            head += tok
+            line += tok.count('\n')
+    return found
+
+
+def program_of(path, libraries):
+    """The program a source file builds into, or None for a header or a
+    file outside every program."""
+    if not path.endswith(('.cpp', '.cc')):
+        return None
+    if path.startswith('src/'):
+        lib = check_includes.library_of(path[len('src/'):], libraries)
+        if lib is None:
+            return None
+        if path.endswith('_threads_test.cpp'):
+            return lib.name + '_threads_tests'
+        return lib.name + ('_tests' if path.endswith('_test.cpp') else '')
+    if path.startswith('tests/'):
+        return 'vd_cross_tests'
+    if path.startswith('tools/'):
+        parts = path.split('/')
+        return 'tools/' + (parts[1] if len(parts) > 2 else '')
+    return None
+
+
+def recurring(files, libraries):
+    """Problems for every file-local name defined in two files of one
+    program: files is [(path, text)]."""
+    where = {}
+    for path, text in files:
+        program = program_of(path, libraries)
+        if program is None:
+            continue
+        seen = set()
+        for name, line in local_names(text):
+            if name in seen:
+                continue        # overloads within one file are that file's own
+            seen.add(name)
+            where.setdefault((program, name), []).append((path, line))
+    problems = []
+    for (program, name), places in sorted(where.items()):
+        if len(places) > 1:
+            first = places[0]
+            for path, line in places[1:]:
+                problems.append(f'{path}:{line}: file-local name {name.lstrip(":")} is also defined in {first[0]}:{first[1]} '
+                                f'({program} compiles them in one batch): name each for what it holds')
+    return problems
+
+
+LIBRARIES_SAMPLE = 'vd_subsystem(vd_world world RECURSE)\nvd_subsystem(vd_sim sim FOLDERS units RECURSE)\n'
+
+# (files, whether they must be refused)
+SAMPLES = [
+    # Refused: two files of one library, each with a helper of that name.
+    ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\n}\n'),
+      ('src/units/b.cpp', 'namespace {\nfloat CellAt(const Map& m, int x, int y) {\n  return 0;\n}\n}  // namespace\n')],
+     True),
+    ([('src/world/a.cpp', 'namespace vd {\nstatic bool AtWar(int a, int b) { return a != b; }\n}\n'),
+      ('src/world/text/b.cpp', 'namespace vd {\nnamespace {\nbool AtWar(const World& w) { return true; }\n}\n}\n')],
+     True),
+    ([('src/world/a.cpp', 'namespace {\nconstexpr int kLimit = 4;\n}\n'),
+      ('src/world/b.cpp', 'namespace {\nconstexpr float kLimit[2] = {1, 2};\n}\n')], True),
+    ([('src/world/a_test.cpp', 'namespace {\nstruct Row { int a; };\n}\n'),
+      ('src/world/b_test.cpp', 'namespace {\nstruct Row {\n  int b;\n};\n}\n')], True),
+    # Allowed: one name in two programs, in a library and its tests, a
+    # member or function body, a name that is not file-local, overloads in
+    # one file.
+    ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\n}\n'),
+      ('src/world/b.cpp', 'namespace {\nint CellAt(int x) { return x; }\n}\n')], False),
+    ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\n}\n'),
+      ('src/sim/a_test.cpp', 'namespace {\nint CellAt(int x) { return x; }\n}\n')], False),
+    ([('src/sim/a.cpp', 'namespace {\nstruct S {\n  int CellAt(int x) { return x; }\n};\n}\n'),
+      ('src/sim/b.cpp', 'void Run() {\n  static int CellAt = 3;\n}\nint World::CellAt(int x) { return x; }\n')],
+     False),
+    ([('src/sim/a.cpp', 'int CellAt(int x) { return x; }\n'),
+      ('src/sim/b.cpp', 'namespace sim {\nint CellAt(int x);\n}\n')], False),
+    ([('src/sim/a_test.cpp', 'namespace a_test {\nnamespace {\nint Rows() { return 1; }\n}\n}\n'),
+      ('src/sim/b_test.cpp', 'namespace b_test {\nnamespace {\nint Rows(int x) { return x; }\n}\n}\n')], False),
+    ([('src/sim/a.cpp', 'namespace {\nnamespace uf = unitfields;\nstatic_assert(sizeof(int) == 4);\n}\n'),
+      ('src/sim/b.cpp', 'namespace {\nnamespace uf = unitfields;\nstatic_assert(sizeof(int) == 4);\n}\n')],
+     False),
+    ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\nint CellAt(int x, int y) { return y; }\n}\n'),
+      ('src/sim/b.cpp', 'namespace {\n// int CellAt(int x) { return x; }\nconst char* k = "CellAt(";\n}\n')],
+     False),
+]
+
+
+def check_samples():
+    libraries = check_includes.parse_libraries(LIBRARIES_SAMPLE)
+    failures = []
+    for files, refuse in SAMPLES:
+        got = bool(recurring(files, libraries))
+        if got != refuse:
+            failures.append(f'local-names: {"refused sample passed" if refuse else "allowed sample refused"}: '
+                            + ', '.join(path for path, _ in files))
+    return failures
+
+
+def check_tree(root):
+    with open(os.path.join(root, 'src', 'CMakeLists.txt'), encoding='utf-8') as f:
+        libraries = check_includes.parse_libraries(f.read())
+    files = []
+    for path, full in source_checks.source_files(root, FOLDERS):
+        with open(full, encoding='utf-8', errors='replace') as f:
+            files.append((path, f.read()))
+    return recurring(files, libraries)
+
+
+if __name__ == '__main__':
+    sys.exit(source_checks.run(sys.argv, 'check-local-names', check_samples, check_tree,
+                               'file-local name(s) defined in two files of one program'))
