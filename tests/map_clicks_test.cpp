@@ -3,9 +3,11 @@
 // the command log. Mouse messages go to the map pane as its control hands
 // them on. Then the whole program, played as Westholm with mouse messages
 // posted to its window: the same clicks, the unit panel listing the clicked
-// unit, and the unit walking three hexes within two game days.
+// unit, and the unit walking three hexes within two game days; and a ship
+// sent out to open sea, drawn and picked there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -25,6 +27,8 @@
 #include "screens/main/map_input/map_pane_input.h"
 #include "screens/common/frame/map_selection.h"
 #include "screens/main/panels/map_screen.h"
+#include "screens/main/map/map_layers_test_support.h"
+#include "screens/main/map/map_units.h"
 #include "screens/main/map/map_view.h"
 #include "screens/common/units/order_choice.h"
 #include "screens/main/map_input/selection.h"
@@ -45,7 +49,10 @@
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
 #include "world/text/scenario_def.h"
+#include "world/record_helpers.h"
+#include "world/terrain_flags.h"
 #include "world/text/ui_options.h"
+#include "world/unit_class.h"
 #include "world/world.h"
 
 namespace {
@@ -276,6 +283,110 @@ TEST_F(SampleMapClicks, TheUnitPanelListsTheClickedUnitsAndAPickedTankWalksThree
   SampleGame::Click(x, y);
   SampleGame::PlayUntil(kWalkDays, [&] { return PositionOf(tank) == to; });
   EXPECT_EQ(PositionOf(tank), to);
+}
+
+// Where a unit stands on the screen: its hex's centre and its offset in it.
+void UnitScreenPoint(const UnitRecord& u, float& x, float& y) {
+  const MapView& view = *g_ui.mapView;
+  const Hex centre = HexCentre(u.x, u.y);
+  const float mapX = static_cast<float>(centre.x - view.panX) + u.pixelX;
+  const float mapY = static_cast<float>(centre.y - view.panY) + u.pixelY;
+  x = static_cast<float>(view.viewLeft) + mapX / view.zoom;
+  y = static_cast<float>(view.viewTop) + mapY / view.zoom;
+}
+
+TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
+  // The player's first ship, and the first hex of sea out of his coast's
+  // light (not his, nor next to his) that the ship can sail to over his and
+  // nobody's water from its port.
+  uint32_t ship = 0, port = 0, sea = 0;
+  int32_t symbol = 0;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    World& w = g_world;
+    const HexMapShape shape = MapShape(w);
+    const int local = w.gameState.localPlayer;
+    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap()) {
+      if (u->kind != kUnitKindSea || ship) continue;
+      ship = u->id, port = MakeHexPos(u->x, u->y), symbol = ClassSymbol(*UnitClassOf(w, *u));
+    }
+    const auto owner = [&](uint32_t at) {
+      const HexCell* c = HexCellAt(w, shape, at);
+      return c ? CellOwner(c->word) : -1;
+    };
+    const auto water = [&](uint32_t at) {
+      const HexCell* c = HexCellAt(w, shape, at);
+      const TerrainRecord* t = c ? TerrainOf(w, *c) : nullptr;
+      return t && (TerrainFlags(*t) & kTerrainWater) && (owner(at) == 0 || owner(at) == local);
+    };
+    const auto dark = [&](uint32_t at) {
+      for (int d = -1; d < 6; ++d)
+        if (owner(d < 0 ? at : HexNeighbour(shape, at, d)) == local) return false;
+      return true;
+    };
+    std::vector<uint32_t> queue{port};
+    for (size_t i = 0; i < queue.size() && !sea && queue.size() < 4000; ++i)
+      for (int d = 0; d < 6 && !sea; ++d) {
+        const uint32_t next = HexNeighbour(shape, queue[i], d);
+        if (next == kNoHexPosition || !water(next)) continue;
+        if (std::find(queue.begin(), queue.end(), next) != queue.end()) continue;
+        queue.push_back(next);
+        if (dark(next)) sea = next;
+      }
+  }
+  ASSERT_NE(ship, 0u) << "Westholm has a ship";
+  ASSERT_NE(sea, 0u) << "open sea lies beyond Westholm's coast";
+  ScreenSet& s = g_screens;
+  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(port, x, y));
+  SampleGame::Click(x, y);
+  if (StackList().currentForm && StackList().currentForm->parent) {
+    const int row = RowOf(StackList().list, ship);
+    ASSERT_GE(row, 0) << "the port's stack list holds the ship";
+    SampleGame::ClickControl(StackList().list, row);
+  }
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const std::vector<UnitRecord*> selected = SelectedUnits(g_world, s);
+    ASSERT_EQ(selected.size(), 1u);
+    ASSERT_EQ(selected[0]->id, ship);
+  }
+  ASSERT_TRUE(SampleGame::PointOn(sea, x, y));
+  SampleGame::Click(x, y);
+  ASSERT_TRUE(SampleGame::PlayUntil(10, [&] { return PositionOf(ship) == sea; })) << "the ship reaches open sea";
+
+  // Drawn: a symbol of its class where it stands, in the frame the pointer
+  // coming to rest beside it draws.
+  maptest::QuadRecorder rec;
+  ASSERT_TRUE(SampleGame::PointOn(sea, x, y));
+  rec.quads.clear();
+  SampleGame::Post(plat::kWmMouseMove, 0, x + 3, y);
+  SampleGame::Pump();
+  float sx = 0.0f, sy = 0.0f;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const UnitRecord* u = FindUnitById(g_world, ship);
+    ASSERT_NE(u, nullptr);
+    UnitScreenPoint(*u, sx, sy);
+  }
+  const Texture* picture = SymbolTexture(symbol, false);
+  ASSERT_NE(picture, nullptr);
+  bool drawn = false;
+  for (const maptest::Quad& q : rec.quads)
+    drawn |= q.texture == picture->deviceTexture && std::min(q.x, q.x + q.w) <= sx && sx <= std::max(q.x, q.x + q.w) &&
+             q.y <= sy && sy <= q.y + q.h;
+  EXPECT_TRUE(drawn) << "the ship's symbol is drawn at sea";
+
+  // Clickable: a click on its hex picks it, and the unit panel lists it.
+  SampleGame::Click(x, y);
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const std::vector<UnitRecord*> selected = SelectedUnits(g_world, s);
+    ASSERT_EQ(selected.size(), 1u) << "the click selects the ship";
+    EXPECT_EQ(selected[0]->id, ship);
+  }
+  EXPECT_GE(RowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
 }
 
 }  // namespace
