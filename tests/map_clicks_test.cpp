@@ -3,16 +3,19 @@
 // the command log. Mouse messages go to the map pane as its control hands
 // them on. Then the whole program, played as Westholm with mouse messages
 // posted to its window: the same clicks, the unit panel listing the clicked
-// unit, and the unit walking three hexes within two game days; and a ship
-// sent out to open sea, drawn and picked there.
+// unit, and the unit walking three hexes within two game days; a ship sent
+// out to open sea, drawn and picked there; and a click on the mark over a
+// unit's bar picking the unit's own hex.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/gfx/renderer.h"
 #include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -387,6 +390,47 @@ TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
     EXPECT_EQ(selected[0]->id, ship);
   }
   EXPECT_GE(RowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
+}
+
+TEST_F(SampleMapClicks, AClickOnTheMarkOverAUnitsBarPicksTheUnitsHex) {
+  // The lone unit's readiness square (its bar's mark, in the readiness
+  // colour 0xFFFF??00) as drawn: the middle of its inked pixels.
+  ASSERT_NE(unitId, 0u) << "Westholm has a hex with one unit";
+  SampleGame::PressKey(plat::kVkPause);  // the unit stays where it is drawn
+  maptest::QuadRecorder rec;
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(from, x, y));
+  SampleGame::Post(plat::kWmMouseMove, 0, 0, 0);
+  rec.quads.clear();
+  SampleGame::Pump();
+  float ux = 0.0f, uy = 0.0f;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    UnitScreenPoint(*FindUnitById(g_world, unitId), ux, uy);
+  }
+  const maptest::Quad* square = nullptr;
+  float best = 1e9f;
+  for (const maptest::Quad& q : rec.quads) {
+    if (q.texture != g_ui.bitmaps.ubits->deviceTexture || q.u0 < 127.5f || q.u0 > 128.5f) continue;
+    const float d = std::abs(q.x + q.w / 2.0f - ux) + std::abs(q.y + q.h / 2.0f - uy);
+    if (d < best) best = d, square = &q;
+  }
+  ASSERT_NE(square, nullptr) << "the unit's readiness square is drawn";
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0, height = 0;
+  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
+  int64_t sumX = 0, sumY = 0, inked = 0;
+  for (int32_t py = static_cast<int32_t>(square->y); py < static_cast<int32_t>(square->y + square->h); ++py)
+    for (int32_t px = static_cast<int32_t>(square->x); px < static_cast<int32_t>(square->x + square->w); ++px) {
+      if (px < 0 || py < 0 || px >= static_cast<int32_t>(width) || py >= static_cast<int32_t>(height)) continue;
+      const uint32_t c = pixels[static_cast<size_t>(py) * width + static_cast<size_t>(px)];
+      if ((c >> 16 & 0xFFu) > 200 && (c & 0xFFu) < 60) sumX += px, sumY += py, ++inked;
+    }
+  ASSERT_GT(inked, 0) << "the square's ink shows";
+  SampleGame::Click(static_cast<int>(sumX / inked), static_cast<int>(sumY / inked));
+  plat::CriticalSectionLock lock(g_simulationLock);
+  const HexPosition& picked = g_world.gameState.currentHex;
+  EXPECT_EQ(MakeHexPos(picked.x, picked.y), from) << "picked " << picked.x << ", " << picked.y;
 }
 
 }  // namespace
