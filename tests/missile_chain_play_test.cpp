@@ -422,5 +422,6 @@ TEST(MissileChainPlay, TheSiloPopupsDeployAllLoadsEveryStoredMissileIntoTheSilo)
   // The pop-up, refreshed by the day's end, shows the store empty.
   EXPECT_EQ(ListNextRow(popup.storedList, nullptr), nullptr) << "the pop-up lists no stored missile";
 }
+
 }  // namespace
 }  // namespace missile_chain_play_test
