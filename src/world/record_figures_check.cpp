@@ -15,6 +15,7 @@
 #include "records/unit_record.h"
 #include "world/game_file.h"
 #include "world/region_figures.h"
+#include "world/relation_fields.h"
 #include "world/unit_class.h"
 #include "world/unit_class_flags.h"
 #include "world/text/policy_fields.h"
@@ -370,6 +371,9 @@ constexpr FigureWords kPolicyArrays[] = {
     // the totals, at the words the budget names them by.
     FigureArray(4 * 26, 4 * 14, "taxRevenue"),
     FigureArray(4 * 280, 4 * 3, "productValue"),
+    // Two yearly amounts the GDP adds and takes away, which no step sets
+    // [0]; held as the yearly hex costs.
+    FigureArray(1148, 8, "valueDE", 0.0f, kYearlyHexCostLimit),
 };
 // A product's settings: its reals by name; the two trade-refusal masks and
 // the flags word are bits, not figures. Margins and shares multiply what
@@ -455,12 +459,20 @@ constexpr FigureWords kRegionArrays[] = {
 // take the general bound; people, shares and counts their own.
 constexpr FigureWords kRegionStepFigures[] = {
     {10300, "forcesOnMap"},                          // [7.4e5], and below 0
+    // The overdraft's yearly rate, which no step sets [0]: the day charges
+    // twice the debt times it.
+    {10396, "overdraftRate", 0.0f, 1.0f},
+    {10400, "overdraftCost"},
+    FigureArray(10404, 8, "loanDaily"),              // income and interest [0]
     FigureArray(10704, 12, "lossValue"),             // [3.2e4]
     {10728, "lossValueD"},
     FigureArray(12056, 12, "casualties", 0.0f, kPeopleLimit),  // [1.4e5]
     {12068, "casualtiesD", 0.0f, kPeopleLimit},
     // What the region's units' efficiency drifts toward [0.94].
     FigureArray(12072, 8, "qualityTarget", 0.0f, 10.0f),
+    {12228, "qualityInput", 0.0f, 10.0f},             // a tenth lifts the first target [0]
+    // The share of covert units caught, whose inverse draws them [0].
+    {12236, "detectionValue", 0.0f, 10.0f},
     // The strength of the region's sites by kind, the day's and the
     // committed [104].
     FigureArray(12408, 20, "dayCapacityByKind", 0.0f, kSiteCapacityLimit),
@@ -472,13 +484,20 @@ constexpr FigureWords kRegionStepFigures[] = {
     {13044, "militaryWeight"},                       // [1.4e10]
     {13048, "upkeepTotal"},                          // [4.2e4]
     {13080, "buildSpent", 0.0f, kBuildSpendingLimit},  // [22]
+    {13108, "buildShortfall"},                       // [0]
     {13176, "turnAutoPurchase"},                     // [5.7e7]
     {13180, "turnAutoSale"},                         // [5.5e3]
+    // Two more turn sums the GDP counts as if spent all year, as the
+    // build spending [0].
+    FigureArray(13184, 8, "turnSum", 0.0f, kBuildSpendingLimit),
+    {13192, "dayExtraDeaths", 0.0f, kPeopleLimit},   // [0]
     // Type-8 build slots: the region's free stock room [17].
     {13232, "slotLimit", 0.0f, kStockCountLimit},
     FigureArray(13288, 44, "dayClassSlotOutput"),
-    FigureArray(14456, 12, "eventTotal"),            // relation, civil, military [23]
-    {14472, "scoreEventTotal"},
+    {13444, "trainingSpent"},                        // [0]
+    // Relation, civil and military [23].
+    FigureArray(kRecordRelationEventTotal, kRecordMilitaryEventTotal + 4 - kRecordRelationEventTotal, "eventTotal"),
+    {kRecordScoreEventTotal, "scoreEventTotal"},
 };
 
 // A supplier's hand-out demand, which the supply code keeps in the

@@ -250,7 +250,8 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
   // settings' margins, shares, amounts and prices, GDP per head, the yearly
   // base and hex costs, the technology level, the turn's build spending and
   // best hex, the immigration fee, what each person asks of a product, each
-  // product's output and the social levels.
+  // product's output, the social levels and the figures the daily steps keep
+  // in unnamed bytes.
   // One tax rate of 1e18 once made a treasury of -4.8e28 on the second day.
   {
     const int32_t highest = static_cast<int32_t>(le::Load32(good.data() + game + offsetof(GameState, highestPlayer)));
@@ -275,6 +276,12 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
         set(r + offsetof(PlayerRecord, products) + sizeof(ProductState) * product + kProductOutputAt, 1e12f);
       }
       for (int k = 0; k < kSocialPrograms; ++k) set(r + offsetof(PlayerRecord, socialLevels) + 4 * k, 2.0f);
+      // The overdraft rate, the quality targets and input, the detection
+      // value and the two further turn sums, which the record keeps in
+      // bytes it does not name.
+      set(r + 10396, 1.0f);
+      for (size_t at : {12072u, 12076u, 12228u, 12236u}) set(r + at, 10.0f);
+      for (size_t at : {13184u, 13188u}) set(r + at, 1e9f);
       for (size_t block : {offsetof(PlayerRecord, displayPolicy), offsetof(PlayerRecord, simPolicy)}) {
         const size_t b = r + block;
         for (int k = 0; k < kTaxRates; ++k) set(b + offsetof(PlayerPolicyBlock, taxRates) + 4 * k, 1.0f);
@@ -288,6 +295,7 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
           set(b + level, 10.0f);
         set(b + offsetof(PlayerPolicyBlock, intelspendforfocus), 1.0f);
         set(b + offsetof(PlayerPolicyBlock, immigrationtax), 1e5f);
+        for (size_t at : {1148u, 1152u}) set(b + at, 1e11f);  // the GDP's values D and E
         for (int product = 0; product < kPolicyProducts; ++product) {
           const size_t e = b + offsetof(PlayerPolicyBlock, productPolicy) + sizeof(ProductPolicy) * product;
           for (int word : {kProductDomesticMargin, kProductSubsidy, kProductProductionCap,
