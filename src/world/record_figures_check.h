@@ -27,10 +27,10 @@ bool RegionFiguresInRange(const PlayerRecord& record, std::string& which);
 bool UnitFiguresInRange(const UnitRecord& unit, std::string& which);
 // The same for a unit's strength and ordered size against its class in
 // `classes`: none below 0, the strength at most the merge ceiling times the
-// class's full strength and the size at most the merge ceiling. A stock
-// unit (a count of weapons) and a unit whose class is not in the table or
-// has no strength (which the post-load check takes off the map) keep the
-// bounds UnitFiguresInRange gives them.
+// class's full strength and the size at most the merge ceiling. A class
+// index the table does not hold is refused; a stock unit (a count of
+// weapons), class 0 and a class without strength (which the post-load check
+// takes off the map) keep the bounds UnitFiguresInRange gives them.
 bool UnitStrengthFitsClass(const UnitRecord& unit, std::span<const UnitClassRecord> classes, std::string& which);
 // The same for the world economy block (1 KB: twelve 64-byte product
 // entries, then the world's figures), its words named in `which`
