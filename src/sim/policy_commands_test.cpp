@@ -3,18 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "app/log.h"
+#include "records/unit_record.h"
+#include "sim/command_checks.h"
 #include "sim/command_counts.h"
 #include "sim/command_executor.h"
 #include "sim/command_test_world.h"
 #include "sim/policy_block_fields.h"
 #include "world/text/player_settings.h"
 #include "world/text/policy_fields.h"
+#include "world/unit_class_flags.h"
+#include "support/absurd_commands.h"
+#include "world/record_figures_check.h"
 
 namespace {
 
@@ -31,8 +39,13 @@ uint32_t Flip(uint32_t old) { return old ^ 0x00C30001u; }
 
 Case ProductValue(uint32_t id, int word, uint32_t product) {
   return {id, [word, product](const PlayerPolicyBlock& old, GameCommand& c, PlayerPolicyBlock& want) {
+            // A value within the word's range other than the old one.
+            FigureRange range;
+            const size_t at = offsetof(PlayerPolicyBlock, productPolicy) + sizeof(ProductPolicy) * product + 4 * word;
+            EXPECT_TRUE(PolicyFigureRange(at, range));
             c.arg28 = product;
-            c.arg32 = Flip(ProductWord(old.productPolicy[product], word));
+            c.arg32 = BitsOf(range.high / 3.0f);
+            if (c.arg32 == ProductWord(old.productPolicy[product], word)) c.arg32 = BitsOf(range.high / 2.0f);
             SetProductWord(want.productPolicy[product], word, c.arg32);
           }};
 }
@@ -58,7 +71,14 @@ Case FromKey(const SettingKey& k, int i) {
             uint32_t values[2] = {};
             if (k.post == Post::kPair || k.post == Post::kCabinet)
               for (int j : {0, 1}) values[j] = SettingValue(old, k, (i & ~1) + j);
-            const uint32_t v = ~SettingValue(old, k, i);
+            uint32_t v = ~SettingValue(old, k, i);
+            // A real takes a value within its field's range, as the executor
+            // refuses any other.
+            FigureRange range;
+            if (const int at = SettingRealOffset(k, i); at >= 0 && PolicyFigureRange(static_cast<size_t>(at), range)) {
+              v = BitsOf(range.low + (range.high - range.low) / 4.0f);
+              if (v == SettingValue(old, k, i)) v = BitsOf(range.low + (range.high - range.low) / 2.0f);
+            }
             values[i & 1] = v;
             const uint32_t index = static_cast<uint32_t>(i);
             switch (k.post) {
@@ -219,7 +239,9 @@ TEST_F(PolicyEdges, DefconStaysAtLeastTwoAtWarAndAtMostThreeAtPeace) {
   b.hostileMask = 1u << 7;
   EXPECT_EQ(Run(kCmdDefcon, 1).defcon, 2);
   EXPECT_EQ(Run(kCmdDefcon, 5).defcon, 5);
-  EXPECT_EQ(Run(kCmdDefcon, static_cast<uint32_t>(-4)).defcon, 2) << "the argument is signed";
+  EXPECT_EQ(Run(kCmdDefcon, 2).defcon, 2);
+  EXPECT_EQ(Run(kCmdDefcon, static_cast<uint32_t>(-4)).defcon, 2) << "a level below 0 is refused";
+  EXPECT_EQ(Run(kCmdDefcon, 6).defcon, 2) << "and one above 5";
 }
 
 TEST_F(PolicyEdges, RefugeeSettingTakesTwoBitsAndLeavesTheOthers) {
@@ -272,6 +294,163 @@ TEST_F(PolicyEdges, APolicyCommandChangesTheSimulationCopyOnlyInItsSimulationPas
   EXPECT_EQ(t.world->players[2].simPolicy.uispend, 0.0f);
   ExecuteCommand(*t.world, c, 1);
   EXPECT_EQ(t.world->players[2].simPolicy.uispend, 0.25f);
+}
+
+using testsupport::AbsurdFigure;
+using testsupport::ArgWord;
+using testsupport::kAbsurdWords;
+
+// The classes of the test world: 1 a unit of 100 men, 2 a weapon kept in
+// stock (a count), 3 a unit of 4.
+void AddClasses(World& world) {
+  world.unitClasses.resize(4);
+  world.unitClasses[1].strengthPerSize = 100;
+  world.unitClasses[2].strengthPerSize = 1;
+  world.unitClasses[2].flags = kClassStock;
+  world.unitClasses[3].strengthPerSize = 4;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string ReadAll(std::FILE* f) {
+  std::string text;
+  std::rewind(f);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// Each command id with one absurd word at a time, run in both passes as
+// the local player's: no region or unit takes an absurd figure, and each
+// command refused says so once, in its simulation pass.
+TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
+  CommandTestWorld t;
+  World& w = *t.world;
+  AddClasses(w);
+  std::FILE* log = std::tmpfile();
+  ASSERT_NE(log, nullptr);
+  SetLogMirror(log);
+  size_t refused = 0;
+  std::set<uint32_t> refusing;
+  uint32_t counter = 0;
+  for (uint32_t id : testsupport::AllCommandIds()) {
+    for (int word = 0; word < 4; ++word) {
+      for (uint32_t absurd : kAbsurdWords) {
+        GameCommand c = testsupport::SoundCommand(w, id, 1);
+        ArgWord(c, word) = absurd;
+        c.sequence = MakeSequence(++counter, 1);  // the new unit's id, as posting stamps it
+        const bool refuse = !CommandArgumentDefect(w, c).empty();
+        refused += refuse;
+        if (refuse) refusing.insert(id);
+        ExecuteCommand(w, c, 0);
+        ExecuteCommand(w, c, 1);
+        const std::string absurdity = AbsurdFigure(w);
+        ASSERT_EQ(absurdity, "") << "id " << id << ", word " << 24 + 4 * word << " = 0x" << std::hex << absurd;
+      }
+    }
+  }
+  SetLogMirror(nullptr);
+  const std::string lines = ReadAll(log);
+  std::fclose(log);
+  EXPECT_EQ(Count(lines, " refused: "), refused);
+  // Among them every id whose absurd words once broke a game: the spending,
+  // fee, tax and settings reals, unit creation and the facility's level.
+  for (uint32_t id : {16u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 51u, 53u, 54u, 57u, 58u, 59u, 65u, 66u, 67u, 68u,
+                      81u, 82u, 83u, 128u, 129u, 130u, 132u, 133u, 134u, 135u, 136u, 138u, 272u, 275u, 288u, 290u})
+    EXPECT_TRUE(refusing.count(id)) << "id " << id << " took every absurd word";
+}
+
+// The faults met in play: each word is refused with its field named, and
+// the same command with a sound word runs.
+TEST(CommandChecks, TheFaultsMetInPlayAreRefusedWithTheirFieldNamed) {
+  CommandTestWorld t;
+  World& w = *t.world;
+  AddClasses(w);
+  const uint32_t nan = BitsOf(__builtin_nanf(""));
+  struct Row {
+    uint32_t id;
+    CommandArgWords bad, good;
+    const char* field;
+  };
+  const Row rows[] = {
+      {kCmdUserFees, {.arg28 = nan}, {.arg28 = BitsOf(0.1f)}, "userfees that is not a finite number"},
+      {kCmdUserFees, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(1.0f)}, "userfees of 1e+30, outside 0 to 1"},
+      {kCmdUiSpend, {.arg28 = nan}, {.arg28 = BitsOf(2.0f)}, "uispend that"},
+      {kCmdWelfSpend, {.arg28 = nan}, {.arg28 = BitsOf(0.0f)}, "welfspend that"},
+      {kCmdPensSpend, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "pensspend of 1e+30, outside 0 to 5"},
+      {kCmdMilSpendSalary, {.arg28 = nan}, {.arg28 = BitsOf(4.0f)}, "milspendsalary that"},
+      {kCmdMilSpendIntel, {.arg28 = nan}, {.arg28 = BitsOf(2.0f)}, "milspendintel that"},
+      {kCmdMilSpendMaint, {.arg28 = BitsOf(-1.0f)}, {.arg28 = BitsOf(4.0f)}, "milspendmaint of -1, outside 0 to 10"},
+      {kCmdMilSpendResearch, {.arg28 = nan}, {.arg28 = BitsOf(8.0f)}, "milspendresearch that"},
+      {kCmdTaxRate, {.arg28 = 0, .arg32 = nan}, {.arg28 = 0, .arg32 = BitsOf(0.65f)}, "taxRates[0] that"},
+      {kCmdTaxRate, {.arg28 = 12, .arg32 = BitsOf(0.1f)}, {.arg28 = 11, .arg32 = BitsOf(0.1f)},
+       "index 12, which names none of its settings"},
+      {kCmdSocialSpend, {.arg28 = 0, .arg32 = nan}, {.arg28 = 6, .arg32 = BitsOf(2.0f)}, "socialspend[0] that"},
+      {kCmdSocialSpend, {.arg28 = 7, .arg32 = BitsOf(1.0f)}, {.arg28 = 0, .arg32 = BitsOf(1.0f)},
+       "socialspend index 7, outside 0 to 6"},
+      {kCmdImmigrationTax, {.arg28 = BitsOf(4.8e18f)}, {.arg28 = BitsOf(50000.0f)}, "immigrationtax of 4.8e+18"},
+      {kCmdSubsidy, {.arg28 = 0, .arg32 = BitsOf(1e30f)}, {.arg28 = 0, .arg32 = BitsOf(0.5f)},
+       "productPolicy 0 subsidy of 1e+30"},
+      {kCmdProductionCap, {.arg28 = 0, .arg32 = nan}, {.arg28 = 0, .arg32 = BitsOf(1.0f)},
+       "productPolicy 0 productionCap that"},
+      {kCmdMinWage, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "minwage of 1e+30"},
+      {kCmdImmLimit, {.arg28 = nan}, {.arg28 = BitsOf(0.02f)}, "immlimit that"},
+      {kCmdIntelSpendForFocus, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(1.0f)}, "intelspendforfocus of 1e+30"},
+      {kCmdProdSellParam2, {.arg28 = 3, .arg32 = nan}, {.arg28 = 3, .arg32 = BitsOf(52.0f)},
+       "productPolicy 3 askPrice that"},
+      {kCmdDefcon, {.arg28 = 0x7149F2CAu}, {.arg28 = 4}, "defcon 1900671690, outside 0 to 5"},
+      {kCmdCreateUnit, {.arg24 = 0xFFFFFFFFu, .arg28 = 3, .arg32 = BitsOf(1.0f)},
+       {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.5f)}, "hex (-1, -1) off the 8 x 6 map"},
+      {kCmdCreateUnit, {.arg24 = PackHex(2, 2), .arg28 = 3, .arg32 = BitsOf(2.0f)},
+       {.arg24 = PackHex(0, 0), .arg28 = 3, .arg32 = BitsOf(0.5f)}, "strength of 8, outside 0 to 7"},
+      {kCmdCreateUnit, {.arg24 = PackHex(2, 2), .arg28 = 4, .arg32 = BitsOf(1.0f)},
+       {.arg24 = PackHex(2, 2), .arg28 = 1, .arg32 = BitsOf(1.0f)}, "class 4, not one units are made of"},
+      {kCmdCreateUnitAt, {.arg28 = 2, .arg32 = 70000}, {.arg28 = 2, .arg32 = 9},
+       "targetStrength of 70000, outside 0 to 65535"},
+      {kCmdSetFacilityOutput, {.arg24 = PackHex(2, 2), .arg32 = BitsOf(1e30f)},
+       {.arg24 = PackHex(2, 2), .arg32 = BitsOf(1.0f)}, "level of 1e+30, outside 0 to 1.75"},
+      {kCmdHexStack292, {.arg24 = PackHex(2, 6)}, {.arg24 = PackHex(8, 5)}, "hex (2, 6) off the 8 x 6 map"},
+      {kCmdUnitSetDestination, {.arg24 = PackHex(8, 5), .arg28 = 9}, {.arg24 = PackHex(7, 5), .arg28 = 9},
+       "hex (8, 5) off the 8 x 6 map"},
+      {kCmdDeclareWar, {.arg28 = 32}, {.arg28 = 31}, "region 32, outside 0 to 31"},
+      {kCmdSurrender, {.arg28 = 0}, {.arg28 = 3}, "winner 0"},
+      {kCmdSetPlayerKind, {.arg28 = 9}, {.arg28 = static_cast<uint32_t>(kKindComputer)}, "player kind 9"},
+  };
+  for (const Row& row : rows) {
+    GameCommand c = MakeGameCommand(w.gameState, row.id, 1);
+    SetArgWords(c, row.bad);
+    const std::string defect = CommandArgumentDefect(w, c);
+    EXPECT_NE(defect.find(row.field), std::string::npos) << row.id << ": " << defect;
+    SetArgWords(c, row.good);
+    EXPECT_EQ(CommandArgumentDefect(w, c), "") << row.id;
+  }
+}
+
+// The commands and the loader read one table of ranges: a settings key at
+// either end of its field's range, as a settings file or a screen posts it,
+// runs.
+TEST(CommandChecks, EverySettingAtEitherEndOfItsRangeRuns) {
+  CommandTestWorld t;
+  for (const SettingKey& k : SettingKeys()) {
+    for (int i = 0; i < k.count; ++i) {
+      const int at = SettingRealOffset(k, i);
+      FigureRange range;
+      if (at < 0 || !PolicyFigureRange(static_cast<size_t>(at), range)) continue;
+      for (float v : {range.low, range.high}) {
+        GameCommand c = MakeGameCommand(t.world->gameState, k.command, 1);
+        switch (k.post) {
+          case SettingKey::Post::kOne: c.arg28 = BitsOf(v); break;
+          case SettingKey::Post::kFixed: c.arg28 = k.arg, c.arg32 = BitsOf(v); break;
+          default: c.arg28 = static_cast<uint32_t>(i), c.arg32 = BitsOf(v); break;
+        }
+        EXPECT_EQ(CommandArgumentDefect(*t.world, c), "") << k.key << "[" << i << "] = " << v;
+      }
+    }
+  }
 }
 
 }  // namespace
