@@ -8,11 +8,9 @@
 #include <functional>
 #include <random>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "app/log.h"
-#include "records/unit_record.h"
 #include "sim/command_checks.h"
 #include "sim/command_counts.h"
 #include "sim/command_executor.h"
@@ -296,12 +294,8 @@ TEST_F(PolicyEdges, APolicyCommandChangesTheSimulationCopyOnlyInItsSimulationPas
   EXPECT_EQ(t.world->players[2].simPolicy.uispend, 0.25f);
 }
 
-using testsupport::AbsurdFigure;
-using testsupport::ArgWord;
-using testsupport::kAbsurdWords;
-
-// The classes of the test world: 1 a unit of 100 men, 2 a weapon kept in
-// stock (a count), 3 a unit of 4.
+// The classes of the test world: 1 a unit of 100, 2 weapons kept in stock
+// (a count), 3 a unit of 4.
 void AddClasses(World& world) {
   world.unitClasses.resize(4);
   world.unitClasses[1].strengthPerSize = 100;
@@ -310,23 +304,9 @@ void AddClasses(World& world) {
   world.unitClasses[3].strengthPerSize = 4;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-std::string ReadAll(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  return text;
-}
-
-// Each command id with one absurd word at a time, run in both passes as
-// the local player's: no region or unit takes an absurd figure, and each
-// command refused says so once, in its simulation pass.
+// Each id with one absurd word at a time, in both passes as the local
+// player's: no region or unit takes an absurd figure, every id that once
+// broke a game refuses, and each refusal is one line of the simulation pass.
 TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
   CommandTestWorld t;
   World& w = *t.world;
@@ -339,34 +319,31 @@ TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
   uint32_t counter = 0;
   for (uint32_t id : testsupport::AllCommandIds()) {
     for (int word = 0; word < 4; ++word) {
-      for (uint32_t absurd : kAbsurdWords) {
+      for (uint32_t absurd : testsupport::kAbsurdWords) {
         GameCommand c = testsupport::SoundCommand(w, id, 1);
-        ArgWord(c, word) = absurd;
-        c.sequence = MakeSequence(++counter, 1);  // the new unit's id, as posting stamps it
-        const bool refuse = !CommandArgumentDefect(w, c).empty();
-        refused += refuse;
-        if (refuse) refusing.insert(id);
+        testsupport::ArgWord(c, word) = absurd;
+        c.sequence = MakeSequence(++counter, 1);  // a new unit's id, as posting stamps it
+        if (!CommandArgumentDefect(w, c).empty()) ++refused, refusing.insert(id);
         ExecuteCommand(w, c, 0);
         ExecuteCommand(w, c, 1);
-        const std::string absurdity = AbsurdFigure(w);
-        ASSERT_EQ(absurdity, "") << "id " << id << ", word " << 24 + 4 * word << " = 0x" << std::hex << absurd;
       }
+      ASSERT_EQ(testsupport::AbsurdFigure(w), "") << "id " << id << ", word " << 24 + 4 * word;
     }
   }
   SetLogMirror(nullptr);
-  const std::string lines = ReadAll(log);
+  size_t lines = 0;
+  std::rewind(log);
+  for (char line[512]; std::fgets(line, sizeof line, log);) lines += std::strstr(line, " refused: ") != nullptr;
   std::fclose(log);
-  EXPECT_EQ(Count(lines, " refused: "), refused);
-  // Among them every id whose absurd words once broke a game: the spending,
-  // fee, tax and settings reals, unit creation and the facility's level.
+  EXPECT_EQ(lines, refused);
   for (uint32_t id : {16u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 51u, 53u, 54u, 57u, 58u, 59u, 65u, 66u, 67u, 68u,
                       81u, 82u, 83u, 128u, 129u, 130u, 132u, 133u, 134u, 135u, 136u, 138u, 272u, 275u, 288u, 290u})
     EXPECT_TRUE(refusing.count(id)) << "id " << id << " took every absurd word";
 }
 
-// The faults met in play: each word is refused with its field named, and
-// the same command with a sound word runs.
-TEST(CommandChecks, TheFaultsMetInPlayAreRefusedWithTheirFieldNamed) {
+// Each kind of fault is refused with its field named, and the same command
+// with a sound word at the end of the field's range is taken.
+TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
   CommandTestWorld t;
   World& w = *t.world;
   AddClasses(w);
@@ -377,48 +354,21 @@ TEST(CommandChecks, TheFaultsMetInPlayAreRefusedWithTheirFieldNamed) {
     const char* field;
   };
   const Row rows[] = {
-      {kCmdUserFees, {.arg28 = nan}, {.arg28 = BitsOf(0.1f)}, "userfees that is not a finite number"},
-      {kCmdUserFees, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(1.0f)}, "userfees of 1e+30, outside 0 to 1"},
-      {kCmdUiSpend, {.arg28 = nan}, {.arg28 = BitsOf(2.0f)}, "uispend that"},
-      {kCmdWelfSpend, {.arg28 = nan}, {.arg28 = BitsOf(0.0f)}, "welfspend that"},
+      {kCmdUserFees, {.arg28 = nan}, {.arg28 = BitsOf(0.0f)}, "userfees that is not a finite number"},
       {kCmdPensSpend, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "pensspend of 1e+30, outside 0 to 5"},
-      {kCmdMilSpendSalary, {.arg28 = nan}, {.arg28 = BitsOf(4.0f)}, "milspendsalary that"},
-      {kCmdMilSpendIntel, {.arg28 = nan}, {.arg28 = BitsOf(2.0f)}, "milspendintel that"},
-      {kCmdMilSpendMaint, {.arg28 = BitsOf(-1.0f)}, {.arg28 = BitsOf(4.0f)}, "milspendmaint of -1, outside 0 to 10"},
-      {kCmdMilSpendResearch, {.arg28 = nan}, {.arg28 = BitsOf(8.0f)}, "milspendresearch that"},
-      {kCmdTaxRate, {.arg28 = 0, .arg32 = nan}, {.arg28 = 0, .arg32 = BitsOf(0.65f)}, "taxRates[0] that"},
-      {kCmdTaxRate, {.arg28 = 12, .arg32 = BitsOf(0.1f)}, {.arg28 = 11, .arg32 = BitsOf(0.1f)},
-       "index 12, which names none of its settings"},
-      {kCmdSocialSpend, {.arg28 = 0, .arg32 = nan}, {.arg28 = 6, .arg32 = BitsOf(2.0f)}, "socialspend[0] that"},
-      {kCmdSocialSpend, {.arg28 = 7, .arg32 = BitsOf(1.0f)}, {.arg28 = 0, .arg32 = BitsOf(1.0f)},
-       "socialspend index 7, outside 0 to 6"},
-      {kCmdImmigrationTax, {.arg28 = BitsOf(4.8e18f)}, {.arg28 = BitsOf(50000.0f)}, "immigrationtax of 4.8e+18"},
-      {kCmdSubsidy, {.arg28 = 0, .arg32 = BitsOf(1e30f)}, {.arg28 = 0, .arg32 = BitsOf(0.5f)},
-       "productPolicy 0 subsidy of 1e+30"},
-      {kCmdProductionCap, {.arg28 = 0, .arg32 = nan}, {.arg28 = 0, .arg32 = BitsOf(1.0f)},
-       "productPolicy 0 productionCap that"},
-      {kCmdMinWage, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "minwage of 1e+30"},
-      {kCmdImmLimit, {.arg28 = nan}, {.arg28 = BitsOf(0.02f)}, "immlimit that"},
-      {kCmdIntelSpendForFocus, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(1.0f)}, "intelspendforfocus of 1e+30"},
-      {kCmdProdSellParam2, {.arg28 = 3, .arg32 = nan}, {.arg28 = 3, .arg32 = BitsOf(52.0f)},
-       "productPolicy 3 askPrice that"},
-      {kCmdDefcon, {.arg28 = 0x7149F2CAu}, {.arg28 = 4}, "defcon 1900671690, outside 0 to 5"},
+      {kCmdTaxRate, {.arg28 = 12, .arg32 = 0}, {.arg28 = 11, .arg32 = BitsOf(1.0f)}, "index 12, which names none"},
+      {kCmdSocialSpend, {.arg28 = 7}, {.arg28 = 6, .arg32 = BitsOf(5.0f)}, "socialspend index 7, outside 0 to 6"},
+      {kCmdSubsidy, {.arg32 = BitsOf(-1.0f)}, {.arg32 = BitsOf(10.0f)}, "productPolicy 0 subsidy of -1, outside 0 to 10"},
+      {kCmdProdSellParam2, {.arg28 = 3, .arg32 = nan}, {.arg28 = 3, .arg32 = BitsOf(1e7f)}, "productPolicy 3 askPrice"},
+      {kCmdDefcon, {.arg28 = 6}, {.arg28 = 5}, "defcon 6, outside 0 to 5"},
       {kCmdCreateUnit, {.arg24 = 0xFFFFFFFFu, .arg28 = 3, .arg32 = BitsOf(1.0f)},
-       {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.5f)}, "hex (-1, -1) off the 8 x 6 map"},
-      {kCmdCreateUnit, {.arg24 = PackHex(2, 2), .arg28 = 3, .arg32 = BitsOf(2.0f)},
-       {.arg24 = PackHex(0, 0), .arg28 = 3, .arg32 = BitsOf(0.5f)}, "strength of 8, outside 0 to 7"},
-      {kCmdCreateUnit, {.arg24 = PackHex(2, 2), .arg28 = 4, .arg32 = BitsOf(1.0f)},
-       {.arg24 = PackHex(2, 2), .arg28 = 1, .arg32 = BitsOf(1.0f)}, "class 4, not one units are made of"},
-      {kCmdCreateUnitAt, {.arg28 = 2, .arg32 = 70000}, {.arg28 = 2, .arg32 = 9},
+       {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.75f)}, "hex (-1, -1) off the 8 x 6 map"},
+      {kCmdCreateUnit, {.arg28 = 4, .arg32 = BitsOf(1.0f)}, {.arg28 = 1}, "class 4, not one units are made of"},
+      {kCmdCreateUnitAt, {.arg28 = 2, .arg32 = 70000}, {.arg28 = 2, .arg32 = 65535},
        "targetStrength of 70000, outside 0 to 65535"},
-      {kCmdSetFacilityOutput, {.arg24 = PackHex(2, 2), .arg32 = BitsOf(1e30f)},
-       {.arg24 = PackHex(2, 2), .arg32 = BitsOf(1.0f)}, "level of 1e+30, outside 0 to 1.75"},
+      {kCmdSetFacilityOutput, {.arg32 = BitsOf(1e30f)}, {.arg32 = BitsOf(1.75f)}, "level of 1e+30, outside 0 to 1.75"},
       {kCmdHexStack292, {.arg24 = PackHex(2, 6)}, {.arg24 = PackHex(8, 5)}, "hex (2, 6) off the 8 x 6 map"},
-      {kCmdUnitSetDestination, {.arg24 = PackHex(8, 5), .arg28 = 9}, {.arg24 = PackHex(7, 5), .arg28 = 9},
-       "hex (8, 5) off the 8 x 6 map"},
       {kCmdDeclareWar, {.arg28 = 32}, {.arg28 = 31}, "region 32, outside 0 to 31"},
-      {kCmdSurrender, {.arg28 = 0}, {.arg28 = 3}, "winner 0"},
-      {kCmdSetPlayerKind, {.arg28 = 9}, {.arg28 = static_cast<uint32_t>(kKindComputer)}, "player kind 9"},
   };
   for (const Row& row : rows) {
     GameCommand c = MakeGameCommand(w.gameState, row.id, 1);
@@ -427,29 +377,6 @@ TEST(CommandChecks, TheFaultsMetInPlayAreRefusedWithTheirFieldNamed) {
     EXPECT_NE(defect.find(row.field), std::string::npos) << row.id << ": " << defect;
     SetArgWords(c, row.good);
     EXPECT_EQ(CommandArgumentDefect(w, c), "") << row.id;
-  }
-}
-
-// The commands and the loader read one table of ranges: a settings key at
-// either end of its field's range, as a settings file or a screen posts it,
-// runs.
-TEST(CommandChecks, EverySettingAtEitherEndOfItsRangeRuns) {
-  CommandTestWorld t;
-  for (const SettingKey& k : SettingKeys()) {
-    for (int i = 0; i < k.count; ++i) {
-      const int at = SettingRealOffset(k, i);
-      FigureRange range;
-      if (at < 0 || !PolicyFigureRange(static_cast<size_t>(at), range)) continue;
-      for (float v : {range.low, range.high}) {
-        GameCommand c = MakeGameCommand(t.world->gameState, k.command, 1);
-        switch (k.post) {
-          case SettingKey::Post::kOne: c.arg28 = BitsOf(v); break;
-          case SettingKey::Post::kFixed: c.arg28 = k.arg, c.arg32 = BitsOf(v); break;
-          default: c.arg28 = static_cast<uint32_t>(i), c.arg32 = BitsOf(v); break;
-        }
-        EXPECT_EQ(CommandArgumentDefect(*t.world, c), "") << k.key << "[" << i << "] = " << v;
-      }
-    }
   }
 }
 

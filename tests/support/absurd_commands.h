@@ -23,17 +23,16 @@ namespace testsupport {
 // NaN, ±infinity and ±1e30 as reals; the hex (-1, -1), which is also the
 // index -1; the hex (3, 6), below a map of six rows; the index just past
 // the regions; a size of 70,000 as a whole number and as a real.
-inline const uint32_t kAbsurdWords[] = {
-    std::bit_cast<uint32_t>(__builtin_nanf("")),
-    std::bit_cast<uint32_t>(__builtin_inff()),
-    std::bit_cast<uint32_t>(-__builtin_inff()),
-    std::bit_cast<uint32_t>(1e30f),
-    std::bit_cast<uint32_t>(-1e30f),
-    0xFFFFFFFFu,
-    0x00060003u,
-    32,
-    70000,
-    std::bit_cast<uint32_t>(70000.0f)};
+inline const uint32_t kAbsurdWords[] = {std::bit_cast<uint32_t>(__builtin_nanf("")),
+                                        std::bit_cast<uint32_t>(__builtin_inff()),
+                                        std::bit_cast<uint32_t>(-__builtin_inff()),
+                                        std::bit_cast<uint32_t>(1e30f),
+                                        std::bit_cast<uint32_t>(-1e30f),
+                                        0xFFFFFFFFu,
+                                        0x00060003u,
+                                        32,
+                                        70000,
+                                        std::bit_cast<uint32_t>(70000.0f)};
 
 // Every id the executor knows: the table's and the two system ids.
 inline std::vector<uint32_t> AllCommandIds() {
