@@ -93,16 +93,16 @@ bool SizeFitsClass(const World& world, int32_t classIndex, float size, std::stri
     why = "class " + std::to_string(classIndex) + ", not in the table";
     return false;
   }
-  UnitRecord unit;
+  // One record per thread, filled anew for each check: a record made and
+  // freed here would tell every holder of a unit that one was freed.
+  thread_local UnitRecord unit;
   unit.classIndex = static_cast<int16_t>(classIndex);
   unit.targetStrength = size;
   unit.strength = ClassFullStrength(*cls) * size;
   return UnitFiguresInRange(unit, why) && UnitStrengthFitsClass(unit, world.unitClasses, why);
 }
 
-// A new unit of the class at the size ordered: a class units are made of,
-// and the strength and ordered size it would start with within the bounds
-// a loaded unit of that class is held to.
+// A new unit: of a class units are made of, at a size that fits it.
 bool NewUnitFits(const World& world, uint32_t classIndex, float size, std::string& why) {
   const auto index = static_cast<int32_t>(classIndex);
   if (!UnitClassOrderable(world, index)) {
