@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -600,4 +601,48 @@ bool UnitFiguresInRange(const UnitRecord& unit, std::string& which) {
     return false;
   }
   return true;
+}
+
+bool PolicyFigureRange(size_t offset, FigureRange& range, std::string* name) {
+  // The row of `rows` whose reals cover the byte offset `at`.
+  const auto inRows = [&](std::span<const FigureWords> rows, size_t at, const std::string& prefix) {
+    for (const FigureWords& w : rows) {
+      if (at < w.at || at >= w.at + 4 * w.count || (at - w.at) % 4 != 0) continue;
+      range = {w.low, w.high};
+      if (name) {
+        *name = prefix + w.name;
+        if (w.namedByOffset) *name += " " + std::to_string(at);
+        else if (w.count > 1) *name += "[" + std::to_string((at - w.at) / 4) + "]";
+      }
+      return true;
+    }
+    return false;
+  };
+  static const PlayerPolicyBlock probe{};
+  const auto* base = reinterpret_cast<const uint8_t*>(&probe);
+  for (const Figure<PlayerPolicyBlock>& f : kPolicyFigures) {
+    if (static_cast<size_t>(reinterpret_cast<const uint8_t*>(&(probe.*f.field)) - base) != offset) continue;
+    range = {f.low, f.high};
+    if (name) *name = f.name;
+    return true;
+  }
+  if (inRows(kPolicyArrays, offset, "")) return true;
+  const size_t products = offsetof(PlayerPolicyBlock, productPolicy);
+  if (offset < products || offset >= products + sizeof(PlayerPolicyBlock::productPolicy)) return false;
+  const size_t entry = (offset - products) / sizeof(ProductPolicy);
+  const size_t at = (offset - products) % sizeof(ProductPolicy);
+  const std::string prefix = "productPolicy " + std::to_string(entry) + " ";
+  if (entry == kProductRatioEntry) return inRows(kRatioEntryWords, at, prefix);
+  return inRows(kProductPolicyWords, at, prefix);
+}
+
+bool PolicyFigureInRange(size_t offset, float value, std::string& which) {
+  FigureRange range{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  std::string name = "figure at " + std::to_string(offset);
+  (void)PolicyFigureRange(offset, range, &name);
+  return FigureInRange(value, range.low, range.high, [&] { return name; }, which);
+}
+
+bool NamedFigureInRange(float value, float low, float high, const std::string& name, std::string& which) {
+  return FigureInRange(value, low, high, [&] { return name; }, which);
 }
