@@ -290,6 +290,43 @@ TEST_F(HexCommandTest, BuildingFacilitiesAndSites) {
   EXPECT_EQ(BuildHexSite(w, Cell(3, 3), 1, 0x7000006, 4128, 3, true, false), 1);
 }
 
+TEST(HexBuildRefusal, EachRefusalNamesItsReason) {
+  // The mill at (4, 4) takes 0.3 of the ground's 0.8 - 0.5 at size 1.0;
+  // each row spoils one thing about that hex.
+  struct Row {
+    const char* what;
+    void (*spoil)(HexWorld& h);
+    BuildRefusal refusal;
+    bool localOnly = false;
+  } rows[] = {
+      {"a bare hex of good ground", [](HexWorld&) {}, BuildRefusal::kNone},
+      {"water", [](HexWorld& h) { h.Cell(4, 4).word = WithCellTerrain(h.Cell(4, 4).word, 2); }, BuildRefusal::kOnWater},
+      {"a facility there", [](HexWorld& h) { h.Place(1, kDepot, 1.0f, 4, 4); }, BuildRefusal::kBuiltOn},
+      {"no supply", [](HexWorld& h) { h.world->cellBytes[4 * 6 + 4] = 1; }, BuildRefusal::kNoSupply},
+      {"a park", [](HexWorld& h) { HexSlotSimFlags(h.Sites(4, 4, 0), 0) |= kSlotNoYield; }, BuildRefusal::kPark},
+      {"ground that spills less than the hex uses",
+       [](HexWorld& h) { le::StoreF32(h.world->terrains[1].bytes + 48, 0.4f); }, BuildRefusal::kGroundShort},
+      {"another's hex", [](HexWorld& h) { h.Own(4, 4, 2); }, BuildRefusal::kNotOwnHex, true},
+  };
+  for (const Row& r : rows) {
+    HexWorld h;
+    h.world->gameState.localPlayer = 1;
+    r.spoil(h);
+    World& w = *h.world;
+    const BuildVerdict v = CheckFacilityBuild(w, h.Cell(4, 4), 1, kMill, 1.0f, r.localOnly);
+    EXPECT_EQ(v.refusal, r.refusal) << r.what;
+    EXPECT_EQ(ProcessUnitStack(w, h.Cell(4, 4), 1, 0, kMill, 1.0f, true, true, r.localOnly),
+              r.refusal == BuildRefusal::kNone ? 1 : 0)
+        << r.what;
+    if (r.refusal == BuildRefusal::kNone) {
+      EXPECT_NEAR(v.size, 0.3f, 1e-6f);
+    }
+    if (r.refusal == BuildRefusal::kGroundShort) {
+      EXPECT_EQ(v.scarcest, 0) << "the mill's one resource";
+    }
+  }
+}
+
 // The lead unit's value and strength calls, on a bare world with one hex
 // and a facility class: the lead must be a facility of a class.
 TEST(LeadUnit, LeadValueStaysWithinAByteAndStrengthChangesOnlyInTheSimulationPass) {
