@@ -1,8 +1,8 @@
 // The whole program on the sample scenario as Westholm: a factory scrapped
 // from the industry pop-up stops working once the order is carried out, and
 // the pop-up's refreshed count of working facilities shows it; a farm
-// ordered from the pop-up's "Build New" row is placed on the map the pop-up
-// gave way to.
+// ordered from the pop-up's "Build New" row is placed on Westholm's
+// farmland, on the map the pop-up gave way to.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,14 +25,46 @@
 #include "support/sample_game.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
+#include "units/facilities/facility_build.h"
 #include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class.h"
 #include "world/unit_class_flags.h"
+#include "world/data_tables.h"
+#include "world/record_helpers.h"
 #include "world/world.h"
 
 namespace {
+
+// Farmland as a player picks it for a farm: bare hexes of his own, in
+// supply, of Grassland, Plains or River Valley with the same all round.
+// The caller holds g_simulationLock.
+std::vector<uint32_t> FarmlandSites(size_t count = 8) {
+  World& w = g_world;
+  const HexMapShape shape = MapShape(w);
+  const auto farmland = [&](const HexCell& cell) {
+    const TerrainRecord* t = TerrainOf(w, cell);
+    const std::string name = t ? TerrainName(*t) : "";
+    return name == "Grassland" || name == "Plains" || name == "River Valley";
+  };
+  std::vector<uint32_t> sites;
+  for (size_t i = 0; i < w.cells.size() && sites.size() < count; ++i) {
+    const HexCell& cell = w.cells[i];
+    const uint32_t hex = MakeHexPos(static_cast<int32_t>(i % static_cast<size_t>(shape.width)),
+                                    static_cast<int32_t>(i / static_cast<size_t>(shape.width)));
+    if (CellOwner(cell.word) != w.gameState.localPlayer || LoadHexStack(cell) || HexLevelByte(w, cell) == 0 ||
+        !farmland(cell))
+      continue;
+    bool round = true;
+    for (int d = 0; d < 6 && round; ++d) {
+      const HexCell* n = HexCellAt(w, shape, HexNeighbour(shape, hex, d));
+      round = n && farmland(*n);
+    }
+    if (round) sites.push_back(hex);
+  }
+  return sites;
+}
 
 TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedFromItIsBuilt) {
   plat::SetGameFloatMode();
@@ -57,7 +89,7 @@ TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedF
     } while (u && u != w.units);
     for (int32_t c = 4000; c < 4128 && !farm; ++c)
       if (!std::strncmp(w.unitClasses[static_cast<size_t>(c)].name, "Farm", sizeof w.unitClasses[0].name)) farm = c;
-    if (farm) sites = SampleGame::BuildSites(farm);
+    sites = FarmlandSites();
   }
   ASSERT_NE(factory, 0) << "Westholm holds a factory";
   s.industry.Popup(product, nullptr);
@@ -71,7 +103,7 @@ TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedF
   SampleGame::ClickControl(FormFindControlByTag(s.industry.currentForm, "SCRAP"));
   SampleGame::ClickControl(FormFindControlByTag(s.industry.currentForm, "CONFBUT"));
 
-  ASSERT_FALSE(sites.empty()) << "Westholm has room for a farm";
+  ASSERT_FALSE(sites.empty()) << "Westholm has farmland";
   s.industry.Popup(ClassProduct(w.unitClasses[static_cast<size_t>(farm)]), nullptr);
   SampleGame::Pump();
   Control* buildFarm = nullptr;
