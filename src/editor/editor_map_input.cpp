@@ -98,7 +98,8 @@ Refusal FacilityRefusal(World& w) {
       return {it + " cannot stand on water.", "It cannot stand on water."};
     case BuildRefusal::kNoFooting: {
       const TerrainRecord* ground = TerrainOf(w, *cell);
-      const std::string terrain = ground ? TerrainName(*ground) : std::string("this ground");
+      const std::string named = ground ? TerrainName(*ground) : std::string();
+      const std::string terrain = named.empty() ? std::string("this ground") : named;
       return {it + " cannot stand on " + terrain + ".", "It cannot stand on " + terrain + "."};
     }
     case BuildRefusal::kOnlyOnWater:
