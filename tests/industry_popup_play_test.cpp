@@ -25,7 +25,6 @@
 #include "support/sample_game.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
-#include "units/facilities/facility_build.h"
 #include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/text/ui_options.h"
@@ -36,35 +35,6 @@
 #include "world/world.h"
 
 namespace {
-
-// Farmland as a player picks it for a farm: bare hexes of his own, in
-// supply, of Grassland, Plains or River Valley with the same all round.
-// The caller holds g_simulationLock.
-std::vector<uint32_t> FarmlandSites(size_t count = 8) {
-  World& w = g_world;
-  const HexMapShape shape = MapShape(w);
-  const auto farmland = [&](const HexCell& cell) {
-    const TerrainRecord* t = TerrainOf(w, cell);
-    const std::string name = t ? TerrainName(*t) : "";
-    return name == "Grassland" || name == "Plains" || name == "River Valley";
-  };
-  std::vector<uint32_t> sites;
-  for (size_t i = 0; i < w.cells.size() && sites.size() < count; ++i) {
-    const HexCell& cell = w.cells[i];
-    const uint32_t hex = MakeHexPos(static_cast<int32_t>(i % static_cast<size_t>(shape.width)),
-                                    static_cast<int32_t>(i / static_cast<size_t>(shape.width)));
-    if (CellOwner(cell.word) != w.gameState.localPlayer || LoadHexStack(cell) || HexLevelByte(w, cell) == 0 ||
-        !farmland(cell))
-      continue;
-    bool round = true;
-    for (int d = 0; d < 6 && round; ++d) {
-      const HexCell* n = HexCellAt(w, shape, HexNeighbour(shape, hex, d));
-      round = n && farmland(*n);
-    }
-    if (round) sites.push_back(hex);
-  }
-  return sites;
-}
 
 TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedFromItIsBuilt) {
   plat::SetGameFloatMode();
@@ -89,7 +59,12 @@ TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedF
     } while (u && u != w.units);
     for (int32_t c = 4000; c < 4128 && !farm; ++c)
       if (!std::strncmp(w.unitClasses[static_cast<size_t>(c)].name, "Farm", sizeof w.unitClasses[0].name)) farm = c;
-    sites = FarmlandSites();
+    // Farmland: the Grassland and Plains of the hexes the map offers a farm.
+    for (const uint32_t hex : SampleGame::BuildSites(farm, 64)) {
+      const TerrainRecord* t = TerrainOf(w, *HexCellAt(w, MapShape(w), hex));
+      const std::string name = t ? TerrainName(*t) : "";
+      if (name == "Grassland" || name == "Plains") sites.push_back(hex);
+    }
   }
   ASSERT_NE(factory, 0) << "Westholm holds a factory";
   s.industry.Popup(product, nullptr);
@@ -103,7 +78,7 @@ TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedF
   SampleGame::ClickControl(FormFindControlByTag(s.industry.currentForm, "SCRAP"));
   SampleGame::ClickControl(FormFindControlByTag(s.industry.currentForm, "CONFBUT"));
 
-  ASSERT_FALSE(sites.empty()) << "Westholm has farmland";
+  ASSERT_FALSE(sites.empty()) << "the map offers a farm on Westholm's Grassland and Plains";
   s.industry.Popup(ClassProduct(w.unitClasses[static_cast<size_t>(farm)]), nullptr);
   SampleGame::Pump();
   Control* buildFarm = nullptr;
