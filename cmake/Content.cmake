@@ -17,7 +17,8 @@ endforeach()
 add_custom_target(vd_text_content ALL DEPENDS ${vd_text_content_out})
 add_dependencies(veldrane vd_text_content)
 
-# The content tests read the shipped sources themselves.
+# The content tests read the shipped sources themselves, as do the
+# simulation's tests of rules the shipped terrain table must let work and of
+# the argument kinds of the shipped message rows.
 target_compile_definitions(vd_world_tests PRIVATE VD_CONTENT_DIR="${VD_CONTENT_DIR}")
-# The simulation's message tests read the shipped message rows' argument kinds.
 target_compile_definitions(vd_sim_tests PRIVATE VD_CONTENT_DIR="${VD_CONTENT_DIR}")

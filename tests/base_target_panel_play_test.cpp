@@ -4,6 +4,9 @@
 // point: none or set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/fpenv.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
@@ -27,18 +30,29 @@ TEST(BaseTargetPanelPlay, TheArmyBasesActionsShowItsGatheringPoint) {
   ScreenSet& s = g_screens;
   World& w = g_world;
   UnitRecord* base = nullptr;
+  uint32_t selected = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
     UnitRecord* head = w.units;
     for (UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
       if (u->classIndex == kArmyBase && u->owner == w.gameState.localPlayer) base = u;
+    selected = PackHex(w.gameState.currentHex.x, w.gameState.currentHex.y);
   }
   ASSERT_NE(base, nullptr) << "Westholm has an army base";
+  // Where the panel's line says the units gather: the base's own hex while
+  // it has no point (not the hex selected before the pop-up opened).
+  const auto named = [](int32_t x, int32_t y) {
+    char at[16];
+    std::snprintf(at, sizeof at, "X:%03d Y:%03d", x, y);
+    return std::string(at);
+  };
   const struct {
     uint32_t point;
     intptr_t mode;
-  } rows[] = {{0, 0}, {MakeHexPos(base->x + 2, base->y), 1}};
+    std::string city;
+  } rows[] = {{0, 0, named(base->x, base->y)}, {MakeHexPos(base->x + 2, base->y), 1, named(base->x + 2, base->y)}};
+  ASSERT_NE(selected, MakeHexPos(base->x, base->y)) << "another hex is selected when the pop-up opens";
   for (const auto& r : rows) {
     {
       plat::CriticalSectionLock lock(g_simulationLock);
@@ -52,6 +66,7 @@ TEST(BaseTargetPanelPlay, TheArmyBasesActionsShowItsGatheringPoint) {
     ASSERT_NE(target.currentForm, nullptr) << r.mode;
     EXPECT_EQ(target.currentForm->parent, parent2) << "the target panel stands in the actions' PARENT2";
     EXPECT_EQ(target.id, r.mode);
+    EXPECT_EQ(FormFindControlByTag(target.currentForm, "CITY")->text, r.city);
     s.basePopup.Close();
     SampleGame::Pump();
   }

@@ -332,7 +332,8 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   // first (M would open a page, S switch an overlay). A Farm clicked on its
   // fifth, bare, hex paints the panel's name there with Keep hex off, and
   // either stands there or is not placed and the bar says why, whole in its
-  // line. (On farmland the hex's own people use what a Farm would need.)
+  // line: why. (At the edge of the new map's farmland, the hex's own people
+  // use all the food its few farmland neighbours lend it.)
   const auto clickHex = [](int32_t x, int32_t y) {
     int32_t px = 0, py = 0;
     ASSERT_TRUE(SampleGame::PointOn(PackHex(x, y), px, py)) << x << "," << y << " on the screen";
@@ -379,7 +380,7 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   EXPECT_EQ(hexName(14, 30), "Smallford");
   if (!farm || !IsUnitLive(*farm)) {
     const std::string hint = Shown(g_screens.mapEditCmdBar, "EDITHINT");
-    EXPECT_TRUE(hint == "Farm cannot stand on this hex." || hint == "It cannot stand on this hex.") << hint;
+    EXPECT_TRUE(hint == "Farm: too little Agriculture to spare here." || hint == "Too little Agriculture here.") << hint;
     for (const std::string& fault : ShownTextFaultsOfFrame())
       EXPECT_EQ(fault.find("EDITHINT"), std::string::npos) << fault;
   } else {

@@ -1,8 +1,8 @@
 // The whole program on the sample scenario as Westholm: a factory scrapped
 // from the industry pop-up stops working once the order is carried out, and
 // the pop-up's refreshed count of working facilities shows it; a farm
-// ordered from the pop-up's "Build New" row is placed on the map the pop-up
-// gave way to.
+// ordered from the pop-up's "Build New" row is placed on Westholm's
+// farmland, on the map the pop-up gave way to.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -30,6 +30,8 @@
 #include "world/text/ui_options.h"
 #include "world/unit_class.h"
 #include "world/unit_class_flags.h"
+#include "world/data_tables.h"
+#include "world/record_helpers.h"
 #include "world/world.h"
 
 namespace {
@@ -57,7 +59,12 @@ TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedF
     } while (u && u != w.units);
     for (int32_t c = 4000; c < 4128 && !farm; ++c)
       if (!std::strncmp(w.unitClasses[static_cast<size_t>(c)].name, "Farm", sizeof w.unitClasses[0].name)) farm = c;
-    if (farm) sites = SampleGame::BuildSites(farm);
+    // Farmland: the Grassland and Plains of the hexes the map offers a farm.
+    for (const uint32_t hex : SampleGame::BuildSites(farm, 64)) {
+      const TerrainRecord* t = TerrainOf(w, *HexCellAt(w, MapShape(w), hex));
+      const std::string name = t ? TerrainName(*t) : "";
+      if (name == "Grassland" || name == "Plains") sites.push_back(hex);
+    }
   }
   ASSERT_NE(factory, 0) << "Westholm holds a factory";
   s.industry.Popup(product, nullptr);
@@ -71,7 +78,7 @@ TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedF
   SampleGame::ClickControl(FormFindControlByTag(s.industry.currentForm, "SCRAP"));
   SampleGame::ClickControl(FormFindControlByTag(s.industry.currentForm, "CONFBUT"));
 
-  ASSERT_FALSE(sites.empty()) << "Westholm has room for a farm";
+  ASSERT_FALSE(sites.empty()) << "the map offers a farm on Westholm's Grassland and Plains";
   s.industry.Popup(ClassProduct(w.unitClasses[static_cast<size_t>(farm)]), nullptr);
   SampleGame::Pump();
   Control* buildFarm = nullptr;

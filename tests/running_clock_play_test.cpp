@@ -10,12 +10,16 @@
 
 #include "platform/fpenv.h"
 #include "platform/messages.h"
+#include "records/hex_cell.h"
+#include "records/hex_unit_stack.h"
 #include "screens/common/frame/main_layout.h"
 #include "screens/frontend/game_menu.h"
 #include "screens/screen_set.h"
+#include "sim/simulation_lock.h"
 #include "support/sample_game.h"
 #include "ui/control_tree.h"
 #include "ui/popups.h"
+#include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/world.h"
 
@@ -72,23 +76,24 @@ TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
   EXPECT_EQ(GetGameSpeedTier(g_world.gameState), kTopSpeedTier);
   speedShown(kTopSpeedTier);
 
-  // F3 to F9, but F7 (the production page has no page of its own to open),
-  // each followed by F2, and then each of the command bar's buttons but
-  // Orders (which wants a unit): the bar lights the panel open, and only
-  // it.
+  // F3 to F9, each followed by F2, and then each of the command bar's
+  // buttons but Orders (which wants a unit): the bar lights the panel open,
+  // and only it, at once. (The production department, F7, has no page of
+  // its own to open; its button lights as its own button lights it.)
   const auto litAlone = [&](int32_t panel) {
     for (int32_t button = 1; button <= 9; ++button)
       EXPECT_EQ(FormFindControlById(s.cmdBar.currentForm, button)->Selected(), button == panel) << "button " << button;
   };
   SampleGame::ClickControl(FormFindControlById(s.cmdBar.currentForm, 3));
   for (int32_t panel = 2; panel <= 8; ++panel) {
-    if (panel == 6) continue;
     SCOPED_TRACE(panel);
     SampleGame::PressKey(plat::kVkF1 + static_cast<uint32_t>(panel));
     LookAround();
     const Screen& department = MainPanelScreen(s, panel);
     ASSERT_NE(department.currentForm, nullptr);
-    EXPECT_NE(department.currentForm->parent, nullptr) << "F" << panel + 1 << " opens its department";
+    if (panel != 6) {
+      EXPECT_NE(department.currentForm->parent, nullptr) << "F" << panel + 1 << " opens its department";
+    }
     litAlone(panel);
     SampleGame::PressKey(plat::kVkF1 + 1);
     EXPECT_NE(s.mapScreen.currentForm->parent, nullptr) << "F2 opens the map's panel";
@@ -142,6 +147,26 @@ TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
   SampleGame::Pump();
   EXPECT_EQ(GetGameSpeedTier(g_world.gameState), 0) << "the title bar's pause box pauses";
   speedShown(0);
+  // The clock stopped, so that nothing comes to the hex: with the map's
+  // panel kept open under a department, a click on a bare hex of the map
+  // brings the map's panel back, and its button lights.
+  SampleGame::ClickControl(FormFindControlById(s.cmdBar.currentForm, 1));
+  SampleGame::ClickControl(FormFindControlById(s.cmdBar.currentForm, 5));
+  litAlone(5);
+  uint32_t bare = 0;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const World& w = g_world;
+    for (size_t i = 0; i < w.cells.size() && !bare; ++i)
+      if (CellOwner(w.cells[i].word) == w.gameState.localPlayer && !LoadHexStack(w.cells[i]))
+        bare = MakeHexPos(static_cast<int32_t>(i % static_cast<size_t>(w.mapWidth)),
+                          static_cast<int32_t>(i / static_cast<size_t>(w.mapWidth)));
+  }
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(bare, x, y)) << "a bare hex of Westholm is on the screen";
+  SampleGame::Click(x, y);
+  EXPECT_EQ(s.mapScreen.currentForm->parent, g_ui.bottomBoxes[1]) << "the map's panel is back";
+  litAlone(1);
 }
 
 // The menu stops the clock, and however the player leaves it the clock

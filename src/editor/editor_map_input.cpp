@@ -17,8 +17,11 @@
 #include "ui/control_tree.h"
 #include "units/facilities/facility_build.h"
 #include "units/hex_geometry.h"
+#include "world/data_tables.h"
 #include "world/hex_extra.h"
+#include "world/record_helpers.h"
 #include "world/unit_class.h"
+#include "world/text/text_lists.h"
 #include "world/world.h"
 
 EditorMapState g_editorMap;
@@ -70,15 +73,42 @@ struct Refusal {
 Refusal FacilityRefusal(World& w) {
   HexCell* cell = EditorCellAt(w, SelectedPosition(w));
   const int32_t cls = g_editorMap.brushValue;
-  if (!cell || ProcessUnitStack(w, *cell, 0, 0, cls, 1.0f, true, true) != 0) return {};
+  if (!cell) return {};
+  const BuildVerdict verdict = CheckFacilityBuild(w, *cell, 0, cls, 1.0f);
   const auto name = [&w](int32_t index) {
     const UnitClassRecord* type = ClassRecordAt(w, index);
     return type ? std::string(type->name, strnlen(type->name, sizeof type->name)) : std::string("A facility");
   };
-  const HexUnitStack* stack = LoadHexStack(*cell);
-  if (stack && stack->lead && IsUnitLive(*stack->lead))
-    return {name(stack->lead->classIndex) + " already stands on this hex.", "This hex is built on."};
-  return {name(cls) + " cannot stand on this hex.", "It cannot stand on this hex."};
+  const std::string it = name(cls);
+  switch (verdict.refusal) {
+    case BuildRefusal::kNone:
+      return {};
+    case BuildRefusal::kBuiltOn:
+      return {name(LoadHexStack(*cell)->lead->classIndex) + " already stands on this hex.", "This hex is built on."};
+    case BuildRefusal::kGroundShort: {
+      if (verdict.scarcest < 0) return {it + ": the land here cannot feed it.", "The land cannot feed it."};
+      const std::string product = TextListText(kListProducts, verdict.scarcest);
+      return {it + ": too little " + product + " to spare here.", "Too little " + product + " here."};
+    }
+    case BuildRefusal::kBesideItsKind:
+      return {it + " cannot stand beside another of its kind.", "Its kind stands beside it."};
+    case BuildRefusal::kWaterAllAround:
+      return {it + " needs land beside it.", "It needs land beside it."};
+    case BuildRefusal::kOnWater:
+      return {it + " cannot stand on water.", "It cannot stand on water."};
+    case BuildRefusal::kNoFooting: {
+      const TerrainRecord* ground = TerrainOf(w, *cell);
+      const std::string named = ground ? TerrainName(*ground) : std::string();
+      const std::string terrain = named.empty() ? std::string("this ground") : named;
+      return {it + " cannot stand on " + terrain + ".", "It cannot stand on " + terrain + "."};
+    }
+    case BuildRefusal::kOnlyOnWater:
+      return {it + " stands only on water.", "It stands only on water."};
+    case BuildRefusal::kPark:
+      return {"This hex is a park: nothing is built on it.", "This hex is a park."};
+    default:
+      return {it + " cannot stand on this hex.", "It cannot stand on this hex."};
+  }
 }
 
 void PlaceFacility(World& w) {

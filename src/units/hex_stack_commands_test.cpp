@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
+#include "platform/paths.h"
 #include "units/hex_state.h"
 #include "units/facilities/facility_build.h"
 #include "units/handover_test_world.h"
@@ -13,6 +15,8 @@
 #include "units/unit_orders.h"
 #include "records/hex_unit_stack.h"
 #include "world/hex_stack_chains.h"
+#include "world/data_tables.h"
+#include "world/text/editor_imports.h"
 #include "world/unit_class.h"
 
 using namespace handover_test;
@@ -288,6 +292,95 @@ TEST_F(HexCommandTest, BuildingFacilitiesAndSites) {
   EXPECT_EQ(BuildHexSite(w, Cell(3, 1), 1, 0x7000005, 4128, 3, false, false), 0);
   Sites(3, 3, 1);
   EXPECT_EQ(BuildHexSite(w, Cell(3, 3), 1, 0x7000006, 4128, 3, true, false), 1);
+}
+
+TEST(HexBuildRefusal, EachRefusalNamesItsReason) {
+  // The mill at (4, 4) takes 0.3 of the ground's 0.8 - 0.5 at size 1.0;
+  // each row spoils one thing about that hex.
+  struct Row {
+    const char* what;
+    void (*spoil)(HexWorld& h);
+    BuildRefusal refusal;
+    bool localOnly = false;
+  } rows[] = {
+      {"a bare hex of good ground", [](HexWorld&) {}, BuildRefusal::kNone},
+      {"water", [](HexWorld& h) { h.Cell(4, 4).word = WithCellTerrain(h.Cell(4, 4).word, 2); }, BuildRefusal::kOnWater},
+      {"a facility there", [](HexWorld& h) { h.Place(1, kDepot, 1.0f, 4, 4); }, BuildRefusal::kBuiltOn},
+      {"no supply", [](HexWorld& h) { h.world->cellBytes[4 * 6 + 4] = 1; }, BuildRefusal::kNoSupply},
+      {"a park", [](HexWorld& h) { HexSlotSimFlags(h.Sites(4, 4, 0), 0) |= kSlotNoYield; }, BuildRefusal::kPark},
+      {"ground that spills less than the hex uses",
+       [](HexWorld& h) { le::StoreF32(h.world->terrains[1].bytes + 48, 0.4f); }, BuildRefusal::kGroundShort},
+      {"another's hex", [](HexWorld& h) { h.Own(4, 4, 2); }, BuildRefusal::kNotOwnHex, true},
+  };
+  for (const Row& r : rows) {
+    HexWorld h;
+    h.world->gameState.localPlayer = 1;
+    r.spoil(h);
+    World& w = *h.world;
+    const BuildVerdict v = CheckFacilityBuild(w, h.Cell(4, 4), 1, kMill, 1.0f, r.localOnly);
+    EXPECT_EQ(v.refusal, r.refusal) << r.what;
+    EXPECT_EQ(ProcessUnitStack(w, h.Cell(4, 4), 1, 0, kMill, 1.0f, true, true, r.localOnly),
+              r.refusal == BuildRefusal::kNone ? 1 : 0)
+        << r.what;
+    if (r.refusal == BuildRefusal::kNone) {
+      EXPECT_NEAR(v.size, 0.3f, 1e-6f);
+    }
+    if (r.refusal == BuildRefusal::kGroundShort) {
+      EXPECT_EQ(v.scarcest, 0) << "the mill's one resource";
+    }
+  }
+}
+
+TEST(HexBuildRefusal, FarmsAndEstatesStandOnTheirGroundInTheShippedTerrainTable) {
+  // A class that needs 0.6 of one product, as the sample's farm, estate,
+  // mill and mines do, on the hex (2, 2) of one terrain amid another.
+  HexWorld h;
+  World& w = *h.world;
+  const std::string root = plat::DataRoot();
+  plat::SetDataRoot(std::string(VD_CONTENT_DIR) + "/world");
+  std::string error;
+  const int32_t imported = ImportTerrainCsv(w, "TERFILE", &error);
+  plat::SetDataRoot(root);
+  ASSERT_EQ(imported, 0) << error;
+  const auto terrain = [&](const char* name) {
+    for (size_t i = 0; i < w.terrains.size(); ++i)
+      if (TerrainName(w.terrains[i]) == name) return static_cast<int>(i);
+    ADD_FAILURE() << name;
+    return 0;
+  };
+  for (int p = 0; p < 8; ++p) le::StoreF32(w.worldEconomy.data() + 64 * p + 4, 2.0f);
+  // The hex keeps 0.3 of its neighbourhood's 1.0 spare where its own
+  // people use 0.7 (Grassland), and so on; a farm takes it at 0.3 / 0.6.
+  struct Row {
+    const char* centre;
+    const char* around;
+    int product;
+    float size;  // 0: refused, the ground has too little
+  } rows[] = {
+      {"Grassland", "Grassland", 0, 0.5f},  // 1.0 - 0.7
+      {"Plains", "Plains", 0, 0.5f},        // 0.85 - 0.55
+      {"River Valley", "Grassland", 0, 0.25f},  // 1.0 - 0.85
+      {"Forest", "Forest", 0, 0.0f},        // 0.12 spilled, 0.15 used
+      {"Grassland", "Grassland", 2, 0.0f},  // timber: 0.04 spilled, 0.05 used
+      {"Forest", "Forest", 2, 0.5f},        // 1.0 - 0.7
+      {"Jungle", "Jungle", 1, 0.5f},        // rubber: 1.0 - 0.7
+      {"Mountains", "Mountains", 6, 0.5f},  // uranium: 0.5 - 0.2
+  };
+  for (const Row& r : rows) {
+    for (HexCell& c : w.cells) c.word = WithCellTerrain(c.word, static_cast<uint8_t>(terrain(r.around)));
+    h.Cell(2, 2).word = WithCellTerrain(h.Cell(2, 2).word, static_cast<uint8_t>(terrain(r.centre)));
+    UnitClassRecord& cls = w.unitClasses[kMill];
+    cls.extra.fill(0);
+    le::StoreF32(cls.extra.data() + 4 * r.product, 0.6f);
+    const BuildVerdict v = CheckFacilityBuild(w, h.Cell(2, 2), 1, kMill, 1.0f);
+    SCOPED_TRACE(testing::Message() << r.centre << " amid " << r.around << ", product " << r.product);
+    EXPECT_EQ(v.refusal, r.size > 0.0f ? BuildRefusal::kNone : BuildRefusal::kGroundShort);
+    if (r.size > 0.0f) {
+      EXPECT_NEAR(v.size, r.size, 1e-5f);
+    } else {
+      EXPECT_EQ(v.scarcest, r.product);
+    }
+  }
 }
 
 // The lead unit's value and strength calls, on a bare world with one hex

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -37,6 +38,11 @@
 #include "world/unit_class_flags.h"
 #include "world/text/scenario_def.h"
 #include "world/text/scenario_text.h"
+#include "units/facilities/facility_build.h"
+#include "world/data_tables.h"
+#include "world/derived_tables.h"
+#include "world/record_helpers.h"
+#include "world/text/world_economy_table.h"
 #include "world/world.h"
 
 namespace world_builder_test {
@@ -158,6 +164,37 @@ class SampleWorld : public ::testing::Test {
 };
 
 TempDir* SampleWorld::dir_ = nullptr;
+
+// The sample's farm and the estate and mill on the ground beside it.
+constexpr int32_t kFarm = 4016, kRubberEstate = 4017, kLumberMill = 4018;
+
+// The world's price indexes, which a load works out after reading the
+// files from the shipped economy settings.
+void Priced(World& w) {
+  const std::string root = plat::DataRoot();
+  plat::SetDataRoot(VD_CONTENT_DIR);
+  EXPECT_EQ(LoadCVars2Table(w, "CVars2"), 0);
+  plat::SetDataRoot(root);
+  ComputeWorldPriceIndex(w);
+}
+
+// The region's bare hexes of those terrains, and how many of them would
+// take a facility of the class if the region built it there.
+struct SiteCount {
+  int hexes = 0, taking = 0;
+};
+SiteCount Sites(World& w, int region, std::initializer_list<const char*> terrains, int32_t classIndex) {
+  SiteCount n;
+  for (HexCell& cell : w.cells) {
+    const TerrainRecord* t = TerrainOf(w, cell);
+    if (CellOwner(cell.word) != region || !t || (cell.stack && cell.stack->lead)) continue;
+    const std::string name = TerrainName(*t);
+    if (std::none_of(terrains.begin(), terrains.end(), [&](const char* k) { return name == k; })) continue;
+    ++n.hexes;
+    n.taking += ProcessUnitStack(w, cell, 0, 0, classIndex, 1.0f, true, true);
+  }
+  return n;
+}
 BuildSummary* SampleWorld::summary_ = nullptr;
 bool SampleWorld::ok_ = false;
 std::string SampleWorld::error_;
@@ -271,8 +308,19 @@ TEST_F(SampleWorld, LoadsThroughTheGameReadersWithItsVariety) {
   EXPECT_GE(chained, 20);
   EXPECT_GE(summary_->people, 54);
   // Each region knows some technologies and can build some designs, units
-  // and facilities (the build list offers only designed facilities).
+  // and facilities (the build list offers only designed facilities). At the
+  // world's prices as a loaded game reckons them, a Farm stands on most of
+  // a region's bare Grassland and Plains and a Rubber Estate on some of its
+  // Jungle, where it has some; a Lumber Mill on fewer than half of that
+  // farmland.
+  Priced(*w);
   for (int p = 1; p <= 9; ++p) {
+    const SiteCount farms = Sites(*w, p, {"Grassland", "Plains"}, kFarm);
+    EXPECT_GT(farms.taking * 4, farms.hexes * 3) << p << ": " << farms.taking << " of " << farms.hexes;
+    const SiteCount estates = Sites(*w, p, {"Jungle"}, kRubberEstate);
+    EXPECT_GE(estates.taking * 4, estates.hexes) << p << ": " << estates.taking << " of " << estates.hexes;
+    const SiteCount mills = Sites(*w, p, {"Grassland", "Plains"}, kLumberMill);
+    EXPECT_LT(mills.taking * 2, mills.hexes) << p << ": " << mills.taking << " of " << mills.hexes;
     int known = 0, designs = 0, facilities = 0;
     for (size_t t = 1; t < w->techs.size(); ++t) known += TechRow(*w, p)[t].known ? 1 : 0;
     for (size_t k = 1; k < 4000; ++k) designs += DesignRow(*w, p)[k] & 1;

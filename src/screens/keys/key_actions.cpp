@@ -53,6 +53,9 @@ void OpenDepartmentScreen(ScreenManager& ui, int32_t panel) {
   ClearMapSelection(g_screens);
   CloseMapPopups(g_screens);
   ReopenScreen(screen);
+  // The department's button lights as its own button would light it, and
+  // the one it replaced goes out.
+  g_screens.cmdBar.Refresh();
 }
 
 void NextPlayerKey(ScreenManager& ui) {

@@ -68,14 +68,17 @@ UnitRecord* BuildSiteLiveLead(const HexCell& cell) {
   return f && IsUnitLive(*f) ? f : nullptr;
 }
 
-bool PlacementAllowed(const World& world, const HexCell& cell, const UnitClassRecord& cls, float size) {
+// The pass's flag byte of site i.
+uint8_t& SiteByte(HexExtra& e, int i, int pass) { return pass == 0 ? HexSlotDisplayFlags(e, i) : HexSlotSimFlags(e, i); }
+
+BuildRefusal PlacementRefusal(const World& world, const HexCell& cell, const UnitClassRecord& cls, float size) {
   const uint32_t flags = cls.flags;
   if ((world.mapHeader.word600 & 1u) && (flags & kClassSpecialWeaponA)) {
     for (int d = 0; d < 6; ++d) {
       const HexCell* n = NeighbourCell(world, cell, d);
       const UnitRecord* f = n ? BuildSiteLiveLead(*n) : nullptr;
       const UnitClassRecord* fc = f ? UnitClassOf(world, *f) : nullptr;
-      if (fc && (fc->flags & kClassSpecialWeaponA)) return false;
+      if (fc && (fc->flags & kClassSpecialWeaponA)) return BuildRefusal::kBesideItsKind;
     }
   }
   if (flags & kClassHaven) {
@@ -85,19 +88,57 @@ bool PlacementAllowed(const World& world, const HexCell& cell, const UnitClassRe
         ++neighbours;
         water += (TerrainFlagsOf(world, *n) & kTerrainWater) ? 1 : 0;
       }
-    if (neighbours > 0 && water == neighbours) return false;
+    if (neighbours > 0 && water == neighbours) return BuildRefusal::kWaterAllAround;
   }
   const TerrainRecord* own = TerrainOf(world, cell);
   const bool onWater = (TerrainFlagsOf(world, cell) & kTerrainWater) != 0;
   const bool waterClass = (flags & (kClassLandsOnCarrier | kClassBuildsWorks)) != 0;
-  if (onWater && !waterClass) return false;
-  if ((!own || cf::TerrainMovement(*own, 0) == 0) && !waterClass) return false;
-  if ((flags & kClassLandsOnCarrier) && !onWater) return false;
-  return size >= kSmallestSize;
+  if (onWater && !waterClass) return BuildRefusal::kOnWater;
+  if ((!own || cf::TerrainMovement(*own, 0) == 0) && !waterClass) return BuildRefusal::kNoFooting;
+  if ((flags & kClassLandsOnCarrier) && !onWater) return BuildRefusal::kOnlyOnWater;
+  return size >= kSmallestSize ? BuildRefusal::kNone : BuildRefusal::kGroundShort;
 }
 
-// The pass's flag byte of site i.
-uint8_t& SiteByte(HexExtra& e, int i, int pass) { return pass == 0 ? HexSlotDisplayFlags(e, i) : HexSlotSimFlags(e, i); }
+// Steps that come before the facility record is made: whose hex it is,
+// what stands there, and the class.
+BuildRefusal RefusalBeforeRecord(const World& world, const HexCell& cell, int pass, int32_t classIndex,
+                                 bool localOnly) {
+  const int owner = CellOwner(cell.word);
+  const int local = world.gameState.localPlayer & 31;
+  if (localOnly && owner != local) return BuildRefusal::kNotOwnHex;
+  if (UnitRecord* lead = BuildSiteLiveLead(cell)) {
+    if (!Provisional(*lead) || (pass == 0 && owner == local)) return BuildRefusal::kBuiltOn;
+  }
+  return classIndex > 0 && ClassRecordAt(world, classIndex) ? BuildRefusal::kNone : BuildRefusal::kNoClass;
+}
+
+// The ground's steps: what the hex can feed the class (the size it carries
+// comes back in verdict.size), where the class may stand, the supply level
+// and a hex kept free.
+BuildVerdict GroundVerdict(const World& world, const HexCell& cell, int pass, const UnitClassRecord& cls,
+                           int32_t classIndex, float size) {
+  BuildVerdict out;
+  const SiteSupply s = HexSiteSupply(world, cell, cls, classIndex, CellOwner(cell.word));
+  out.scarcest = s.scarcest;
+  // No need to weigh and a supply below nothing: the hex feeds nothing.
+  if (!(s.need * size > 0.0f) && s.supply < 0.0f) {
+    out.refusal = BuildRefusal::kGroundShort;
+    return out;
+  }
+  out.size = SupplyCarriedSize(s, size);
+  out.refusal = PlacementRefusal(world, cell, cls, out.size);
+  if (out.refusal != BuildRefusal::kNone) return out;
+  const bool anyLevel = (cls.flags & kClassRoad) != 0;
+  // The editor places facilities where no supply reaches yet: a new map's
+  // levels are all 0 until towns stand on it.
+  if (!InMapEditor() && HexLevelByte(world, cell) < kLowestLevel && !anyLevel &&
+      !((cls.flags & kClassFortifies) && EngineerEffort(world, cell) > 1.0f))
+    out.refusal = BuildRefusal::kNoSupply;
+  else if (HexUnitStack* stack = LoadHexStack(cell); stack && stack->extra && !anyLevel &&
+           (SiteByte(*stack->extra, 0, pass) & kSlotNoYield))
+    out.refusal = BuildRefusal::kPark;
+  return out;
+}
 
 int32_t SiteKind(HexExtra& e, int i, int pass) {
   if (!(SiteByte(e, i, pass) & kSlotInUse)) return 0;
@@ -189,9 +230,12 @@ SiteSupply HexSiteSupply(const World& world, const HexCell& cell, const UnitClas
   if (classIndex >= kTechClassFirst && classIndex <= kTechClassLast)
     q = world.techEffects[techOwner & 31][kTechClassFactor + (classIndex - kTechClassFirst)];
   const float scale = WorldFloat(world, kWorldGoodsScale);
+  float shortest = 0.0f;
   for (int i = 0; i < kResources; ++i) {
-    const float u =
-        SiteResourceShare(q, needs[i], out.available[i], out.used[i], (cls.flags & kClassFullAvailability) != 0).usable;
+    const ResourceShare share =
+        SiteResourceShare(q, needs[i], out.available[i], out.used[i], (cls.flags & kClassFullAvailability) != 0);
+    const float u = share.usable;
+    if (share.cap > 0.0f && share.cap - u > shortest) shortest = share.cap - u, out.scarcest = i;
     const float weight = WorldFloat(world, kWorldProductBytes * static_cast<size_t>(i) + product::kWorldOutputWeight);
     out.need = out.need + needs[i] * weight * scale * q;
     out.supply = out.supply + u * weight * scale;
@@ -247,39 +291,28 @@ void RemakeFacility(World& world, HexCell& cell, int pass, float size, int32_t c
   CountUnitOrder(world, *f, pass);
 }
 
+BuildVerdict CheckFacilityBuild(const World& world, const HexCell& cell, int pass, int32_t classIndex, float size,
+                                bool localOnly) {
+  BuildVerdict out;
+  out.refusal = RefusalBeforeRecord(world, cell, pass, classIndex, localOnly);
+  if (out.refusal != BuildRefusal::kNone) return out;
+  return GroundVerdict(world, cell, pass, *ClassRecordAt(world, classIndex), classIndex, size);
+}
+
 int ProcessUnitStack(World& world, HexCell& cell, int pass, uint32_t id, int32_t classIndex, float size, bool checkOnly,
                      bool complete, bool localOnly) {
-  const int owner = CellOwner(cell.word);
-  const int local = world.gameState.localPlayer & 31;
-  if (localOnly && owner != local) return 0;
-  if (UnitRecord* lead = BuildSiteLiveLead(cell)) {
-    if (!Provisional(*lead) || (pass == 0 && owner == local)) return 0;
-  }
-  const UnitClassRecord* cls = classIndex > 0 ? ClassRecordAt(world, classIndex) : nullptr;
-  if (!cls) return 0;
+  if (RefusalBeforeRecord(world, cell, pass, classIndex, localOnly) != BuildRefusal::kNone) return 0;
   UnitRecord* f = nullptr;
   if (!checkOnly) {
     f = EnsureHexFacility(world, cell, id, false);
     if (!f) return 0;
   }
-  auto refuse = [&]() {
+  const BuildVerdict verdict = GroundVerdict(world, cell, pass, *ClassRecordAt(world, classIndex), classIndex, size);
+  if (verdict.refusal != BuildRefusal::kNone) {
     if (f) CountUnitOrder(world, *f, pass);
     return 0;
-  };
-  const SiteSupply s = HexSiteSupply(world, cell, *cls, classIndex, owner);
-  // No need to weigh and a supply below nothing: the hex feeds nothing.
-  if (!(s.need * size > 0.0f) && s.supply < 0.0f) return refuse();
-  size = SupplyCarriedSize(s, size);
-  if (!PlacementAllowed(world, cell, *cls, size)) return refuse();
-  const bool anyLevel = (cls->flags & kClassRoad) != 0;
-  // The editor places facilities where no supply reaches yet: a new map's
-  // levels are all 0 until towns stand on it.
-  if (!InMapEditor() && HexLevelByte(world, cell) < kLowestLevel && !anyLevel &&
-      !((cls->flags & kClassFortifies) && EngineerEffort(world, cell) > 1.0f))
-    return refuse();
-  if (HexUnitStack* stack = LoadHexStack(cell); stack && stack->extra && !anyLevel &&
-      (SiteByte(*stack->extra, 0, pass) & kSlotNoYield))
-    return refuse();
+  }
+  size = verdict.size;
   if (checkOnly) return 1;
   RemakeFacility(world, cell, pass, size, classIndex);
   LeadUnitSetTargetStrength(world, cell, pass, size);

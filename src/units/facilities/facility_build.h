@@ -19,11 +19,14 @@ struct TerrainRecord;
 // have one.
 // Each product's share lists what the hex has of it (available) and what
 // the hex uses itself (used), for the panels that show them.
+// scarcest names the product whose usable share falls furthest short of
+// what the class may take of it (-1 when none falls short).
 struct SiteSupply {
   float need = 0.0f;
   float supply = 0.0f;
   float available[11] = {};
   float used[11] = {};
+  int scarcest = -1;
 };
 SiteSupply HexSiteSupply(const World& world, const HexCell& cell, const UnitClassRecord& cls, int32_t classIndex,
                          int techOwner);
@@ -66,6 +69,30 @@ ResourceShare SiteResourceShare(float q, float need, float available, float used
 // supply meets the need for it, else the share the supply covers. A need of
 // nothing (or no size) keeps the size.
 float SupplyCarriedSize(const SiteSupply& s, float size);
+
+// Why a hex will not take a facility of a class; kNone when it will.
+enum class BuildRefusal : uint8_t {
+  kNone,
+  kNotOwnHex,       // with localOnly, the hex is not the local player's
+  kBuiltOn,         // a facility stands there
+  kNoClass,         // no class of that number
+  kGroundShort,     // the ground has too little to spare (SiteSupply::scarcest)
+  kBesideItsKind,   // one of the same special kind stands beside it
+  kWaterAllAround,  // a haven with no land beside it
+  kOnWater,         // a land facility on water
+  kNoFooting,       // ground no land unit crosses
+  kOnlyOnWater,     // a water facility on land
+  kNoSupply,        // in a game, the hex's supply level is too low
+  kPark,            // the hex is kept free of building
+};
+struct BuildVerdict {
+  BuildRefusal refusal = BuildRefusal::kNone;
+  int scarcest = -1;   // with kGroundShort: the product short, or -1
+  float size = 0.0f;   // the size the hex carries when it takes it
+};
+// The test of ProcessUnitStack, changing nothing, with the reason it gives.
+BuildVerdict CheckFacilityBuild(const World& world, const HexCell& cell, int pass, int32_t classIndex, float size,
+                                bool localOnly = false);
 
 // Tests and, unless checkOnly, builds a facility of the class on the hex
 // (the record taking id when it is made): complete at the size, or begun at

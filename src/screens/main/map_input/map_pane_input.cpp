@@ -153,10 +153,15 @@ void LeftClickPanels(MapView& view, ScreenSet& s) {
     CloseMapPopups(s);
     ShowMapScreen(s);
   } else if (MapScreenKeptOpen(s)) {
+    s.cmdBar.id = 1;
     ShowMapScreen(s);
   } else {
     PopPopupsTo(g_ui, 0);
+    return;
   }
+  // The map's panel is back: its button lights, and the department's it
+  // replaced goes out.
+  s.cmdBar.Refresh();
 }
 
 void GameLeftDown(MapView& view, ScreenSet& s, const Keys& keys) {

@@ -129,7 +129,6 @@ BaseHeaderFigures BaseHeaderCosts(const World& world, const FacilityView& view) 
 
 void FillBaseHeader(Control* form, uint32_t cellIndex, Control* actionsParent) {
   if (!form) return;
-  if (actionsParent) g_screens.baseActions.Show(static_cast<intptr_t>(cellIndex), actionsParent);
   std::string label, region, className;
   BaseHeaderFigures figures;
   int32_t queue = 0, capacity = 0, visible = 0;
@@ -167,6 +166,9 @@ void FillBaseHeader(Control* form, uint32_t cellIndex, Control* actionsParent) {
     if (Usable(lead) && category >= 0 && local >= 0 && local < kMaxPlayers)
       delivery = static_cast<uint32_t>(BuildListValue(w.players[local].displayPolicy, category)) == packed;
   }
+  // The actions and the panel under them measure from the current hex,
+  // which is this base's by now.
+  if (actionsParent) g_screens.baseActions.Show(static_cast<intptr_t>(cellIndex), actionsParent);
   if (moved) CentreMapOnHex(g_mapView, packed);
   Control* name = Tag(form, "BASENAME");
   ControlSetText(name, label.c_str());

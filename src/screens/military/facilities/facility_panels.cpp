@@ -258,8 +258,8 @@ void BaseActionsPanel::OnOpen() {
 
 void BaseActionsPanel::Refresh() {
   UpdateFacilityActionButtons(currentForm, cellIndex);
-  // The target panel measures from the current hex, which the pop-up makes
-  // this one only after opening the actions.
+  // The target panel measures from the current hex, which may have moved
+  // since the panel opened.
   RallyPointPanel& target = g_screens.mapScreen.rallyPointPanel;
   if (parent2 && target.host == parent2 && target.currentForm) target.Refresh();
 }
