@@ -81,7 +81,7 @@ TEST(EconomyPagePlay, F6ThenBudgetOpensTheBudgetPagesWithTheRegionsFigures) {
   GlobalGuard<float> period(s.productScreen.graphTimeScale);
   SetProductPeriod(true);  // as the domestic page's "Per day" does
   // The treasury at the end of a day, and at the end of the next.
-  const auto dayEnd = [&w] {
+  const auto dayEnd = [&] {
     EXPECT_TRUE(PlayUntilDay(w.gameState.currentDay + 1));
     plat::CriticalSectionLock lock(g_simulationLock);
     return std::pair(w.gameState.currentDay, w.localPlayerRecord->treasury);

@@ -24,6 +24,6 @@ TEST(FormEditorForm, BindsEveryControlAndOpensAShippedForm) {
   EXPECT_EQ(editor.editedForm->parent, editor.workArea);
   EXPECT_EQ(EditorFieldText(editor.fields[kFieldTag]), "TITLEBAR");
   EXPECT_EQ(EditorFieldText(editor.statusLine).rfind("File Loaded.  ", 0), 0u) << EditorFieldText(editor.statusLine);
-  editor.Close();
+  editor.CloseEditor();
   plat::SetDataRoot(oldRoot);
 }

@@ -265,7 +265,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   GameMenu& menu = s.gameMenu;
   // The page shown last stays named after the menu closes: whether the
   // menu is up is whether its form is.
-  const auto menuOpen = [&menu] { return menu.currentForm && menu.currentForm->parent; };
+  const auto menuOpen = [&] { return menu.currentForm && menu.currentForm->parent; };
   ASSERT_FALSE(menuOpen());
   // Escape first closes whatever pop-up the game's news opened.
   for (int press = 0; press < 3 && !menuOpen(); ++press) Key(plat::kVkEscape);

@@ -239,7 +239,7 @@ TEST(SecondGamePlay, GameBOpensOnNoneOfGameAsScreens) {
   // The game menu ends the placement, and Return to Game does not bring
   // its panel back; nor does Stop leave the panel up.
   GameMenu& menu = s.gameMenu;
-  const auto menuOpen = [&menu] { return menu.currentForm && menu.currentForm->parent; };
+  const auto menuOpen = [&] { return menu.currentForm && menu.currentForm->parent; };
   SampleGame::PressKey(plat::kVkF1 + 10);  // F11, the quit question
   ASSERT_TRUE(menuOpen());
   SampleGame::ClickControl(FormFindControlByTag(menu.quitConfirm.currentForm, "CANBUT"));

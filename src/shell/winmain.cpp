@@ -91,7 +91,7 @@ void ShutdownApplication(AppObject& app) {
   ReleaseUiTextures(g_ui);
   // The forms stay loaded; the tree they hang in goes with the window.
   DetachScreenForms(Screen::AllScreens());
-  g_formEditor.Close();
+  g_formEditor.CloseEditor();
   ReleaseRootControls(g_ui);
   CloseNetSession(g_netSession);
   MusicRelease(g_music);

@@ -52,7 +52,7 @@ std::string Shown(const std::string& name) {
 
 FormEditorScreen::FormEditorScreen() : Screen(nullptr) { quit = FormEditorQuit; }
 
-FormEditorScreen::~FormEditorScreen() { Close(); }
+FormEditorScreen::~FormEditorScreen() { CloseEditor(); }
 
 FormHeader NewFormRecord() {
   FormHeader record;
@@ -251,7 +251,7 @@ bool FormEditorScreen::TakeFormFileName() {
 }
 
 bool FormEditorScreen::Open(Control* host, const char* formName, const char* startName) {
-  Close();
+  CloseEditor();
   const std::vector<FormBinding> table = Bindings();
   ownForm = LoadFormFile(formName, this, nullptr, table.data());
   if (!ownForm) return false;
@@ -270,7 +270,7 @@ bool FormEditorScreen::Open(Control* host, const char* formName, const char* sta
   return true;
 }
 
-void FormEditorScreen::Close() {
+void FormEditorScreen::CloseEditor() {
   // A control leaves its parent as it is deleted; the edited form sits in
   // the work area and goes with the editor's form.
   if (ownForm)

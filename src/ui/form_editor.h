@@ -106,7 +106,7 @@ class FormEditorScreen : public Screen {
   bool Open(Control* host, const char* formName, const char* startName);
   // Takes the editor's form out of its host and frees it with the edited
   // form; the bound controls are forgotten.
-  void Close();
+  void CloseEditor();
   // The bindings table of the editor's controls, ended by an empty entry.
   std::vector<FormBinding> Bindings();
   // Replaces the status line's text.

@@ -80,7 +80,7 @@ class FormEditorTest : public ::testing::Test {
     editor_.SetStatus("untouched");
   }
   void TearDown() override {
-    editor_.Close();
+    editor_.CloseEditor();
     chmod(Haps().c_str(), 0755);
     dir_.reset();
     plat::SetDataRoot(savedRoot_);

@@ -26,7 +26,6 @@ namespace {
 
 constexpr float kBarTop = 1.2f;  // the achieved levels' bars
 constexpr int32_t kFirstServiceBar = 18;
-constexpr int32_t kInsuranceBar = 25;
 constexpr int32_t kInsuranceButton = 8;
 constexpr int32_t kServiceSlider = 13;
 constexpr int32_t kFundSlider = 13;

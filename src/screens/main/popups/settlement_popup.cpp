@@ -181,7 +181,7 @@ class SettlementPopup : public Screen {
       capital = RegionCapitalHex(world, local);
     }
     ListLayoutRows(list);
-    auto rowOfHex = [this](uint32_t packed) -> int32_t {
+    auto rowOfHex = [](uint32_t packed) -> int32_t {
       plat::CriticalSectionLock lock(g_simulationLock);
       if (packed == 0 || g_world.mapWidth <= 0) return 0;
       const int64_t index = HexCellIndex(MapShape(g_world), packed);

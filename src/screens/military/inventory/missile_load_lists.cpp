@@ -45,7 +45,6 @@ constexpr uint32_t kCountOne = 1, kCountFill = 255;
 constexpr uint8_t kSiloBit = 1u << kPlatformSilo;
 constexpr uint32_t kAnyCategory = 0xFF;
 // The level every class is within.
-constexpr int kAnyLevel = 255;
 // The facility kind and type of a silo.
 constexpr int32_t kSiteFacility = 6, kSiloType = 2;
 constexpr int32_t kFirstCategoryButton = 200, kLastCategoryButton = 205;

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Compiles every source file of the project on its own, as the plain build
+of ./scripts/test.sh and ./scripts/run.sh does.
+
+CI's two build trees compile each library's files in batches, several files
+to one compiler run, so a file that uses a header only a batch mate includes
+builds there and fails in the plain build. This check gives every file of
+every target (the game, its tools, tests and benchmarks) a compiler run of
+its own, with clang and warnings as errors, that stops after the checks of
+the language (-fsyntax-only): what a file leans on shows there, and no
+object is made. The standard headers that CI's sanitized tree precompiles
+are precompiled here too, which halves the time; a file that lacks one of
+those includes is left to the plain build.
+
+usage: scripts/compile-alone.py [BUILD_DIR]   (default build-ci-alone)
+Exit status: 0 when every file compiles, 1 otherwise (each failure printed).
+"""
+import concurrent.futures
+import json
+import os
+import shlex
+import subprocess
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+
+
+def configure(build):
+    env = dict(os.environ, CC='clang', CXX='clang++')
+    subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DVD_WERROR=ON', '-DVD_BENCH=ON',
+                    '-DVD_PCH=ON', '-DVD_TEST_PCH=ON', '-DCMAKE_BUILD_TYPE=Debug', '-DCMAKE_CXX_FLAGS_DEBUG=-O0'],
+                   check=True, env=env, stdout=subprocess.DEVNULL)
+    targets = subprocess.run(['ninja', '-C', build, '-t', 'targets', 'all'], check=True, capture_output=True,
+                             text=True).stdout
+    headers = [line.split(':')[0] for line in targets.splitlines()
+               if line.split(':')[0].endswith(('cmake_pch.hxx.pch', 'cmake_pch.hxx.gch'))]
+    if headers:
+        subprocess.run(['ninja', '-C', build] + headers, check=True, stdout=subprocess.DEVNULL)
+
+
+def syntax_only(entry):
+    """The entry's compiler run with -fsyntax-only in place of its object."""
+    words = shlex.split(entry['command']) if 'command' in entry else list(entry['arguments'])
+    out, skip = [], False
+    for word in words:
+        if skip:
+            skip = False
+        elif word == '-o':
+            skip = True
+        elif word != '-c':
+            out.append(word)
+    return out + ['-fsyntax-only']
+
+
+def check(entry):
+    result = subprocess.run(syntax_only(entry), cwd=entry['directory'], capture_output=True, text=True)
+    return entry['file'], result.returncode, result.stderr
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build-ci-alone'))
+    configure(build)
+    with open(os.path.join(build, 'compile_commands.json'), encoding='utf-8') as f:
+        # The build's own sources (the precompiled headers' stubs) are not ours.
+        entries = [e for e in json.load(f) if not os.path.abspath(e['file']).startswith(build + os.sep)]
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for path, status, errors in pool.map(check, entries):
+            if status != 0:
+                failures.append((path, errors))
+    for path, errors in failures:
+        print(f'== {os.path.relpath(path, ROOT)} does not compile on its own:\n{errors}', file=sys.stderr)
+    print(f'compile-alone: {len(entries) - len(failures)} of {len(entries)} files compile on their own')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
