@@ -33,7 +33,7 @@ namespace {
 // The schedule box of the schedule set the silo pop-up uses.
 constexpr size_t kSiloPopupCalendar = 2;
 
-Screen* ClassSheet() { return &g_screens.unitPicturePanels[0]; }
+Screen* SiloClassSheet() { return &g_screens.unitPicturePanels[0]; }
 
 void DeselectRows(ListBoxControl* list) {
   if (list) ListDeselectAll(list);
@@ -114,7 +114,7 @@ void SiloPopup::OnCommand(Control* control, int32_t controlId) {
     stock.Popup(kKeepScreenId, nullptr);
   } else {
     OnProductionListCommand(currentForm, control, controlId,
-                            ProductionListHosts{.classSheet = ClassSheet(), .classSheetParent = mParent2});
+                            ProductionListHosts{.classSheet = SiloClassSheet(), .classSheetParent = mParent2});
     if (control == storedList && controlId != 0) {
       int32_t classIndex = 0;
       {
@@ -123,7 +123,7 @@ void SiloPopup::OnCommand(Control* control, int32_t controlId) {
       }
       if (classIndex != 0 && statParent) {
         SetHidden(statParent, false);
-        ClassSheet()->Show(classIndex, statParent);
+        SiloClassSheet()->Show(classIndex, statParent);
       }
     }
   }
@@ -138,7 +138,7 @@ void SiloPopup::OnControlChange(Control* control, int32_t row) {
     DeselectRows(g_screens.siloMissiles.list);
     g_screens.siloMissiles.Refresh();
   }
-  OnProductionListChange(currentForm, control, ListCurrentUnit(control), 1, ClassSheet());
+  OnProductionListChange(currentForm, control, ListCurrentUnit(control), 1, SiloClassSheet());
 }
 
 
@@ -185,7 +185,7 @@ void SiloMissilePanel::OnControlChange(Control* control, int32_t row) {
   Control* statParent = g_screens.siloPopup.statParent;
   if (classIndex != 0 && statParent) {
     SetHidden(statParent, false);
-    ClassSheet()->Show(classIndex, statParent);
+    SiloClassSheet()->Show(classIndex, statParent);
   }
 }
 
