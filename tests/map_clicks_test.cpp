@@ -221,7 +221,7 @@ TEST_F(SampleMapClicks, AClickSelectsTheLoneOwnUnitAndAClickTwoHexesAwayOrdersIt
 }
 
 // The row of the unit in a list, counted from 0; -1 for none.
-int RowOf(const ListBoxControl* list, uint32_t unitId) {
+int UnitRowOf(const ListBoxControl* list, uint32_t unitId) {
   int n = 0;
   for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
     if (static_cast<uint32_t>(ListRowValue(row)) == unitId) return n;
@@ -258,9 +258,9 @@ TEST_F(SampleMapClicks, TheUnitPanelListsTheClickedUnitsAndAPickedTankWalksThree
   ASSERT_TRUE(PointOn(from, x, y));
   SampleGame::Click(x, y);
   EXPECT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.mapScreen.units.currentForm) << "MAP1_ss4 is shown";
-  EXPECT_GE(RowOf(s.mapScreen.units.list, tank), 0) << "MAP1_ss4 lists the hex's units";
+  EXPECT_GE(UnitRowOf(s.mapScreen.units.list, tank), 0) << "MAP1_ss4 lists the hex's units";
   ASSERT_NE(StackList().currentForm->parent, nullptr) << "more than one unit: the stack list opens";
-  const int row = RowOf(StackList().list, tank);
+  const int row = UnitRowOf(StackList().list, tank);
   ASSERT_GE(row, 0);
   SampleGame::ClickControl(StackList().list, row);
   {
