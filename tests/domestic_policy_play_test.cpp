@@ -2,10 +2,12 @@
 // it, its panels open from its button bar, its facility page lists the
 // region's research centres and orders a new one onto the map, its
 // cabinet's priority picker shows and adds a priority, the research
-// spending set beside it shows on it at once, and the insurance level set
-// there reaches the simulation.
+// spending set beside it shows on it at once, the insurance level set
+// there reaches the simulation, and each settings slider of the game at
+// either end posts a command the game takes.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,10 @@
 #include "records/player_record.h"
 #include "screens/common/frame/map_selection.h"
 #include "screens/screen_set.h"
+#include "records/command_ids.h"
+#include "sim/command_checks.h"
 #include "sim/simulation_lock.h"
+#include "support/posted_since.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
 #include "support/sample_game.h"
@@ -156,6 +161,77 @@ TEST(DomesticPolicyPlay, ACentreOrderedAPriorityAddedAndSpendingSetInTheDepartme
   const HexUnitStack* stack = LoadHexStack(*HexCellAt(w, MapShape(w), site));
   ASSERT_TRUE(stack && stack->lead) << "the centre is placed";
   EXPECT_EQ(stack->lead->classIndex, kResearchCentre);
+}
+
+// Each slider that sets a figure of the region's settings, dragged to its
+// top and to its foot: the command it posts carries the end's value, which
+// the checks every command passes take, and the display copy shows it.
+TEST(DomesticPolicyPlay, EverySettingsSliderAtEitherEndPostsACommandTheChecksTake) {
+  plat::SetGameFloatMode();
+  SampleGame game;
+  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+  ScreenSet& s = g_screens;
+  World& w = g_world;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    SetGameSpeed(w.gameState, 0);
+  }
+  DomesticPolicyScreen& d = s.policyScreen;
+  struct Row {
+    const char* what;
+    Screen* panel;
+    intptr_t shown;   // the screen id it is shown with
+    const char* tag;  // the slider, by tag or else by id
+    int32_t id;
+    uint32_t command;
+    float PlayerPolicyBlock::*field;  // null: the social service of the screen id
+  };
+  const Row rows[] = {
+      {"military wages", s.militaryWages.get(), kKeepScreenId, "WAGESLDR", 0, kCmdMilSpendSalary,
+       &PlayerPolicyBlock::milspendsalary},
+      {"military upkeep", s.militaryWages.get(), kKeepScreenId, "EFFSLDR", 0, kCmdMilSpendMaint,
+       &PlayerPolicyBlock::milspendmaint},
+      {"force size", s.forceSizePanel.get(), kKeepScreenId, "SIZESLDR", 0, kCmdSoldierTarget,
+       &PlayerPolicyBlock::soldiertarget},
+      {"research budget", &s.researchBudgetPanel, kKeepScreenId, "SPENDSLDR", 0, kCmdMilSpendResearch,
+       &PlayerPolicyBlock::milspendresearch},
+      {"intelligence budget", &s.intelBudget, kKeepScreenId, "BUDGETSLDR", 0, kCmdMilSpendIntel,
+       &PlayerPolicyBlock::milspendintel},
+      {"intelligence abroad", &s.intelBudget, kKeepScreenId, "FOCUSSLDR", 0, kCmdIntelSpendForFocus,
+       &PlayerPolicyBlock::intelspendforfocus},
+      {"immigration fee", &d.migration, kKeepScreenId, "IMMFEESLDR", 0, kCmdImmigrationTax,
+       &PlayerPolicyBlock::immigrationtax},
+      {"insurance funds", &d.funds, kKeepScreenId, "INVESTSLDR", 0, kCmdUiSpend, &PlayerPolicyBlock::uispend},
+      {"first service", &d.serviceHeader, 0, nullptr, 13, kCmdSocialSpend, nullptr},
+      {"last service", &d.serviceHeader, 6, nullptr, 13, kCmdSocialSpend, nullptr},
+  };
+  const PlayerRecord& local = w.players[w.gameState.localPlayer];
+  for (const int32_t end : {10000, 0}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (end ? " at its top" : " at its foot"));
+      ASSERT_NE(row.panel, nullptr);
+      row.panel->Show(row.shown, nullptr);
+      row.panel->Refresh();
+      Control* form = row.panel->currentForm;
+      ASSERT_NE(form, nullptr);
+      auto* bar = dynamic_cast<SlideBarControl*>(row.tag ? FormFindControlByTag(form, row.tag)
+                                                         : FormFindControlById(form, row.id));
+      ASSERT_NE(bar, nullptr);
+      const PostedSince posted;
+      bar->SetSelected(end);  // the thumb dragged to the end
+      SampleGame::Pump();
+      std::vector<GameCommand> commands = posted.Commands();
+      std::erase_if(commands, [&](const GameCommand& c) { return c.id != row.command; });
+      ASSERT_FALSE(commands.empty()) << "the slider posts its setting";
+      const GameCommand& c = commands.front();
+      const float value = std::bit_cast<float>(row.field ? c.arg28 : c.arg32);
+      EXPECT_EQ(value > 0.0f, end != 0);
+      plat::CriticalSectionLock lock(g_simulationLock);
+      EXPECT_EQ(CommandArgumentDefect(w, c), "");
+      const PlayerPolicyBlock& shown = local.displayPolicy;
+      EXPECT_EQ(row.field ? shown.*row.field : shown.socialspend[row.shown], value) << "the display copy takes it";
+    }
+  }
 }
 
 }  // namespace

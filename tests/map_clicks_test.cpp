@@ -3,14 +3,19 @@
 // the command log. Mouse messages go to the map pane as its control hands
 // them on. Then the whole program, played as Westholm with mouse messages
 // posted to its window: the same clicks, the unit panel listing the clicked
-// unit, and the unit walking three hexes within two game days.
+// unit, and the unit walking three hexes within two game days; a ship sent
+// out to open sea, drawn and picked there; and a click on the mark over a
+// unit's bar picking the unit's own hex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/gfx/renderer.h"
 #include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -25,6 +30,8 @@
 #include "screens/main/map_input/map_pane_input.h"
 #include "screens/common/frame/map_selection.h"
 #include "screens/main/panels/map_screen.h"
+#include "screens/main/map/map_layers_test_support.h"
+#include "screens/main/map/map_units.h"
 #include "screens/main/map/map_view.h"
 #include "screens/common/units/order_choice.h"
 #include "screens/main/map_input/selection.h"
@@ -45,7 +52,10 @@
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
 #include "world/text/scenario_def.h"
+#include "world/record_helpers.h"
+#include "world/terrain_flags.h"
 #include "world/text/ui_options.h"
+#include "world/unit_class.h"
 #include "world/world.h"
 
 namespace {
@@ -276,6 +286,151 @@ TEST_F(SampleMapClicks, TheUnitPanelListsTheClickedUnitsAndAPickedTankWalksThree
   SampleGame::Click(x, y);
   SampleGame::PlayUntil(kWalkDays, [&] { return PositionOf(tank) == to; });
   EXPECT_EQ(PositionOf(tank), to);
+}
+
+// Where a unit stands on the screen: its hex's centre and its offset in it.
+void UnitScreenPoint(const UnitRecord& u, float& x, float& y) {
+  const MapView& view = *g_ui.mapView;
+  const Hex centre = HexCentre(u.x, u.y);
+  const float mapX = static_cast<float>(centre.x - view.panX) + u.pixelX;
+  const float mapY = static_cast<float>(centre.y - view.panY) + u.pixelY;
+  x = static_cast<float>(view.viewLeft) + mapX / view.zoom;
+  y = static_cast<float>(view.viewTop) + mapY / view.zoom;
+}
+
+TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
+  // The player's first ship, and the first hex of sea out of his coast's
+  // light (not his, nor next to his) that the ship can sail to over his and
+  // nobody's water from its port.
+  uint32_t ship = 0, port = 0, sea = 0;
+  int32_t symbol = 0;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    World& w = g_world;
+    const HexMapShape shape = MapShape(w);
+    const int local = w.gameState.localPlayer;
+    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap()) {
+      if (u->kind != kUnitKindSea || ship) continue;
+      ship = u->id, port = MakeHexPos(u->x, u->y), symbol = ClassSymbol(*UnitClassOf(w, *u));
+    }
+    const auto owner = [&](uint32_t at) {
+      const HexCell* c = HexCellAt(w, shape, at);
+      return c ? CellOwner(c->word) : -1;
+    };
+    const auto water = [&](uint32_t at) {
+      const HexCell* c = HexCellAt(w, shape, at);
+      const TerrainRecord* t = c ? TerrainOf(w, *c) : nullptr;
+      return t && (TerrainFlags(*t) & kTerrainWater) && (owner(at) == 0 || owner(at) == local);
+    };
+    const auto dark = [&](uint32_t at) {
+      for (int d = -1; d < 6; ++d)
+        if (owner(d < 0 ? at : HexNeighbour(shape, at, d)) == local) return false;
+      return true;
+    };
+    std::vector<uint32_t> queue{port};
+    for (size_t i = 0; i < queue.size() && !sea && queue.size() < 4000; ++i)
+      for (int d = 0; d < 6 && !sea; ++d) {
+        const uint32_t next = HexNeighbour(shape, queue[i], d);
+        if (next == kNoHexPosition || !water(next)) continue;
+        if (std::find(queue.begin(), queue.end(), next) != queue.end()) continue;
+        queue.push_back(next);
+        if (dark(next)) sea = next;
+      }
+  }
+  ASSERT_NE(ship, 0u) << "Westholm has a ship";
+  ASSERT_NE(sea, 0u) << "open sea lies beyond Westholm's coast";
+  ScreenSet& s = g_screens;
+  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(port, x, y));
+  SampleGame::Click(x, y);
+  if (StackList().currentForm && StackList().currentForm->parent) {
+    const int row = RowOf(StackList().list, ship);
+    ASSERT_GE(row, 0) << "the port's stack list holds the ship";
+    SampleGame::ClickControl(StackList().list, row);
+  }
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const std::vector<UnitRecord*> selected = SelectedUnits(g_world, s);
+    ASSERT_EQ(selected.size(), 1u);
+    ASSERT_EQ(selected[0]->id, ship);
+  }
+  ASSERT_TRUE(SampleGame::PointOn(sea, x, y));
+  SampleGame::Click(x, y);
+  ASSERT_TRUE(SampleGame::PlayUntil(10, [&] { return PositionOf(ship) == sea; })) << "the ship reaches open sea";
+
+  // Drawn: a symbol of its class where it stands, in the frame the pointer
+  // coming to rest beside it draws.
+  maptest::QuadRecorder rec;
+  ASSERT_TRUE(SampleGame::PointOn(sea, x, y));
+  rec.quads.clear();
+  SampleGame::Post(plat::kWmMouseMove, 0, x + 3, y);
+  SampleGame::Pump();
+  float sx = 0.0f, sy = 0.0f;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const UnitRecord* u = FindUnitById(g_world, ship);
+    ASSERT_NE(u, nullptr);
+    UnitScreenPoint(*u, sx, sy);
+  }
+  const Texture* picture = SymbolTexture(symbol, false);
+  ASSERT_NE(picture, nullptr);
+  bool drawn = false;
+  for (const maptest::Quad& q : rec.quads)
+    drawn |= q.texture == picture->deviceTexture && std::min(q.x, q.x + q.w) <= sx && sx <= std::max(q.x, q.x + q.w) &&
+             q.y <= sy && sy <= q.y + q.h;
+  EXPECT_TRUE(drawn) << "the ship's symbol is drawn at sea";
+
+  // Clickable: a click on its hex picks it, and the unit panel lists it.
+  SampleGame::Click(x, y);
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const std::vector<UnitRecord*> selected = SelectedUnits(g_world, s);
+    ASSERT_EQ(selected.size(), 1u) << "the click selects the ship";
+    EXPECT_EQ(selected[0]->id, ship);
+  }
+  EXPECT_GE(RowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
+}
+
+TEST_F(SampleMapClicks, AClickOnTheMarkOverAUnitsBarPicksTheUnitsHex) {
+  // The lone unit's readiness square (its bar's mark, in the readiness
+  // colour 0xFFFF??00) as drawn: the middle of its inked pixels.
+  ASSERT_NE(unitId, 0u) << "Westholm has a hex with one unit";
+  SampleGame::PressKey(plat::kVkPause);  // the unit stays where it is drawn
+  maptest::QuadRecorder rec;
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(from, x, y));
+  SampleGame::Post(plat::kWmMouseMove, 0, 0, 0);
+  rec.quads.clear();
+  SampleGame::Pump();
+  float ux = 0.0f, uy = 0.0f;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    UnitScreenPoint(*FindUnitById(g_world, unitId), ux, uy);
+  }
+  const maptest::Quad* square = nullptr;
+  float best = 1e9f;
+  for (const maptest::Quad& q : rec.quads) {
+    if (q.texture != g_ui.bitmaps.ubits->deviceTexture || q.u0 < 127.5f || q.u0 > 128.5f) continue;
+    const float d = std::abs(q.x + q.w / 2.0f - ux) + std::abs(q.y + q.h / 2.0f - uy);
+    if (d < best) best = d, square = &q;
+  }
+  ASSERT_NE(square, nullptr) << "the unit's readiness square is drawn";
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0, height = 0;
+  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
+  int64_t sumX = 0, sumY = 0, inked = 0;
+  for (int32_t py = static_cast<int32_t>(square->y); py < static_cast<int32_t>(square->y + square->h); ++py)
+    for (int32_t px = static_cast<int32_t>(square->x); px < static_cast<int32_t>(square->x + square->w); ++px) {
+      if (px < 0 || py < 0 || px >= static_cast<int32_t>(width) || py >= static_cast<int32_t>(height)) continue;
+      const uint32_t c = pixels[static_cast<size_t>(py) * width + static_cast<size_t>(px)];
+      if ((c >> 16 & 0xFFu) > 200 && (c & 0xFFu) < 60) sumX += px, sumY += py, ++inked;
+    }
+  ASSERT_GT(inked, 0) << "the square's ink shows";
+  SampleGame::Click(static_cast<int>(sumX / inked), static_cast<int>(sumY / inked));
+  plat::CriticalSectionLock lock(g_simulationLock);
+  const HexPosition& picked = g_world.gameState.currentHex;
+  EXPECT_EQ(MakeHexPos(picked.x, picked.y), from) << "picked " << picked.x << ", " << picked.y;
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // tactical missile, of shorter reach, at a facility beyond the reach its
 // panel shows is refused at once with the reason on the panel, and the
 // launch in reach leaves the silo and strikes the facility within days. Each step's days are
-// recorded as the test's properties.
+// recorded as the test's properties. On another silo built the same way, the
+// silo pop-up's Deploy all loads the stored missiles into the silo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "screens/military/facilities/build_order_panel.h"
 #include "screens/military/inventory/unit_inventory_panel.h"
 #include "screens/military/silo/missile_stock_popup.h"
+#include "screens/military/silo/silo_popup.h"
 #include "screens/screen_set.h"
 #include "sim/command_log.h"
 #include "sim/game_command.h"
@@ -111,20 +113,12 @@ uint32_t DayNow() {
   return g_world.gameState.currentDay;
 }
 
-TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStrikesWhatThePanelShowsInReach) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  const GlobalGuard<UiOptions> options(g_uiOptions);
-  game.startPaused = true;
-  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+// 0. The player builds missiles by hand: the computer's missile building,
+// on by default, is switched off in the missile stock pop-up.
+void SwitchOffComputerMissiles() {
   ScreenSet& s = g_screens;
-  World& w = g_world;
-
-  // 0. The player builds missiles by hand: the computer's missile building,
-  // on by default, is switched off in the missile stock pop-up.
   ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
-  UnitInventoryPanel& stores = s.unitInventory;
-  SampleGame::ClickControl(FormFindControlByTag(stores.currentForm, "MISPOPUP"));
+  SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
   MissileStockPopup& popup = s.missiles;
   ASSERT_NE(popup.currentForm->parent, nullptr) << "Missiles opens POPUP_MISSILE1";
   Control* autoBuild = FormFindControlByTag(popup.currentForm, "AUTOBUILD2");
@@ -132,9 +126,14 @@ TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStr
   if (autoBuild->Selected()) SampleGame::ClickControl(autoBuild);
   EXPECT_FALSE(autoBuild->Selected()) << "the computer builds no missiles";
   SampleGame::ClickControl(FormFindControlByTag(popup.currentForm, "CLOSEBUT"));
+}
 
-  // 1. The silo: Army, Bases, New facility, its row, a click on a hex of
-  // Westholm's the panel offers, and the build pop-up's OK.
+// 1. The silo: Army, Bases, New facility, its row, a click on a hex of
+// Westholm's the panel offers, and the build pop-up's OK; played until it is
+// built. 2. Switched on from that page, when it came up off.
+void BuildASilo(uint32_t* siloId, uint32_t* siloHex) {
+  ScreenSet& s = g_screens;
+  World& w = g_world;
   ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kFacilitiesPage));
   Screen& facilities = *s.facilityScreen;
   ASSERT_NE(facilities.currentForm->parent, nullptr) << "MILITARY1_ss2 is shown";
@@ -150,66 +149,67 @@ TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStr
     sites = SampleGame::BuildSites(kSilo, 64);
   }
   ASSERT_FALSE(sites.empty()) << "Westholm has a hex a silo may stand on";
-  const uint32_t siloHex = SampleGame::ClickFirstShown(sites);
-  ASSERT_NE(siloHex, 0u) << "the map shows a hex the silo may stand on";
+  *siloHex = SampleGame::ClickFirstShown(sites);
+  ASSERT_NE(*siloHex, 0u) << "the map shows a hex the silo may stand on";
   if (s.upgradePopup.currentForm && s.upgradePopup.currentForm->parent)
     SampleGame::ClickControl(FormFindControlByTag(s.upgradePopup.currentForm, "OKBUT"));
-  uint32_t siloId = 0;
   const uint32_t ordered = DayNow();
   const bool standing = SampleGame::PlayUntil(2, [&] {
-    const UnitRecord* lead = LeadAt(siloHex);
-    siloId = lead && lead->classIndex == kSilo ? lead->id : 0;
-    return siloId != 0;
+    const UnitRecord* lead = LeadAt(*siloHex);
+    *siloId = lead && lead->classIndex == kSilo ? lead->id : 0;
+    return *siloId != 0;
   });
   ASSERT_TRUE(standing) << "the silo stands on its hex the next day";
   const bool built = SampleGame::PlayUntil(kMostBuildDays, [&] {
-    const UnitRecord* silo = FindUnitById(w, siloId);
+    const UnitRecord* silo = FindUnitById(w, *siloId);
     return silo && !FacilityUnderConstruction(*silo);
   });
   RecordDays("days_silo_built", DayNow() - ordered);
   ASSERT_TRUE(built) << "the silo is finished within " << kMostBuildDays << " days";
 
-  // 2. Switched on from the facilities page, when it came up off.
   bool offline = false;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* silo = FindUnitById(w, siloId);
-    offline = Offline(*silo);
+    offline = Offline(*FindUnitById(w, *siloId));
   }
   if (offline) {
     ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kFacilitiesPage));
     auto* list = TagAs<ListBoxControl>(facilities.currentForm, "FACILLIST");
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(list, static_cast<int32_t>(siloId)));
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(list, static_cast<int32_t>(*siloId)));
     Control* activate = FormFindControlByTag(facilities.currentForm, "ACTIVATE");
     ASSERT_NE(activate, nullptr);
     EXPECT_FALSE(activate->Hidden()) << "the page offers Activate for the silo that is off";
     SampleGame::ClickControl(activate);
     const uint32_t from = DayNow();
-    SampleGame::PlayUntil(3, [&] { return !Offline(*FindUnitById(w, siloId)); });
+    SampleGame::PlayUntil(3, [&] { return !Offline(*FindUnitById(w, *siloId)); });
     RecordDays("days_silo_switched_on", DayNow() - from);
   }
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    ASSERT_FALSE(Offline(*FindUnitById(w, siloId))) << "the silo is on (Activate switches it on within a day)";
-  }
+  plat::CriticalSectionLock lock(g_simulationLock);
+  ASSERT_FALSE(Offline(*FindUnitById(w, *siloId))) << "the silo is on (Activate switches it on within a day)";
+}
 
-  // 3. Two missiles, one of each design the steps below need: the missile
-  // stock pop-up's row of the design, BUILD.
+// 3. Missiles of the designs, one each: the missile stock pop-up's row of
+// the design, BUILD; played until all are finished.
+void BuildMissiles(const std::vector<int32_t>& designs) {
+  ScreenSet& s = g_screens;
+  World& w = g_world;
   ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
-  SampleGame::ClickControl(FormFindControlByTag(stores.currentForm, "MISPOPUP"));
+  SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
+  MissileStockPopup& popup = s.missiles;
   ASSERT_NE(popup.currentForm->parent, nullptr);
-  WmdFilterPanel& designs = s.wmdFilter;
+  WmdFilterPanel& list = s.wmdFilter;
   std::vector<uint32_t> missilesOrdered;
-  for (const int32_t design : {kBallisticMissile, kTacticalMissile}) {
-    ASSERT_NO_FATAL_FAILURE(ChooseRow(designs.list, design));
+  for (const int32_t design : designs) {
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(list.list, design));
+    const size_t before = missilesOrdered.size();
     const PostedSince posted;
-    SampleGame::ClickControl(FormFindControlByTag(designs.currentForm, "BUILD"));
+    SampleGame::ClickControl(FormFindControlByTag(list.currentForm, "BUILD"));
     for (const GameCommand& c : posted.Commands())
       if (c.id == kCmdCreateUnitAt && c.player == w.gameState.localPlayer) missilesOrdered.push_back(c.sequence);
-    ASSERT_EQ(missilesOrdered.size(), design == kBallisticMissile ? 1u : 2u) << "BUILD orders the missile " << design;
+    ASSERT_EQ(missilesOrdered.size(), before + 1) << "BUILD orders the missile " << design;
   }
   SampleGame::ClickControl(FormFindControlByTag(popup.currentForm, "CLOSEBUT"));
-  uint32_t from = DayNow();
+  const uint32_t from = DayNow();
   const bool missilesBuilt = SampleGame::PlayUntil(kMostBuildDays, [&] {
     for (const uint32_t id : missilesOrdered) {
       const UnitRecord* u = FindUnitById(w, id);
@@ -219,9 +219,26 @@ TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStr
   });
   RecordDays("days_missiles_built", DayNow() - from);
   ASSERT_TRUE(missilesBuilt) << "the missiles are finished within " << kMostBuildDays << " days";
+}
+
+TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStrikesWhatThePanelShowsInReach) {
+  plat::SetGameFloatMode();
+  SampleGame game;
+  const GlobalGuard<UiOptions> options(g_uiOptions);
+  game.startPaused = true;
+  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+  ScreenSet& s = g_screens;
+  World& w = g_world;
+
+  ASSERT_NO_FATAL_FAILURE(SwitchOffComputerMissiles());
+  uint32_t siloId = 0, siloHex = 0;
+  ASSERT_NO_FATAL_FAILURE(BuildASilo(&siloId, &siloHex));
+  // Two missiles, one of each design the steps below need.
+  ASSERT_NO_FATAL_FAILURE(BuildMissiles({kBallisticMissile, kTacticalMissile}));
+  UnitInventoryPanel& stores = s.unitInventory;
 
   // 4. Each loaded into the silo with the stored weapons page's Load.
-  from = DayNow();
+  uint32_t from = DayNow();
   for (const int32_t design : {kBallisticMissile, kTacticalMissile}) {
     SCOPED_TRACE(design);
     ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
@@ -330,6 +347,80 @@ TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStr
   RecordDays("days_missile_strikes", DayNow() - from);
   EXPECT_TRUE(StrikeMarks::At(target)) << "the map shows the strike within " << kMostDays << " days of the launch";
   EXPECT_FALSE(StrikeMailed()) << "the striker's mail tells of the strike";
+}
+
+
+// Where the local region's finished missiles of the design are, by
+// strength: aboard the silo, in store, or anywhere else (where no list,
+// map or launcher holds them); and the store's records with nothing left.
+struct Whereabouts {
+  float aboard = 0.0f, stored = 0.0f, elsewhere = 0.0f;
+  int emptied = 0;
+};
+Whereabouts MissilesOf(uint32_t silo, int32_t design) {
+  plat::CriticalSectionLock lock(g_simulationLock);
+  const World& w = g_world;
+  Whereabouts m;
+  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
+    if (u->owner != w.gameState.localPlayer || u->classIndex != design || (u->unitFlags & kUnitGone) ||
+        (u->orders[kPostureBits] & kPostureUnderConstruction))
+      continue;
+    if (u->carrier == silo) {
+      m.aboard += u->strength;
+    } else if (u->orders[kPostureBits] & kPostureInReserve) {
+      m.stored += u->strength;
+      m.emptied += u->strength > 0.0f ? 0 : 1;
+    } else {
+      m.elsewhere += u->strength;
+    }
+  }
+  return m;
+}
+
+// Two ballistic missiles (one stock of two in the store) and a tactical
+// one, built from the missile stock pop-up for a silo built from New game;
+// the silo pop-up (O) and its Deploy all: every point goes aboard the silo,
+// none stands anywhere else, and no emptied record stays in the store.
+TEST(MissileChainPlay, TheSiloPopupsDeployAllLoadsEveryStoredMissileIntoTheSilo) {
+  plat::SetGameFloatMode();
+  SampleGame game;
+  const GlobalGuard<UiOptions> options(g_uiOptions);
+  game.startPaused = true;
+  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+  ScreenSet& s = g_screens;
+  ASSERT_NO_FATAL_FAILURE(SwitchOffComputerMissiles());
+  uint32_t siloId = 0, siloHex = 0;
+  ASSERT_NO_FATAL_FAILURE(BuildASilo(&siloId, &siloHex));
+  ASSERT_NO_FATAL_FAILURE(BuildMissiles({kBallisticMissile, kBallisticMissile, kTacticalMissile}));
+  const struct {
+    int32_t design;
+    float built;
+  } missiles[] = {{kBallisticMissile, 2.0f}, {kTacticalMissile, 1.0f}};
+  for (const auto& m : missiles) ASSERT_EQ(MissilesOf(siloId, m.design).stored, m.built) << m.design << " in store";
+
+  SampleGame::PressKey('O');
+  SiloPopup& popup = s.siloPopup;
+  ASSERT_TRUE(popup.currentForm && popup.currentForm->parent) << "O opens POPUP_SILO1";
+  ASSERT_EQ(static_cast<uint32_t>(popup.id), siloId) << "on Westholm's silo";
+  ASSERT_NE(ListNextRow(popup.storedList, nullptr), nullptr) << "the pop-up lists the stored missiles";
+  SampleGame::ClickOnTop(FormFindControlByTag(popup.currentForm, "ALL"));
+  const uint32_t from = DayNow();
+  SampleGame::PlayUntil(kMostDays, [&] {
+    for (const auto& m : missiles)
+      if (MissilesOf(siloId, m.design).aboard != m.built) return false;
+    return true;
+  });
+  RecordDays("days_deployed_into_the_silo", DayNow() - from);
+  for (const auto& m : missiles) {
+    SCOPED_TRACE(m.design);
+    const Whereabouts where = MissilesOf(siloId, m.design);
+    EXPECT_EQ(where.aboard, m.built) << "Deploy all loads every point into the silo within " << kMostDays << " days";
+    EXPECT_EQ(where.elsewhere, 0.0f) << "nothing stands outside the store and the silo";
+    EXPECT_EQ(where.aboard + where.stored, m.built) << "nothing is lost";
+    EXPECT_EQ(where.emptied, 0) << "no emptied record stays in the store";
+  }
+  // The pop-up, refreshed by the day's end, shows the store empty.
+  EXPECT_EQ(ListNextRow(popup.storedList, nullptr), nullptr) << "the pop-up lists no stored missile";
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 // written, none.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/fpenv.h"
 #include "platform/paths.h"
+#include "records/le_bytes.h"
+#include "records/player_record.h"
 #include "records/text_field.h"
 #include "screens/game_session_ui.h"
 #include "sim/sim_ui_link.h"
@@ -96,18 +100,48 @@ TEST_F(ScenarioFilesUi, TheSampleScenarioLoadsThroughTheHookAndSavesUnderACutNam
 
 namespace {
 
-// The one file order stops at the first file it cannot use and names it.
+// The sample's scenario under another name, its first region named so too
+// and its map changed by `change`.
+void WriteChangedChannel(const std::string& name, void (*change)(std::vector<uint8_t>& map)) {
+  auto definition = plat::ReadFileBytes("Scenario\\Channel.GMC");
+  auto game = plat::ReadFileBytes("MAPS\\CHANNEL.GAM");
+  auto map = plat::ReadFileBytes("MAPS\\CHANNEL.MAP");
+  ASSERT_TRUE(definition && game && map);
+  std::string text(definition->begin(), definition->end());
+  const std::string key = "gamfile: \"CHANNEL\"";
+  ASSERT_NE(text.find(key), std::string::npos);
+  text.replace(text.find(key), key.size(), "gamfile: \"" + name + "\"");
+  char region[sizeof(PlayerRecord::name)] = {};
+  SetFieldText(region, name);
+  std::memcpy(game->data() + kGamHeaderBlock + kGamEconomyBlock + kGamPlayerSlot + offsetof(PlayerRecord, name), region,
+              sizeof region);
+  change(*map);
+  ASSERT_EQ(plat::WriteFileReplacing("Scenario\\" + name + ".GMC", text.data(), text.size()), plat::kOk);
+  ASSERT_EQ(plat::WriteFileReplacing("MAPS\\" + name + ".GAM", game->data(), game->size()), plat::kOk);
+  ASSERT_EQ(plat::WriteFileReplacing("MAPS\\" + name + ".MAP", map->data(), map->size()), plat::kOk);
+}
+
+// The one file order stops at the first file it cannot use and names it: a
+// map whose hex scale is beyond any map's is refused, the figure named, and
+// the game file read before it is not loaded.
 TEST_F(ScenarioFilesUi, TheFileSequenceNamesTheFileItStoppedAt) {
+  WriteChangedChannel("SCALEOFF", [](std::vector<uint8_t>& map) {
+    le::Store32(map.data() + offsetof(MapHeader, hexScale), 200);
+  });
   const struct {
     const char* scenario;
     const char* named;  // in the error; null: the load succeeds
-  } kRows[] = {{"Channel", nullptr}, {"Nowhere", "Nowhere.GMC"}, {"", ".GMC"}};
+  } kRows[] = {{"Channel", nullptr},
+               {"Nowhere", "Nowhere.GMC"},
+               {"", ".GMC"},
+               {"SCALEOFF", "SCALEOFF.MAP: its hex scale 200 is outside 0 to 75"}};
   for (const auto& row : kRows) {
     std::string why;
     const int32_t status = LoadScenarioFileSequence(g_world, row.scenario, &why);
     EXPECT_EQ(status >= 0, row.named == nullptr) << row.scenario;
     if (row.named) {
       EXPECT_NE(why.find(row.named), std::string::npos) << why;
+      EXPECT_EQ(FieldText(g_world.players[1].name), "Westholm") << row.scenario;
     } else {
       EXPECT_EQ(FieldText(g_world.gameState.scenarioName), row.scenario);
     }

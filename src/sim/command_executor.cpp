@@ -1,9 +1,11 @@
 #include "sim/command_executor.h"
 
 #include <array>
+#include <string>
 
 #include "app/app_object.h"
 #include "app/log.h"
+#include "sim/command_checks.h"
 #include "sim/command_counts.h"
 #include "records/command_ids.h"
 #include "net/command_network.h"
@@ -75,7 +77,17 @@ void ExecuteCommand(World& world, GameCommand& command, int pass) {
   CatchUpCommandCounter(player, SequenceCounter(command.sequence));
 
   CommandPass run{world, command, player, pass, pass == 0 ? player.displayPolicy : player.simPolicy};
-  if (CommandHandler handler = Lookup(command.id)) handler(run);
+  // Refused alike on every peer and in both passes, and counted as any
+  // command is, so the counts stay balanced; the simulation pass, which
+  // runs once on every peer, says so.
+  const std::string defect = CommandArgumentDefect(world, command);
+  if (!defect.empty()) {
+    if (pass == 1)
+      LogWrite(g_platform, "Command %u of player %u refused: %s\n", command.id, static_cast<unsigned>(command.player),
+               defect.c_str());
+  } else if (CommandHandler handler = Lookup(command.id)) {
+    handler(run);
+  }
 
   if (pass == 0)
     AddPendingCommand(player);

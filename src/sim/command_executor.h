@@ -6,11 +6,13 @@
 // the command's. After it: pass 0 counts the command as outstanding for its
 // player, pass 1 counts it done.
 //
-// Everything a command carries may come from a peer: a player, product,
-// tax kind, post, region, list index, bit number, hex or unit that is out
-// of range makes the command do nothing in both passes, and it is still
-// counted in both, so the counts stay balanced. A command whose player or
-// id is unknown is logged and dropped without being counted.
+// Everything a command carries may come from a peer: a command whose
+// arguments fail the checks of sim/command_checks.h (a figure, index, hex,
+// class or size out of range) does nothing in both passes, is still counted
+// in both, so the counts stay balanced, and its simulation pass logs one
+// line; a unit it names that does not exist makes it do nothing as well. A
+// command whose player or id is unknown is logged and dropped without being
+// counted.
 #include <cstdint>
 
 struct World;

@@ -36,12 +36,12 @@ std::vector<Scripted> Script(int p, uint32_t seed) {
   std::vector<Scripted> s;
   auto r = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
   auto seq = [&](size_t k) { return (static_cast<uint32_t>(p) << 24) | static_cast<uint32_t>(k); };
-  s.push_back({272, PackHex(p, 1), 3, std::bit_cast<uint32_t>(2.0f), 0, {}});  // unit seq(1)
+  s.push_back({272, PackHex(p, 1), 3, std::bit_cast<uint32_t>(1.5f), 0, {}});  // unit seq(1)
   s.push_back({384, 0, kProjectDesign, 3, 0, {}});                               // project seq(2)
   for (int i = 0; i < 60; ++i) {
     switch (r(9)) {
       case 0: s.push_back({16, 0, std::bit_cast<uint32_t>(static_cast<float>(r(1000)) / 8.0f), 0, 0, {}}); break;
-      case 1: s.push_back({19, 0, r(12), static_cast<uint32_t>(random()), 0, {}}); break;
+      case 1: s.push_back({19, 0, r(12), std::bit_cast<uint32_t>(static_cast<float>(r(101)) / 100.0f), 0, {}}); break;
       case 2: s.push_back({277, 0, r(8), r(7), 0, {}}); break;
       case 3: s.push_back({353, 0, seq(1), r(255), 0, {}}); break;
       case 4: s.push_back({352, 0, seq(1), static_cast<uint32_t>(static_cast<int32_t>(r(21)) - 10), 0, {}}); break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "app/app_object.h"
 #include "platform/paths.h"
 #include "records/game_params_block.h"
 #include "records/text_field.h"
@@ -18,6 +19,7 @@
 #include "sim/map_derived_data.h"
 #include "sim/save_file.h"
 #include "units/ai_event_queue.h"
+#include "world/unit_class_file.h"
 #include "world/text/scenario_def.h"
 
 namespace {
@@ -258,6 +260,9 @@ TEST_F(GameStartTest, ASaveKeepsItsRegionAndAScenarioTakesTheFrontEndsChoice) {
       return 0;
     };
     if (row.save) {
+      // The classes its units play with, from the unit file its map names.
+      SetFieldText(g_world.mapHeader.unitFileName, "HELD");
+      ASSERT_EQ(WriteUniFile(g_world, "HELD"), plat::kOk);
       RecalcDerivedMapData(g_world);  // the land counts a save is checked against
       const std::vector<uint8_t> image = BuildSaveImage(g_world);
       ASSERT_EQ(plat::WriteFileReplacing(SaveGamePath("HELD"), image.data(), image.size()), plat::kOk);

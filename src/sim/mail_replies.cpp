@@ -1,6 +1,8 @@
 #include "sim/mail_replies.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 #include "records/command_ids.h"
@@ -13,6 +15,7 @@
 #include "sim/research_path.h"
 #include "sim/unit_command_args.h"
 #include "world/list_items.h"
+#include "world/record_figures_check.h"
 #include "world/text/message_types.h"
 #include "world/world.h"
 
@@ -106,7 +109,13 @@ void CarryOutReplySet(const Reply& reply, uint8_t replySet) {
     case kReplySetSocialSpendUp:
       if (p1 < static_cast<uint32_t>(kSocialPrograms)) {
         const double factor = replySet == kReplySetSocialSpendDown ? 0.9 : 1.1;
-        reply.Post(kCmdSocialSpend, p1, MessageReal(static_cast<float>(block.socialspend[p1] * factor)));
+        float level = static_cast<float>(block.socialspend[p1] * factor);
+        // Raised again and again, the level stops at the top its field holds:
+        // a command past it would be refused.
+        FigureRange range;
+        if (PolicyFigureRange(offsetof(PlayerPolicyBlock, socialspend) + 4 * size_t{p1}, range))
+          level = std::min(level, range.high);
+        reply.Post(kCmdSocialSpend, p1, MessageReal(level));
       }
       break;
     case kReplySetResearchToTechs:

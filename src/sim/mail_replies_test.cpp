@@ -50,15 +50,21 @@ using Posted = ReplyWorld::Posted;
 
 TEST(MailReply, SocialSpendingMovesByATenth) {
   ReplyWorld t;
-  t.P(1).displayPolicy.socialspend[2] = 10.0f;
+  t.P(1).displayPolicy.socialspend[2] = 2.5f;
   EXPECT_EQ(HandleMailReply(*t.world, t.Message(47, 2), 1), 1);
-  EXPECT_EQ(t.Commands(), (std::vector<Posted>{{25, 2, MessageReal(9.0f), 0}}));
-  EXPECT_EQ(t.P(1).displayPolicy.socialspend[2], 9.0f);  // the display pass ran at once
-  t.P(1).displayPolicy.socialspend[4] = 10.0f;
+  EXPECT_EQ(t.Commands(), (std::vector<Posted>{{25, 2, MessageReal(2.25f), 0}}));
+  EXPECT_EQ(t.P(1).displayPolicy.socialspend[2], 2.25f);  // the display pass ran at once
+  t.P(1).displayPolicy.socialspend[4] = 2.5f;
   HandleMailReply(*t.world, t.Message(48, 4), 18);
-  EXPECT_EQ(t.Commands().back(), (Posted{kCmdSocialSpend, 4, MessageReal(11.0f), 0}));
+  EXPECT_EQ(t.Commands().back(), (Posted{kCmdSocialSpend, 4, MessageReal(2.75f), 0}));
+  // Raised past the top a level holds, it stops there: a command beyond it
+  // would be refused.
+  t.P(1).displayPolicy.socialspend[4] = 4.8f;
+  HandleMailReply(*t.world, t.Message(48, 4), 18);
+  EXPECT_EQ(t.Commands().back(), (Posted{kCmdSocialSpend, 4, MessageReal(5.0f), 0}));
+  EXPECT_EQ(t.P(1).displayPolicy.socialspend[4], 5.0f);
   HandleMailReply(*t.world, t.Message(47, 7), 29);  // no programme 7
-  EXPECT_EQ(t.Commands().size(), 2u);
+  EXPECT_EQ(t.Commands().size(), 3u);
 }
 
 TEST(MailReply, MilitaryResearchShiftNeedsRoomOnBothSides) {

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "app/log.h"
+#include "sim/command_checks.h"
 #include "sim/command_counts.h"
 #include "sim/command_executor.h"
 #include "sim/command_test_world.h"
 #include "sim/policy_block_fields.h"
 #include "world/text/player_settings.h"
 #include "world/text/policy_fields.h"
+#include "world/unit_class_flags.h"
+#include "support/absurd_commands.h"
+#include "world/record_figures_check.h"
 
 namespace {
 
@@ -31,8 +37,13 @@ uint32_t Flip(uint32_t old) { return old ^ 0x00C30001u; }
 
 Case ProductValue(uint32_t id, int word, uint32_t product) {
   return {id, [word, product](const PlayerPolicyBlock& old, GameCommand& c, PlayerPolicyBlock& want) {
+            // A value within the word's range other than the old one.
+            FigureRange range;
+            const size_t at = offsetof(PlayerPolicyBlock, productPolicy) + sizeof(ProductPolicy) * product + 4 * word;
+            EXPECT_TRUE(PolicyFigureRange(at, range));
             c.arg28 = product;
-            c.arg32 = Flip(ProductWord(old.productPolicy[product], word));
+            c.arg32 = BitsOf(range.high / 3.0f);
+            if (c.arg32 == ProductWord(old.productPolicy[product], word)) c.arg32 = BitsOf(range.high / 2.0f);
             SetProductWord(want.productPolicy[product], word, c.arg32);
           }};
 }
@@ -58,7 +69,14 @@ Case FromKey(const SettingKey& k, int i) {
             uint32_t values[2] = {};
             if (k.post == Post::kPair || k.post == Post::kCabinet)
               for (int j : {0, 1}) values[j] = SettingValue(old, k, (i & ~1) + j);
-            const uint32_t v = ~SettingValue(old, k, i);
+            uint32_t v = ~SettingValue(old, k, i);
+            // A real takes a value within its field's range, as the executor
+            // refuses any other.
+            FigureRange range;
+            if (const int at = SettingRealOffset(k, i); at >= 0 && PolicyFigureRange(static_cast<size_t>(at), range)) {
+              v = BitsOf(range.low + (range.high - range.low) / 4.0f);
+              if (v == SettingValue(old, k, i)) v = BitsOf(range.low + (range.high - range.low) / 2.0f);
+            }
             values[i & 1] = v;
             const uint32_t index = static_cast<uint32_t>(i);
             switch (k.post) {
@@ -219,7 +237,9 @@ TEST_F(PolicyEdges, DefconStaysAtLeastTwoAtWarAndAtMostThreeAtPeace) {
   b.hostileMask = 1u << 7;
   EXPECT_EQ(Run(kCmdDefcon, 1).defcon, 2);
   EXPECT_EQ(Run(kCmdDefcon, 5).defcon, 5);
-  EXPECT_EQ(Run(kCmdDefcon, static_cast<uint32_t>(-4)).defcon, 2) << "the argument is signed";
+  EXPECT_EQ(Run(kCmdDefcon, 2).defcon, 2);
+  EXPECT_EQ(Run(kCmdDefcon, static_cast<uint32_t>(-4)).defcon, 2) << "a level below 0 is refused";
+  EXPECT_EQ(Run(kCmdDefcon, 6).defcon, 2) << "and one above 5";
 }
 
 TEST_F(PolicyEdges, RefugeeSettingTakesTwoBitsAndLeavesTheOthers) {
@@ -272,6 +292,92 @@ TEST_F(PolicyEdges, APolicyCommandChangesTheSimulationCopyOnlyInItsSimulationPas
   EXPECT_EQ(t.world->players[2].simPolicy.uispend, 0.0f);
   ExecuteCommand(*t.world, c, 1);
   EXPECT_EQ(t.world->players[2].simPolicy.uispend, 0.25f);
+}
+
+// The classes of the test world: 1 a unit of 100, 2 weapons kept in stock
+// (a count), 3 a unit of 4.
+void AddClasses(World& world) {
+  world.unitClasses.resize(4);
+  world.unitClasses[1].strengthPerSize = 100;
+  world.unitClasses[2].strengthPerSize = 1;
+  world.unitClasses[2].flags = kClassStock;
+  world.unitClasses[3].strengthPerSize = 4;
+}
+
+// Each id with one absurd word at a time, in both passes as the local
+// player's: no region or unit takes an absurd figure, every id that once
+// broke a game refuses, and each refusal is one line of the simulation pass.
+TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
+  CommandTestWorld t;
+  World& w = *t.world;
+  AddClasses(w);
+  std::FILE* log = std::tmpfile();
+  ASSERT_NE(log, nullptr);
+  SetLogMirror(log);
+  size_t refused = 0;
+  std::set<uint32_t> refusing;
+  uint32_t counter = 0;
+  for (uint32_t id : testsupport::AllCommandIds()) {
+    for (int word = 0; word < 4; ++word) {
+      for (uint32_t absurd : testsupport::kAbsurdWords) {
+        GameCommand c = testsupport::SoundCommand(w, id, 1);
+        testsupport::ArgWord(c, word) = absurd;
+        c.sequence = MakeSequence(++counter, 1);  // a new unit's id, as posting stamps it
+        if (!CommandArgumentDefect(w, c).empty()) ++refused, refusing.insert(id);
+        ExecuteCommand(w, c, 0);
+        ExecuteCommand(w, c, 1);
+      }
+      ASSERT_EQ(testsupport::AbsurdFigure(w), "") << "id " << id << ", word " << 24 + 4 * word;
+    }
+  }
+  SetLogMirror(nullptr);
+  size_t lines = 0;
+  std::rewind(log);
+  for (char line[512]; std::fgets(line, sizeof line, log);) lines += std::strstr(line, " refused: ") != nullptr;
+  std::fclose(log);
+  EXPECT_EQ(lines, refused);
+  for (uint32_t id : {16u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 51u, 53u, 54u, 57u, 58u, 59u, 65u, 66u, 67u, 68u,
+                      81u, 82u, 83u, 128u, 129u, 130u, 132u, 133u, 134u, 135u, 136u, 138u, 272u, 275u, 288u, 290u})
+    EXPECT_TRUE(refusing.count(id)) << "id " << id << " took every absurd word";
+}
+
+// Each kind of fault is refused with its field named, and the same command
+// with a sound word at the end of the field's range is taken.
+TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
+  CommandTestWorld t;
+  World& w = *t.world;
+  AddClasses(w);
+  const uint32_t nan = BitsOf(__builtin_nanf(""));
+  struct Row {
+    uint32_t id;
+    CommandArgWords bad, good;
+    const char* field;
+  };
+  const Row rows[] = {
+      {kCmdUserFees, {.arg28 = nan}, {.arg28 = BitsOf(0.0f)}, "userfees that is not a finite number"},
+      {kCmdPensSpend, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "pensspend of 1e+30, outside 0 to 5"},
+      {kCmdTaxRate, {.arg28 = 12, .arg32 = 0}, {.arg28 = 11, .arg32 = BitsOf(1.0f)}, "index 12, which names none"},
+      {kCmdSocialSpend, {.arg28 = 7}, {.arg28 = 6, .arg32 = BitsOf(5.0f)}, "socialspend index 7, outside 0 to 6"},
+      {kCmdSubsidy, {.arg32 = BitsOf(-1.0f)}, {.arg32 = BitsOf(10.0f)}, "productPolicy 0 subsidy of -1, outside 0 to 10"},
+      {kCmdProdSellParam2, {.arg28 = 3, .arg32 = nan}, {.arg28 = 3, .arg32 = BitsOf(1e7f)}, "productPolicy 3 askPrice"},
+      {kCmdDefcon, {.arg28 = 6}, {.arg28 = 5}, "defcon 6, outside 0 to 5"},
+      {kCmdCreateUnit, {.arg24 = 0xFFFFFFFFu, .arg28 = 3, .arg32 = BitsOf(1.0f)},
+       {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.75f)}, "hex (-1, -1) off the 8 x 6 map"},
+      {kCmdCreateUnit, {.arg28 = 4, .arg32 = BitsOf(1.0f)}, {.arg28 = 1}, "class 4, not one units are made of"},
+      {kCmdCreateUnitAt, {.arg28 = 2, .arg32 = 70000}, {.arg28 = 2, .arg32 = 65535},
+       "targetStrength of 70000, outside 0 to 65535"},
+      {kCmdSetFacilityOutput, {.arg32 = BitsOf(1e30f)}, {.arg32 = BitsOf(1.75f)}, "level of 1e+30, outside 0 to 1.75"},
+      {kCmdHexStack292, {.arg24 = PackHex(2, 6)}, {.arg24 = PackHex(8, 5)}, "hex (2, 6) off the 8 x 6 map"},
+      {kCmdDeclareWar, {.arg28 = 32}, {.arg28 = 31}, "region 32, outside 0 to 31"},
+  };
+  for (const Row& row : rows) {
+    GameCommand c = MakeGameCommand(w.gameState, row.id, 1);
+    SetArgWords(c, row.bad);
+    const std::string defect = CommandArgumentDefect(w, c);
+    EXPECT_NE(defect.find(row.field), std::string::npos) << row.id << ": " << defect;
+    SetArgWords(c, row.good);
+    EXPECT_EQ(CommandArgumentDefect(w, c), "") << row.id;
+  }
 }
 
 }  // namespace

@@ -168,8 +168,9 @@ bool StageSnapshot(std::span<const uint8_t> part, std::vector<PlayerRecord>& tab
 // Every check a load makes, the world left as it is; false with the reason.
 // The units are judged by the classes they will play with: a save being
 // written by those in play, a save being loaded by those of the unit file
-// its map names (read after it, as the save does not hold them), or by
-// those in play when that file cannot be read.
+// its map names (read after it, as the save does not hold them). A save
+// whose unit file cannot be read is refused: the classes in play are
+// another game's, or none, and its units would leave the map.
 bool StageSave(World& world, std::span<const uint8_t> file, StagedSave& staged, std::string& why,
                bool writing = false) {
   SaveParts& parts = staged.parts;
@@ -202,8 +203,11 @@ bool StageSave(World& world, std::span<const uint8_t> file, StagedSave& staged, 
   }
   {
     std::vector<UnitClassRecord> classes;
-    const bool read = !writing && StageUniFile(FieldText(StagedMapHeader(*staged.map).unitFileName), classes);
-    if (!CheckStagedUnitsAgainstClasses(stagedGame, read ? classes : world.unitClasses, why)) {
+    if (!writing && !StageUniFile(FieldText(StagedMapHeader(*staged.map).unitFileName), classes, &why)) {
+      why = "map part: its unit class file " + why;
+      return false;
+    }
+    if (!CheckStagedUnitsAgainstClasses(stagedGame, writing ? world.unitClasses : classes, why)) {
       why = "game part: " + why;
       return false;
     }

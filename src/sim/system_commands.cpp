@@ -8,10 +8,6 @@
 
 namespace {
 
-bool IsPlayerKind(int32_t kind) {
-  return kind == kKindEmpty || kind == kKindWorld || kind == kKindHuman || kind == kKindComputer || kind == kKindOut;
-}
-
 void System(CommandPass& run) {
   if (run.pass != 1) return;
   GameCommand& c = run.command;
@@ -21,8 +17,8 @@ void System(CommandPass& run) {
     c.payload.clear();
     c.payloadLength = 0;
   } else if (c.id == kCmdSetPlayerKind) {
-    const int32_t kind = ArgsOf<PlayerKindArgs>(c).kind;
-    if (IsPlayerKind(kind)) run.player.kind = kind;
+    // The executor has refused kinds that are none.
+    run.player.kind = ArgsOf<PlayerKindArgs>(c).kind;
   }
 }
 

@@ -1,7 +1,6 @@
 #include "sim/unit_commands.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "sim/availability.h"
 #include "sim/command_counts.h"
@@ -14,7 +13,6 @@
 #include "units/unit_command_handlers.h"
 #include "units/unit_deploy.h"
 #include "world/unit_create.h"
-#include "units/hex_geometry.h"
 #include "units/unit_orders.h"
 #include "records/unit_record.h"
 #include "world/id_lookups.h"
@@ -29,45 +27,13 @@ UnitRecord* FindUnit(World& world, uint32_t id) {
   return FindUnitById(world, id);
 }
 
-// A position word of an order: none (0) or a hex of the map.
-bool OrderPositionValid(const World& world, uint32_t position) {
-  return position == kNoHexPosition || HexCellIndex(MapShape(world), position) >= 0;
-}
-
-// A route payload: a whole route image whose points are each none or a hex
-// of the map and whose waypoint index names one of its eight waypoints.
-bool RoutePayloadValid(const World& world, const std::vector<uint8_t>& payload) {
-  if (payload.size() != sizeof(PathRequestImage)) return false;
-  PathRequestImage route;
-  std::memcpy(&route, payload.data(), sizeof route);
-  if (route.waypointIndex < 0 || route.waypointIndex > 7) return false;
-  for (uint32_t p : route.waypoints)
-    if (!OrderPositionValid(world, p)) return false;
-  return OrderPositionValid(world, route.start) && OrderPositionValid(world, route.end) &&
-         OrderPositionValid(world, route.current);
-}
-
-// Arguments a peer could send wrong, checked from the command alone so that
-// both passes agree: a command that fails changes nothing and is not counted
-// on the unit in either pass.
-bool OrderArgumentsValid(const World& world, const GameCommand& c) {
-  switch (c.id) {
-    case kCmdUnitSetDestination:
-    case kCmdUnitSetFireHex:
-    case kCmdUnitSetSecondHex: return OrderPositionValid(world, ArgsOf<OrderHexArgs>(c).hex);
-    case kCmdAssignUnitRoute: return RoutePayloadValid(world, c.payload);
-    case kCmdUnitSetOrderSetting: return ArgsOf<OrderSettingArgs>(c).field <= 15;
-    default: return true;
-  }
-}
-
 // The order commands: the unit named at 28.
 void Order(CommandPass& run) {
   World& w = run.world;
   GameCommand& c = run.command;
   const int pass = run.pass;
   UnitRecord* unit = FindUnit(w, ArgsOf<OrderUnitArgs>(c).unit);
-  if (!unit || !OrderArgumentsValid(w, c)) return;
+  if (!unit) return;
   UnitRecord& u = *unit;
   const auto hex = [&c] { return ArgsOf<OrderHexArgs>(c).hex; };
   const auto bits = [&c] { return ArgsOf<OrderBitsArgs>(c); };

@@ -286,12 +286,12 @@ TEST_F(UnitCommands, NameHexTakesOnlyTheOwnersTextAndOnlyInTheDisplayPass) {
 }
 
 TEST_F(UnitCommands, UnitsMadeAtPostingAreConfirmedByTheSimulationPass) {
-  Post(kCmdCreateUnitAt, 2, 0, 3, 2, 0);
+  Post(kCmdCreateUnitAt, 2, 0, 3, 1, 0);
   const uint32_t id = 0x02000001;
   UnitRecord* made = FindUnitById(*t.world, id);
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->unitFlags & kUnitProvisional);
-  EXPECT_EQ(made->targetStrength, 2.0f);
+  EXPECT_EQ(made->targetStrength, 1.0f);
   EXPECT_EQ(UnitOutstanding(*made), 1);
   Post(kCmdCreateUnit, 2, 0, 99, std::bit_cast<uint32_t>(1.0f));  // a class not in the table
   Post(kCmdCreateUnit, 2, 0, 3, std::bit_cast<uint32_t>(-1.0f));  // no unit has a negative size

@@ -189,12 +189,16 @@ bool OrderFitsTarget(const World& world, const OrderTypeRecord& order, uint32_t 
   const HexUnitStack* stack = LoadHexStack(cell);
   if (!stack) return false;
   if (stack->lead && IsUnitLive(*stack->lead) && order.facilityRelation[relation] != 0) return true;
-  if (!HexSpotted(world, local, targetHex)) return false;
+  // On a hex out of the side's sight only its own units count: the player
+  // sees his forces wherever they stand, and nobody else's there.
+  const bool spotted = HexSpotted(world, local, targetHex);
   for (int k = 0; k < 4; ++k) {
     if (order.unitRelation[k] == 0) continue;
     for (const UnitRecord* chain : stack->chainB)
-      for (const UnitRecord* u = chain; u; u = u->nextInChainB)
-        if (IsUnitLive(*u) && UnitSeen(world, local, *u) && (UnitRelationBit(local, u->owner) & (1u << k))) return true;
+      for (const UnitRecord* u = chain; u; u = u->nextInChainB) {
+        const bool seen = spotted ? UnitSeen(world, local, *u) : UnitOfSide(world, *u, local.number);
+        if (IsUnitLive(*u) && seen && (UnitRelationBit(local, u->owner) & (1u << k))) return true;
+      }
   }
   return false;
 }

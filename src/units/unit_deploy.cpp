@@ -111,6 +111,14 @@ HexCell* UnitHex(World& world, const UnitRecord& unit) {
   return HexCellAt(world, MapShape(world), unitbytes::UnitPosition(unit));
 }
 
+// A stock is placed onto the hex it stands on. One with no hex (a missile
+// built into the store has none) would leave the store for no place: no
+// list, no map and no launcher would hold it. It stays in store.
+bool StockWithoutHex(World& world, const UnitRecord& unit) {
+  return (unit.unitFlags & kUnitStock) &&
+         (unitbytes::UnitPosition(unit) == kNoHexPosition || UnitHex(world, unit) == nullptr);
+}
+
 void ScheduleDisplay(World& world, UnitRecord& unit) {
   OrderBlock& o = unit.ordersShown;
   const int owner = unit.owner & 31;
@@ -225,7 +233,7 @@ void ScheduleUnit(World& world, UnitRecord& unit, int pass) {
 int PlaceUnitOnMap(World& world, UnitRecord& unit) {
   const int32_t mode = SimUiMode();
   if (mode == kSimUiInGame) {
-    if (unit.ordersShown[kPostureBits] & kPostureUnderConstruction) return 0;
+    if ((unit.ordersShown[kPostureBits] & kPostureUnderConstruction) || StockWithoutHex(world, unit)) return 0;
     const int owner = unit.owner & 31;
     if (!(DeploymentWeight(world, unit) < world.players[owner].soldiers - PendingDeployments(world, owner))) return 0;
     CommandLog* log = CommandLogOf(world);

@@ -19,7 +19,8 @@ inline constexpr int kLargeStackingLimit = 17;
 void ScheduleUnit(World& world, UnitRecord& unit, int pass);
 
 // In a game: posts command 274 for the unit's owner when the unit is
-// complete and its weight is strictly below the free force budget, and
-// returns 1; else 0. In the map editor: puts the unit on its hex at once,
-// complete and active, and returns 1. In any other mode 0.
+// complete, is no stock without a hex, and its weight is strictly below the
+// free force budget, and returns 1; else 0. In the map editor: puts the unit
+// on its hex at once, complete and active, and returns 1. In any other mode
+// 0.
 int PlaceUnitOnMap(World& world, UnitRecord& unit);

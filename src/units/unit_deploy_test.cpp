@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "records/player_kinds.h"
 #include "sim/command_counts.h"
+#include "sim/command_log.h"
 #include "sim/sim_ui_link.h"
 #include "units/deployment_weight.h"
 #include "units/handover_test_world.h"
@@ -125,7 +128,9 @@ TEST_F(Deploy, TheWeightReservedIsTheWeightReleased) {
 }
 
 // Placing asks for a weight strictly below the free budget; the display
-// pass of 274 takes equality. The editor puts the unit down at once.
+// pass of 274 takes equality. The editor puts the unit down at once. A
+// stock with no hex (a missile built into the store) is not placed: it
+// would leave the store for no place.
 TEST_F(Deploy, PlacingOnTheMapByMode) {
   struct Row {
     int32_t mode;
@@ -133,10 +138,16 @@ TEST_F(Deploy, PlacingOnTheMapByMode) {
     float pending;
     int placed;
     bool onHexAtOnce;
+    bool logged = false;
+    int cls = kTank;
+    int at = 2;
   };
   const Row rows[] = {
       {kSimUiInGame, 40.0f, 10.0f, 0, false},     // 30 is not below 40 - 10
       {kSimUiInGame, 1000.0f, 0.0f, 0, false},    // no command log for this world: nothing posted
+      {kSimUiInGame, 1000.0f, 0.0f, 1, false, true},
+      {kSimUiInGame, 1000.0f, 0.0f, 1, false, true, kStockClass},
+      {kSimUiInGame, 1000.0f, 0.0f, 0, false, true, kStockClass, 0},
       {kSimUiMapEditor, 0.0f, 0.0f, 1, true},
       {1, 1000.0f, 0.0f, 0, false},               // the front end places nothing
   };
@@ -149,8 +160,13 @@ TEST_F(Deploy, PlacingOnTheMapByMode) {
     mode = r.mode;
     P3().soldiers = r.budget;
     SetPendingDeployments(*world, 3, r.pending);
-    UnitRecord& u = Reserve(3, kTank, 1.0f, 2, 2);
-    EXPECT_EQ(PlaceUnitOnMap(*world, u), r.placed) << r.mode;
+    std::optional<CommandLog> log;
+    if (r.logged) log.emplace(*world);
+    UnitRecord& u = Reserve(3, r.cls, 1.0f, r.at, r.at);
+    EXPECT_EQ(PlaceUnitOnMap(*world, u), r.placed) << r.mode << " class " << r.cls << " at " << r.at;
+    if (log) {
+      EXPECT_EQ(log->Size(), static_cast<size_t>(r.placed)) << "class " << r.cls << " at " << r.at;
+    }
     EXPECT_EQ(InChainA(2, 2, u), r.onHexAtOnce) << r.mode;
     if (r.onHexAtOnce) {
       EXPECT_FALSE(InReserve(u));

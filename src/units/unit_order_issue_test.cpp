@@ -289,6 +289,7 @@ TEST_F(OrderIssue, ATargetHexIsTakenByItsOwnerFacilityOrSeenUnits) {
   Own(3, 1, 4);
   UnitRecord& enemy = Place(5, kTank, 1.0f, 2, 1);
   Place(4, kDepot, 1.0f, 3, 1);
+  Place(kOwner, kTank, 1.0f, 4, 1);  // out at (4, 1), on nobody's ground
   struct Case {
     const char* what;
     uint32_t target;
@@ -315,6 +316,8 @@ TEST_F(OrderIssue, ATargetHexIsTakenByItsOwnerFacilityOrSeenUnits) {
        kGameFlagFog | kGameFlagUnitSight, 1u << kOwner, false, 0},
       {"fog alone: a marked hex shows its unit", At(2, 1), {}, {}, {0, 0, 0, 1}, kGameFlagFog, 0, true, 1},
       {"fog alone: a dark hex hides its unit", At(2, 1), {}, {}, {0, 0, 0, 1}, kGameFlagFog, 0, false, 0},
+      {"fog alone: the player's own unit counts on a dark hex", At(4, 1), {}, {}, {1, 0, 0, 0}, kGameFlagFog, 0, true,
+       0},
   };
   // The map file's per-cell blocks are not the spotting map: marked
   // everywhere, they must not make a dark hex spotted.

@@ -111,6 +111,9 @@ class GameFileTest : public ::testing::Test {
       r.bytes14084[p] = 0x11;
     }
 
+    // Classes 3 to 5 are the units'; a file naming a class past the
+    // table is not written.
+    w.unitClasses.resize(6);
     UnitRecord* a = NewUnit(w, kIdA, 3);
     UnitRecord* b = NewUnit(w, kIdB, 4);
     UnitRecord* c = NewUnit(w, kIdC, 3);
@@ -253,6 +256,7 @@ TEST_F(GameFileTest, WriteReadWriteIsByteIdentical) {
   ASSERT_EQ(ReadGamFile(fromDisk, "ROUND"), 0);
   EXPECT_EQ(fromDisk.gameState.checksum, DataFileChecksum(onDisk.data(), onDisk.size()));
   EXPECT_EQ(le::Load32(onDisk.data() + 4), 0u);
+  fromDisk.unitClasses.resize(6);  // read from their own file
   ASSERT_EQ(WriteGamFile(fromDisk, "AGAIN"), 0);
   EXPECT_EQ(ReadBack("MAPS\\AGAIN.GAM"), first);
 }
@@ -679,12 +683,12 @@ TEST_F(GameFileTest, AUnitIsHeldToItsClassStrength) {
 // outside it, named with a figure that reads back as the one refused.
 TEST_F(GameFileTest, EveryFigureIsReadOnItsBoundAndRefusedOneStepOutside) {
   const std::pair<std::pair<float, float>, const char*> groups[] = {
-      {{0, 1}, "standing approval unemployment partyShare policyAppEconomic policyAppMilitary policyAppSocial "
+      {{0, 1}, "overdraftRate standing approval unemployment partyShare policyAppEconomic policyAppMilitary policyAppSocial "
                "policyAppForeign ageUnder18 ageOver65 popProfessional popSkilled popUnskilled popAtHome userfees "
                "intelspendforfocus taxRates"},
-      {{0, 2}, "tradeOpenness dayApproval"},
+      {{0, 2}, "tradeOpenness dayApproval socialLevels"},
       {{0, 5}, "secondRating daySecondRating uispend welfspend pensspend socialspend"},
-      {{0, 10}, "gdpInput1 gdpInput2 gdpInput3 gdpInput4 gdpInput5 gdpInput6 gdpInput9 gdpInput10 efficiency "
+      {{0, 10}, "qualityTarget qualityInput detectionValue gdpInput1 gdpInput2 gdpInput3 gdpInput4 gdpInput5 gdpInput6 gdpInput9 gdpInput10 efficiency "
                 "serviceAdd researchEfficiency product_perCapitaUse milspendsalary milspendmaint milspendintel "
                 "milspendresearch productPolicy_domesticMargin productPolicy_subsidy productPolicy_productionCap "
                 "productPolicy_autoSellSurplusPercent productPolicy_autoSellMargin productPolicy_entrySwitch "
@@ -700,16 +704,16 @@ TEST_F(GameFileTest, EveryFigureIsReadOnItsBoundAndRefusedOneStepOutside) {
       {{0, 1e5f}, "gdpPerCapita baseGdpPerCapita yesterdayGdpPerCapita immigrationtax"},
       {{0, 1e6f}, "world_product_price world_product_share world_product_importPrice"},
       {{0, 1e7f}, "productPolicy_askPrice productPolicy_purchaseMax productPolicy_autoBuyMax"},
-      {{0, 1e9f}, "turnBuildSpending world_product_outputWeight world_minGdpPerHead world_gdpPerHead "
+      {{0, 1e8f}, "dayCapacityByKind dayKind1Strength capacityByKind"},
+      {{0, 1e9f}, "turnBuildSpending buildSpent turnSum world_product_outputWeight world_minGdpPerHead world_gdpPerHead "
                   "world_previousGdpPerHead"},
-      {{0, 1e10f}, "population soldiers ruralPopulation dayPopulation dayRuralPopulation turnBestHexValue popRefugee "
+      {{0, 1e10f}, "dayExtraDeaths casualties casualtiesD population soldiers ruralPopulation dayPopulation dayRuralPopulation turnBestHexValue popRefugee "
                    "popPow popReserve salaryBaseCost maintenanceBaseCost intelBaseCost"},
-      {{0, 1e11f}, "yearlyCostFacilities yearlyCostHexLead yearlyCostC yearlyCostD"},
-      {{0, 1e12f}, "productPolicy_stockTarget productPolicy_sellAmount productPolicy_wantedAmount productPolicy_target "
+      {{0, 1e11f}, "valueDE yearlyCostFacilities yearlyCostHexLead yearlyCostC yearlyCostD"},
+      {{0, 1e12f}, "product_output productPolicy_stockTarget productPolicy_sellAmount productPolicy_wantedAmount productPolicy_target "
                    "world_product_used world_product_marketLimit world_product_demandLimit"},
       {{0, 1e18f}, "world_product_word_56 world_product_word_60"},
-      {{-1e18f, 2}, "socialLevels"},
-      {{0, 65535}, "unit_strength unit_targetStrength"}};
+      {{0, 65535}, "slotLimit unit_strength unit_targetStrength"}};
   std::map<std::string, std::pair<float, float>> bounds;
   for (const auto& [range, names] : groups) {
     std::istringstream in(names);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "app/app_object.h"
 #include "app/log.h"
+#include "platform/fpenv.h"
 #include "platform/paths.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
@@ -62,6 +64,49 @@ char* CopyText(const char* text, size_t length) {
   return copy;
 }
 
+// The widest hex a map has, in kilometres: ranges, movement and a
+// region's area count in it.
+constexpr uint32_t kWidestHex = 75;
+// No settlement holds more people than the world does.
+constexpr float kMostLabelPeople = 1e10f;
+
+std::string FigureText(float v) {
+  char text[32];
+  plat::FormatText(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
+// The header's own sizes and the figures the game computes with: a size
+// word this reader does not share means another layout, and a scale that
+// is not a number spreads to every range and area.
+bool MapHeaderFiguresHold(const MapHeader& h, std::string& why) {
+  if (h.size != kMapHeaderSize || h.terrainRecordSize != kTerrainRecordSize || h.labelSize != kHexLabelSize) {
+    why = "its header gives record sizes " + std::to_string(h.size) + ", " + std::to_string(h.terrainRecordSize) +
+          " and " + std::to_string(h.labelSize) + ", not 672, 164 and 48";
+    return false;
+  }
+  if (h.hexScale > kWidestHex) {
+    why = "its hex scale " + std::to_string(h.hexScale) + " is outside 0 to " + std::to_string(kWidestHex);
+    return false;
+  }
+  const struct {
+    float value;
+    const char* name;
+    float high;
+  } figures[] = {{h.scaleSquared, "scale", kWidestHex * kWidestHex / 400.0f},
+                 {h.tuning[0], "temperature factor", 100.0f},
+                 {h.tuning[1], "rainfall factor", 100.0f},
+                 {h.tuning2[0], "value scale", 100.0f},
+                 {h.tuning2[1], "population scale", 100.0f}};
+  for (const auto& f : figures) {
+    if (!std::isfinite(f.value) || f.value < 0.0f || f.value > f.high) {
+      why = std::string("its ") + f.name + " " + FigureText(f.value) + " is outside 0 to " + FigureText(f.high);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Checks the image and builds the map from it. On failure `why` says what is
 // wrong and nothing outside `out` has changed.
 bool ParseMapImage(std::span<const uint8_t> data, const UnitIdLookup& lookup, StagedMap& out, std::string& why) {
@@ -90,6 +135,7 @@ bool ParseMapImage(std::span<const uint8_t> data, const UnitIdLookup& lookup, St
     why = "negative label count";
     return false;
   }
+  if (!MapHeaderFiguresHold(h, why)) return false;
   const uint64_t cellCount = static_cast<uint64_t>(h.cellCount);
   const uint64_t cellsAt = kMapHeaderBlock;
   const uint64_t sidesAt = cellsAt + cellCount * kMapCellImageSize;
@@ -145,6 +191,13 @@ bool ParseMapImage(std::span<const uint8_t> data, const UnitIdLookup& lookup, St
   for (int32_t i = 0; i < h.labelCount; ++i) {
     HexExtraImage image;
     DecodeHexExtra(data.data() + labelsAt + static_cast<uint64_t>(i) * kHexLabelSlot, image);
+    // The settlement's people beyond its terrain's: they count into its
+    // region's population every day.
+    const float people = le::LoadF32(image.bytes4);
+    if (!std::isfinite(people) || people < 0.0f || people > kMostLabelPeople) {
+      why = "label " + std::to_string(i) + " holds " + FigureText(people) + " people, outside 0 to 1e+10";
+      return false;
+    }
     // Labels off the map are dropped; columns wrap.
     if (image.y < 0 || image.y >= h.height || image.x >= h.width) continue;
     const int32_t x = WrapX(image.x, h.width);

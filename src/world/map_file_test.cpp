@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -397,6 +398,29 @@ TEST_F(MapFileTest, VersionsAndSizesTheReaderRefuses) {
   f = good;
   le::Store32(f.data() + 664, 0xFFFFFF00u);
   EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail);
+  // Another layout's size words, and figures the game computes with that
+  // are no numbers or beyond any map: the hex scale, its square, the
+  // climate and scale factors, a settlement's people.
+  const size_t labelPeople = 1024 + 24 * 12 + 4;
+  const struct {
+    size_t at;
+    uint32_t word;
+    bool read;
+  } figures[] = {
+      {0, 673, false},           {4, 160, false},
+      {12, 64, false},           {48, 75, true},
+      {48, 76, false},           {596, std::bit_cast<uint32_t>(14.0625f), true},
+      {596, 0x7FC00000u, false},  {596, std::bit_cast<uint32_t>(-1.0f), false},
+      {304, 0x7F800000u, false},  {316, std::bit_cast<uint32_t>(1e30f), false},
+      {labelPeople, std::bit_cast<uint32_t>(1e10f), true},
+      {labelPeople, std::bit_cast<uint32_t>(-1.0f), false},
+      {labelPeople, std::bit_cast<uint32_t>(1e30f), false},
+  };
+  for (const auto& row : figures) {
+    f = good;
+    le::Store32(f.data() + row.at, row.word);
+    EXPECT_EQ(ReadMapFile(other, "x", f) == 0, row.read) << row.at << " " << row.word;
+  }
   // The last good read stands.
   EXPECT_EQ(other.mapHeader.width, 6);
   EXPECT_STREQ(other.cells[13].stack->extra->text, "Harbour");

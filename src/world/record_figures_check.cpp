@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "records/unit_record.h"
 #include "world/game_file.h"
 #include "world/region_figures.h"
+#include "world/relation_fields.h"
 #include "world/unit_class.h"
 #include "world/unit_class_flags.h"
 #include "world/text/policy_fields.h"
@@ -68,6 +70,9 @@ constexpr float kYearlyHexCostLimit = 1e11f;
 // spent all year: one of 1e9 lifts the GDP per head of a region of two
 // million people by some 2,600 for the turn.
 constexpr float kBuildSpendingLimit = 1e9f;
+// The strength of a region's sites of one kind, summed [104]: far below a
+// site on every hex of the largest map at its class's merge ceiling.
+constexpr float kSiteCapacityLimit = 1e8f;
 
 template <class Record>
 struct Figure {
@@ -362,6 +367,14 @@ constexpr FigureWords kPolicyArrays[] = {
     FigureArray(offsetof(PlayerPolicyBlock, socialspend), sizeof(PlayerPolicyBlock::socialspend), "socialspend", 0.0f,
                 kSocialSpendingLimit),
     FigureArray(offsetof(PlayerPolicyBlock, milResearch), sizeof(PlayerPolicyBlock::milResearch), "milResearch"),
+    // The budget's yearly revenue of each tax [7.4e9] and the products'
+    // consumption, production and subsidy values [3.2e8], recomputed with
+    // the totals, at the words the budget names them by.
+    FigureArray(4 * 26, 4 * 14, "taxRevenue"),
+    FigureArray(4 * 280, 4 * 3, "productValue"),
+    // Two yearly amounts the GDP adds and takes away, which no step sets
+    // [0]; held as the yearly hex costs.
+    FigureArray(1148, 8, "valueDE", 0.0f, kYearlyHexCostLimit),
 };
 // A product's settings: its reals by name; the two trade-refusal masks and
 // the flags word are bits, not figures. Margins and shares multiply what
@@ -428,7 +441,9 @@ constexpr FigureWords kRegionArrays[] = {
     VD_REGION_ARRAY(diplomaticRelation),
     VD_REGION_ARRAY(belligerence),
     VD_REGION_ARRAY(socialCosts),
-    VD_REGION_ARRAY(socialLevels, -kFigureLimit, 2.0f),  // kept at most 2 by the daily population step
+    // Running means of the spending levels, kept at most 2 by the daily
+    // population step [0.58 to 1.2]; one of -1e18 made an emigration of 6e36.
+    VD_REGION_ARRAY(socialLevels, 0.0f, 2.0f),
     VD_REGION_ARRAY(scoreSums),
     VD_REGION_ARRAY(statValues),
     VD_REGION_ARRAY(yesterdayTotals),
@@ -439,9 +454,65 @@ constexpr FigureWords kRegionArrays[] = {
 };
 #undef VD_REGION_ARRAY
 
+// Figures the daily steps and the unit code keep in bytes the record does
+// not name, at the offsets and by the names their field headers give them
+// (the sample's largest through two years in brackets). Money and values
+// take the general bound; people, shares and counts their own.
+constexpr FigureWords kRegionStepFigures[] = {
+    {10300, "forcesOnMap"},                          // [7.4e5], and below 0
+    // The overdraft's yearly rate, which no step sets [0]: the day charges
+    // twice the debt times it.
+    {10396, "overdraftRate", 0.0f, 1.0f},
+    {10400, "overdraftCost"},
+    FigureArray(10404, 8, "loanDaily"),              // income and interest [0]
+    FigureArray(10704, 12, "lossValue"),             // [3.2e4]
+    {10728, "lossValueD"},
+    FigureArray(12056, 12, "casualties", 0.0f, kPeopleLimit),  // [1.4e5]
+    {12068, "casualtiesD", 0.0f, kPeopleLimit},
+    // What the region's units' efficiency drifts toward [0.94].
+    FigureArray(12072, 8, "qualityTarget", 0.0f, 10.0f),
+    {12228, "qualityInput", 0.0f, 10.0f},             // a tenth lifts the first target [0]
+    // The share of covert units caught, whose inverse draws them [0].
+    {12236, "detectionValue", 0.0f, 10.0f},
+    // The strength of the region's sites by kind, the day's and the
+    // committed [104].
+    FigureArray(12408, 20, "dayCapacityByKind", 0.0f, kSiteCapacityLimit),
+    {12428, "dayKind1Strength", 0.0f, kSiteCapacityLimit},  // [0.4]
+    FigureArray(12432, 20, "capacityByKind", 0.0f, kSiteCapacityLimit),
+    FigureArray(12456, 12, "programProgress"),
+    FigureArray(12480, 12, "programReadiness"),
+    {12492, "researchSpentToday"},                   // [0.7]
+    {13044, "militaryWeight"},                       // [1.4e10]
+    {13048, "upkeepTotal"},                          // [4.2e4]
+    {13080, "buildSpent", 0.0f, kBuildSpendingLimit},  // [22]
+    {13108, "buildShortfall"},                       // [0]
+    {13176, "turnAutoPurchase"},                     // [5.7e7]
+    {13180, "turnAutoSale"},                         // [5.5e3]
+    // Two more turn sums the GDP counts as if spent all year, as the
+    // build spending [0].
+    FigureArray(13184, 8, "turnSum", 0.0f, kBuildSpendingLimit),
+    {13192, "dayExtraDeaths", 0.0f, kPeopleLimit},   // [0]
+    // Type-8 build slots: the region's free stock room [17].
+    {13232, "slotLimit", 0.0f, kStockCountLimit},
+    FigureArray(13288, 44, "dayClassSlotOutput"),
+    {13444, "trainingSpent"},                        // [0]
+    // Relation, civil and military [23].
+    FigureArray(kRecordRelationEventTotal, kRecordMilitaryEventTotal + 4 - kRecordRelationEventTotal, "eventTotal"),
+    {kRecordScoreEventTotal, "scoreEventTotal"},
+};
+
+// A supplier's hand-out demand, which the supply code keeps in the
+// record's unnamed bytes for the interface.
+constexpr FigureWords kUnitWordFigures[] = {{offsetof(UnitImage, bytes352), "supplyDemand"}};
+
 // Every word of a product state is a real but its flags word.
 constexpr FigureWords kProductStateWords[] = {
-    FigureStretch(0, kProductFlags2At, "figure at"),
+    FigureStretch(0, kProductOutputAt, "figure at"),
+    // The day's output, an amount as the world's [8e7]: the product
+    // minister sets its target from it, and one of -1e18 made a target of
+    // -5.7e17.
+    {kProductOutputAt, "output", 0.0f, 1e12f},
+    FigureStretch(kProductOutputAt + 4, kProductFlags2At, "figure at"),
     FigureStretch(kProductFlags2At + 4, kProductDemandPerPersonAt, "figure at"),
     // What each of the region's people asks of the product, as a share of
     // the world's consumer weight; only the scenario sets it [1.1].
@@ -496,13 +567,22 @@ bool EconomyFiguresInRange(std::span<const uint8_t> block, std::string& which) {
 bool RegionFiguresInRange(const PlayerRecord& record, std::string& which) {
   return AllInRange(record, kRegionFigures, "", which) && AllWordsInRange(FigureBytes(record), kSideWords, "", which) &&
          AllWordsInRange(FigureBytes(record), kRegionArrays, "", which) &&
+         AllWordsInRange(FigureBytes(record), kRegionStepFigures, "", which) &&
          PolicyInRange(record.displayPolicy, "displayPolicy", which) &&
          PolicyInRange(record.simPolicy, "simPolicy", which) &&
          EntriesInRange(FigureBytes(record.products), sizeof(ProductState), kProductStateWords, "product", which);
 }
 
 bool UnitStrengthFitsClass(const UnitRecord& unit, std::span<const UnitClassRecord> classes, std::string& which) {
-  if (unit.classIndex <= 0 || static_cast<size_t>(unit.classIndex) >= classes.size()) return true;
+  // A class the table does not have would make the unit class 0 on
+  // loading, and a class-0 unit leaves the map: the file is refused rather
+  // than losing it unremarked.
+  if (unit.classIndex < 0 || static_cast<size_t>(unit.classIndex) >= std::max<size_t>(classes.size(), 1)) {
+    which = "classIndex of " + std::to_string(unit.classIndex) + ", outside 0 to " +
+            std::to_string(std::max<size_t>(classes.size(), 1) - 1);
+    return false;
+  }
+  if (unit.classIndex == 0) return true;
   const UnitClassRecord& cls = classes[static_cast<size_t>(unit.classIndex)];
   const float full = ClassFullStrength(cls);
   if ((unit.unitFlags & kUnitStock) || (cls.flags & kClassStock) || !(full > 0.0f)) return true;
@@ -513,10 +593,56 @@ bool UnitStrengthFitsClass(const UnitRecord& unit, std::span<const UnitClassReco
 
 bool UnitFiguresInRange(const UnitRecord& unit, std::string& which) {
   if (!AllInRange(unit, kUnitFigures, "", which)) return false;
+  const UnitImage& image = unit;
+  if (!AllWordsInRange(FigureBytes(image), kUnitWordFigures, "", which)) return false;
   // Six directions, and 6 for none.
   if (unit.nextStep > 6) {
     which = "nextStep of " + std::to_string(unit.nextStep) + ", outside 0 to 6";
     return false;
   }
   return true;
+}
+
+bool PolicyFigureRange(size_t offset, FigureRange& range, std::string* name) {
+  // The row of `rows` whose reals cover the byte offset `at`.
+  const auto inRows = [&](std::span<const FigureWords> rows, size_t at, const std::string& prefix) {
+    for (const FigureWords& w : rows) {
+      if (at < w.at || at >= w.at + 4 * w.count || (at - w.at) % 4 != 0) continue;
+      range = {w.low, w.high};
+      if (name) {
+        *name = prefix + w.name;
+        if (w.namedByOffset) *name += " " + std::to_string(at);
+        else if (w.count > 1) *name += "[" + std::to_string((at - w.at) / 4) + "]";
+      }
+      return true;
+    }
+    return false;
+  };
+  static const PlayerPolicyBlock probe{};
+  const auto* base = reinterpret_cast<const uint8_t*>(&probe);
+  for (const Figure<PlayerPolicyBlock>& f : kPolicyFigures) {
+    if (static_cast<size_t>(reinterpret_cast<const uint8_t*>(&(probe.*f.field)) - base) != offset) continue;
+    range = {f.low, f.high};
+    if (name) *name = f.name;
+    return true;
+  }
+  if (inRows(kPolicyArrays, offset, "")) return true;
+  const size_t products = offsetof(PlayerPolicyBlock, productPolicy);
+  if (offset < products || offset >= products + sizeof(PlayerPolicyBlock::productPolicy)) return false;
+  const size_t entry = (offset - products) / sizeof(ProductPolicy);
+  const size_t at = (offset - products) % sizeof(ProductPolicy);
+  const std::string prefix = "productPolicy " + std::to_string(entry) + " ";
+  if (entry == kProductRatioEntry) return inRows(kRatioEntryWords, at, prefix);
+  return inRows(kProductPolicyWords, at, prefix);
+}
+
+bool PolicyFigureInRange(size_t offset, float value, std::string& which) {
+  FigureRange range{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  std::string name = "figure at " + std::to_string(offset);
+  (void)PolicyFigureRange(offset, range, &name);
+  return FigureInRange(value, range.low, range.high, [&] { return name; }, which);
+}
+
+bool NamedFigureInRange(float value, float low, float high, const std::string& name, std::string& which) {
+  return FigureInRange(value, low, high, [&] { return name; }, which);
 }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "platform/paths.h"
 #include "platform/status.h"
@@ -48,31 +49,31 @@ int32_t LoadScenarioFileSequence(World& w, const std::string& name, std::string*
   const ScenarioSettings& s = w.scenario;
   const std::string game = s.gamfile ? s.gamfile : "";
   std::string why;
+  // The game and the map are both parsed aside first, so that a bad file
+  // of either leaves the world as it was; the game's units are judged by the
+  // classes read after them, when they can be read (when not, that read
+  // refuses the scenario).
+  std::vector<UnitClassRecord> classes;
+  const bool classesRead = StageUniFile(s.unifile && *s.unifile ? s.unifile : "DEFAULT", classes);
+  StagedGamePtr staged;
   {
     const std::string path = GameReadPath(game);
     if (!Readable(path, fail)) return plat::kFail;
-    // Parsed aside first, so that a bad file leaves the world as it was.
     const auto bytes = plat::ReadFileBytes(path);
     if (!bytes) return fail(path + ": the file cannot be read");
-    const StagedGamePtr staged = StageGameImage(*bytes, false, why);
+    staged = StageGameImage(*bytes, false, why);
     if (!staged) return fail(path + ": " + why);
-    // Its units are judged by the classes read after it, when they can be
-    // read (when not, that read refuses the scenario).
-    std::vector<UnitClassRecord> classes;
-    if (StageUniFile(s.unifile && *s.unifile ? s.unifile : "DEFAULT", classes) &&
-        !CheckStagedUnitsAgainstClasses(*staged, classes, why))
-      return fail(path + ": " + why);
-    if (ReadGamFile(w, game) < 0) return fail(path + ": the game file cannot be loaded");
+    if (classesRead && !CheckStagedUnitsAgainstClasses(*staged, classes, why)) return fail(path + ": " + why);
   }
   {
     const std::string path = MapReadPath(game);
     if (!Readable(path, fail)) return plat::kFail;
     const auto bytes = plat::ReadFileBytes(path);
     if (!bytes) return fail(path + ": the file cannot be read");
-    if (!StageMapImage(*bytes, [](uint32_t) -> UnitRecord* { return nullptr; }, why))
-      return fail(path + ": " + why);
-    if (ReadMapFile(w, game) < 0) return fail(path + ": the map file cannot be loaded");
+    if (!StageMapImage(*bytes, [](uint32_t) -> UnitRecord* { return nullptr; }, why)) return fail(path + ": " + why);
   }
+  if (ReadGamFile(w, game) < 0) return fail(GameReadPath(game) + ": the game file cannot be loaded");
+  if (ReadMapFile(w, game) < 0) return fail(MapReadPath(game) + ": the map file cannot be loaded");
   const struct {
     const char* file;
     const char* extension;

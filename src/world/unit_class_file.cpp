@@ -45,11 +45,18 @@ bool StageUniImage(std::span<const uint8_t> image, UnitClassHeader& header, std:
   return true;
 }
 
-bool StageUniFile(std::string_view name, std::vector<UnitClassRecord>& classes) {
-  const auto file = plat::ReadFileBytes(DataFileReadPath(name, ".UNI"));
+bool StageUniFile(std::string_view name, std::vector<UnitClassRecord>& classes, std::string* refusal) {
+  const std::string path = DataFileReadPath(name, ".UNI");
+  const auto file = plat::ReadFileBytes(path);
   UnitClassHeader header;
   std::string why;
-  return file && StageUniImage(*file, header, classes, why);
+  if (file && !file->empty() && StageUniImage(*file, header, classes, why)) return true;
+  if (!file || file->empty()) {
+    why = plat::FileReadRefusal(path);
+    if (why.empty()) why = "the file cannot be read";
+  }
+  if (refusal) *refusal = path + ": " + why;
+  return false;
 }
 
 plat::Status LoadUniImage(World& world, std::span<const uint8_t> image, const std::string& source) {

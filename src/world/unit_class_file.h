@@ -33,8 +33,9 @@ bool StageUniImage(std::span<const uint8_t> image, UnitClassHeader& header, std:
                    std::string& why);
 // The classes of the named file, read as ReadUniFile would read them but
 // left out of the world (a load that judges its units by them before it
-// changes anything); false, silently, when the file is missing or refused.
-bool StageUniFile(std::string_view name, std::vector<UnitClassRecord>& classes);
+// changes anything); false when the file is missing or refused, with the
+// file and the reason in `refusal` when it is given.
+bool StageUniFile(std::string_view name, std::vector<UnitClassRecord>& classes, std::string* refusal = nullptr);
 
 // Sets the header's saved stamp and class count and returns the file image.
 std::vector<uint8_t> BuildUniImage(World& world);

@@ -727,6 +727,10 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
     g_feed.lastDay = 0;
     g_feed.hostLost = false;
     g_feed.syncErrorDay = 0;
+    // What the last network game's session said as it closed (its end
+    // above all) is not this game's: a joiner would read it as its host gone.
+    g_feed.netMessages = false;
+    g_feed.netCodes.clear();
     g_feed.daysWanted = options.days;
     g_feed.playOn = options.playOn;
   }

@@ -7,11 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/held_sends.h"
 #include "net_game/lobby_file_check.h"
@@ -21,6 +28,12 @@
 #include "platform/paths.h"
 #include "net/text_message.h"
 #include "records/le_bytes.h"
+#include "runner_test_support.h"
+#include "sim/command_checks.h"
+#include "sim/command_log.h"
+#include "sim/command_post.h"
+#include "sim/game_command.h"
+#include "support/absurd_commands.h"
 #include "world/scenario_load.h"
 #include "support/temp_dir.h"
 #include "support/private_game_root.h"
@@ -156,6 +169,122 @@ TEST(HeadlessRunnerThreads, TwoPeersInOneProcessPlayAFewDaysInStep) {
   // The host's clock went past the joiner's first report: the joiner's
   // reports are what let it through the days (a day is 1,440 ticks).
   EXPECT_GT(run.lastReport, 1440u) << run.err;
+}
+
+// The runner of the game's folder `root` started with the arguments, its
+// output and errors to the files; its process id, or -1.
+pid_t SpawnRunner(const std::string& root, const std::vector<std::string>& args, const std::string& out,
+                  const std::string& err) {
+  const std::string exe = root + "/veldrane-headless";
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&files);
+  return pid;
+}
+
+// The sync fields of the day lines: what two peers in step print alike.
+std::vector<std::string> SyncFields(const std::string& printed) {
+  std::vector<std::string> fields;
+  std::istringstream in(printed);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("day ", 0) == 0 && line.find(" sync ") != std::string::npos)
+      fields.push_back(line.substr(line.find(" sync ")));
+  return fields;
+}
+
+// A joined peer sends every command id with each absurd word in each of its
+// argument words, one argument word at each of its first four turn ends:
+// its world and the host's take none of them (each refused says so in one
+// line), the two play on in step to the end, and both save games that a
+// fresh program loads and plays.
+TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnInStep) {
+  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
+  plat::SetDataRoot(root);
+  TempDir dir;
+  const std::string hostSave = "Savegame/ABSHOST" + tag, joinSave = "Savegame/ABSJOIN" + tag;
+  constexpr int kDays = 6;
+  // The host: the runner as a process of its own, from this process's copy
+  // of the game's folder.
+  const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
+  const pid_t host = SpawnRunner(root, {"--days", std::to_string(kDays), "--save", hostSave, "--host", "0", "Channel"},
+                                 hostOut, hostErr);
+  ASSERT_GT(host, 0);
+  unsigned port = 0;
+  int status = 0;
+  bool ended = false;
+  // The host prints its port once it listens, or ends having failed.
+  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
+    ended = ::waitpid(host, &status, WNOHANG) == host;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(port, 0u) << FileText(hostErr);
+
+  headless::Options options;
+  options.days = kDays;
+  options.joinAddress = "127.0.0.1";
+  options.joinPort = static_cast<uint16_t>(port);
+  options.save = joinSave;
+  size_t sent = 0, refused = 0;
+  int turn = 0;
+  std::string absurd;
+  options.afterTurnEnd = [&](World& world) {
+    if (absurd.empty()) absurd = testsupport::AbsurdFigure(world);
+    const int word = turn++;
+    CommandLog* log = CommandLogOf(world);
+    if (word >= 4 || !log) return;
+    const int self = world.gameState.localPlayer;
+    for (uint32_t id : testsupport::AllCommandIds()) {
+      for (uint32_t value : testsupport::kAbsurdWords) {
+        GameCommand c = testsupport::SoundCommand(world, id, self);
+        testsupport::ArgWord(c, word) = value;
+        refused += !CommandArgumentDefect(world, c).empty();
+        ++sent;
+        PostCommand(*log, std::move(c), true);
+      }
+    }
+  };
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::FILE* log = std::tmpfile();
+  ASSERT_TRUE(out && err && log);
+  int code = 0;
+  {
+    const runner_test::LogMirrorTo mirror(log);
+    code = headless::Run(options, out, err);
+  }
+  const std::string joined = runner_test::ReadAll(out), joinErr = runner_test::ReadAll(err),
+                    lines = runner_test::ReadAll(log);
+  if (!ended) {
+    ASSERT_EQ(::waitpid(host, &status, 0), host);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
+  EXPECT_EQ(code, 0) << joinErr << "\nthe host said:\n" << FileText(hostErr);
+
+  EXPECT_EQ(absurd, "") << "the joiner's world took an absurd figure";
+  EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
+  EXPECT_GT(refused, 0u);
+  size_t said = 0;
+  for (size_t at = lines.find(" refused: "); at != std::string::npos; at = lines.find(" refused: ", at + 1)) ++said;
+  EXPECT_EQ(said, refused) << "one line for each command refused";
+  // In step every day; both saves hold worlds a fresh program loads and
+  // plays (every region and unit figure in range, as the reader checks).
+  const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
+  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << FileText(hostOut);
+  EXPECT_EQ(SyncFields(joined), hostDays);
+  for (const std::string& save : {hostSave, joinSave}) {
+    const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
+    const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
+    ASSERT_GT(again, 0);
+    ASSERT_EQ(::waitpid(again, &status, 0), again);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << save << ": " << FileText(againErr);
+  }
 }
 
 }  // namespace

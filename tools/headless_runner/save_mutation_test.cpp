@@ -175,6 +175,15 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
     cases.push_back({"unsealed checksum tag struck, a unit halved", noTag});
     cases.push_back({"sealed spending factor 0xFF", factor});
     cases.push_back({"sealed unit off the map", offMap});
+    // A unit of a class its unit file does not hold, and a map naming a
+    // unit file there is none of: each once left units off the map unsaid.
+    auto noClass = good;
+    le::Store16(noClass.data() + firstUnit + offsetof(UnitImage, classIndex), 0x7FFF);
+    auto noFile = good;
+    std::memcpy(noFile.data() + map + offsetof(MapHeader, unitFileName), "NOSUCHUNITS", 12);
+    Reseal(noClass), Reseal(noFile);
+    cases.push_back({"sealed unit of class 32767", noClass});
+    cases.push_back({"sealed map naming no unit file", noFile});
     cases.push_back({"sealed hex of region 30", strayHex});
     cases.push_back({"sealed land count one too many", land});
   }
@@ -240,7 +249,9 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
   // unit at once: the taxes, fees and spending levels, the product
   // settings' margins, shares, amounts and prices, GDP per head, the yearly
   // base and hex costs, the technology level, the turn's build spending and
-  // best hex, the immigration fee and what each person asks of a product.
+  // best hex, the immigration fee, what each person asks of a product, each
+  // product's output, the social levels and the figures the daily steps keep
+  // in unnamed bytes.
   // One tax rate of 1e18 once made a treasury of -4.8e28 on the second day.
   {
     const int32_t highest = static_cast<int32_t>(le::Load32(good.data() + game + offsetof(GameState, highestPlayer)));
@@ -260,8 +271,17 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
       set(r + offsetof(PlayerRecord, techLevel), 500.0f);
       set(r + offsetof(PlayerRecord, turnBuildSpending), 1e9f);
       set(r + offsetof(PlayerRecord, turnBestHexValue), 1e10f);
-      for (size_t product = 0; product < kProductCount; ++product)
+      for (size_t product = 0; product < kProductCount; ++product) {
         set(r + offsetof(PlayerRecord, products) + sizeof(ProductState) * product + kProductDemandPerPersonAt, 10.0f);
+        set(r + offsetof(PlayerRecord, products) + sizeof(ProductState) * product + kProductOutputAt, 1e12f);
+      }
+      for (int k = 0; k < kSocialPrograms; ++k) set(r + offsetof(PlayerRecord, socialLevels) + 4 * k, 2.0f);
+      // The overdraft rate, the quality targets and input, the detection
+      // value and the two further turn sums, which the record keeps in
+      // bytes it does not name.
+      set(r + 10396, 1.0f);
+      for (size_t at : {12072u, 12076u, 12228u, 12236u}) set(r + at, 10.0f);
+      for (size_t at : {13184u, 13188u}) set(r + at, 1e9f);
       for (size_t block : {offsetof(PlayerRecord, displayPolicy), offsetof(PlayerRecord, simPolicy)}) {
         const size_t b = r + block;
         for (int k = 0; k < kTaxRates; ++k) set(b + offsetof(PlayerPolicyBlock, taxRates) + 4 * k, 1.0f);
@@ -275,6 +295,7 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
           set(b + level, 10.0f);
         set(b + offsetof(PlayerPolicyBlock, intelspendforfocus), 1.0f);
         set(b + offsetof(PlayerPolicyBlock, immigrationtax), 1e5f);
+        for (size_t at : {1148u, 1152u}) set(b + at, 1e11f);  // the GDP's values D and E
         for (int product = 0; product < kPolicyProducts; ++product) {
           const size_t e = b + offsetof(PlayerPolicyBlock, productPolicy) + sizeof(ProductPolicy) * product;
           for (int word : {kProductDomesticMargin, kProductSubsidy, kProductProductionCap,
@@ -317,9 +338,17 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
     cases.push_back({"sealed unit strength and efficiency on their bounds", std::move(units), 0, true, true});
     cases.push_back({"sealed every unit at 800", std::move(eight), 0, true});
   }
+  // Figures that once ran away from the general bound: a social level of
+  // -1e18 made an emigration of 6e36, a product's output of -1e18 a target
+  // of -5.7e17.
   for (const auto& [what, at, value] : {std::tuple{"approval 1e12", region1 + offsetof(PlayerRecord, approval), 1e12f},
                                         std::tuple{"standing 1e12", region1 + offsetof(PlayerRecord, standing), 1e12f},
-                                        std::tuple{"unit strength 9.9e7", firstUnit + offsetof(UnitImage, strength), 9.9e7f}}) {
+                                        std::tuple{"unit strength 9.9e7", firstUnit + offsetof(UnitImage, strength), 9.9e7f},
+                                        std::tuple{"social level -1e18", region1 + offsetof(PlayerRecord, socialLevels), -1e18f},
+                                        std::tuple{"product 3 output -1e18",
+                                                   region1 + offsetof(PlayerRecord, products) + 3 * sizeof(ProductState) +
+                                                       kProductOutputAt,
+                                                   -1e18f}}) {
     auto image = good;
     le::StoreF32(image.data() + at, value);
     Reseal(image);

@@ -1,14 +1,16 @@
 // Damaged rule tables as a player who edits them meets them: each CSV table
 // the game reads, with one cell or line damaged in each way a hand edit or a
-// bad copy leaves it, is read with a warning in the log that names the file
-// and line, and the game plays on with figures near those of the undamaged
-// tables.
+// bad copy leaves it (the file cut inside it among them), and with the
+// keyword that heads its rows renamed, is read with a warning in the log
+// that names the file and line or keyword, and the game plays on with
+// figures near those of the undamaged tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,15 +53,18 @@ void LinkDataRoot(const fs::path& from, const fs::path& to) {
   }
 }
 
-// What each damage puts in the cell; a truncated line (no text) ends before it.
+// What each damage puts in the cell; a truncated line (no text) ends before
+// it, and a cut copy ends the file inside it.
 struct Damage {
   const char* name;
   std::string_view cell;
+  bool cutsFile = false;
 };
 const std::string kMegabyte(size_t{1} << 20, '7');
 const Damage kDamages[] = {{"truncated line", {}},          {"empty cell", ""},  {"nan", "nan"},
                            {"inf", "inf"},                  {"1e308", "1e308"},  {"1e30", "1e30"},
-                           {"1 MB line", kMegabyte},        {"NUL byte", std::string_view("\0", 1)}};
+                           {"1 MB line", kMegabyte},        {"NUL byte", std::string_view("\0", 1)},
+                           {"file cut in the cell", {}, true}};
 
 // Damages cell `cell` (1 = the first) of the first line that begins with
 // `line`; returns the damaged line's number.
@@ -74,13 +79,17 @@ int DamageLine(std::string& text, const std::string& line, int cell, const Damag
   std::vector<std::string> cells;
   std::stringstream row(text.substr(begin, end - begin));
   for (std::string c; std::getline(row, c, ',');) cells.push_back(c);
-  if (damage.cell.data())
-    cells[static_cast<size_t>(cell - 1)] = damage.cell;
+  std::string& cut = cells[static_cast<size_t>(cell - 1)];
+  if (damage.cutsFile)
+    cut.resize((cut.size() + 1) / 2), cells.resize(static_cast<size_t>(cell));
+  else if (damage.cell.data())
+    cut = damage.cell;
   else
     cells.resize(static_cast<size_t>(std::max(cell - 1, 1)));
   std::string damaged;
   for (size_t i = 0; i < cells.size(); ++i) damaged += (i ? "," : "") + cells[i];
   text.replace(begin, end - begin, damaged);
+  if (damage.cutsFile) text.resize(begin + damaged.size());
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(begin), '\n'));
 }
 
@@ -106,9 +115,10 @@ struct Table {
   const char* file;
   const char* line;
   int cell;
+  const char* keyword = nullptr;  // a keyword heading the rows, renamed as a further damage
 };
 const Table kTables[] = {
-    {"INI/CVars2.CSV", "Industrial goods per unit,", 2},
+    {"INI/CVars2.CSV", "Industrial goods per unit,", 2, "START"},
     {"INI/techtreeeffects.CSV", "1,GDP growth,", 3},
     {"INI/training.CSV", "2,Weapons Training,", 3},
     {"INI/rtreaties.CSV", "1,Alliance,", 7},
@@ -158,10 +168,14 @@ TEST_P(TableDamage, WarnsOfEachDamageAndThePlayStaysSane) {
   const Table& table = GetParam();
   const fs::path path = fs::path(dir_->path()) / table.file;
   const fs::path original = fs::read_symlink(path);
-  for (const Damage& damage : kDamages) {
-    const std::string what = std::string(table.file) + ", " + damage.name;
+  for (size_t d = 0; d <= std::size(kDamages); ++d) {
+    const bool renamed = d == std::size(kDamages);
+    if (renamed && !table.keyword) break;
+    const Damage& damage = kDamages[renamed ? 0 : d];
+    const std::string what = std::string(table.file) + ", " + (renamed ? "renamed keyword" : damage.name);
     std::string text = ReadText(original);
-    const int line = DamageLine(text, table.line, table.cell, damage);
+    const int line = renamed ? 0 : DamageLine(text, table.line, table.cell, damage);
+    if (renamed) text.insert(text.find(table.keyword) + std::strlen(table.keyword), "S");
     fs::remove(path);
     std::ofstream(path, std::ios::binary) << text;
 
@@ -176,7 +190,8 @@ TEST_P(TableDamage, WarnsOfEachDamageAndThePlayStaysSane) {
     fs::create_symlink(original, path);
 
     EXPECT_EQ(r.code, 0) << what << "\n" << r.err;
-    std::string named = std::string(table.file) + " line " + std::to_string(line) + " ";
+    std::string named = std::string(table.file) + (renamed ? std::string(": the keyword \"") + table.keyword + "\" is missing"
+                                                           : " line " + std::to_string(line) + " ");
     for (char& c : named) c = c == '/' ? '\\' : c;
     EXPECT_NE(logged.find(named), std::string::npos) << what << ": no warning naming " << named;
     std::string bad;

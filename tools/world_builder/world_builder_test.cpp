@@ -19,16 +19,22 @@
 #include "support/temp_dir.h"
 #include "records/hex_unit_stack.h"
 #include "records/le_bytes.h"
+#include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "sheets.h"
+#include "units/hex_geometry.h"
+#include "units/spotting/unit_sighting.h"
 #include "world/game_file.h"
 #include "world/hex_extra.h"
 #include "world/map_file.h"
 #include "world/people_file.h"
+#include "world/record_helpers.h"
 #include "world/tech_file.h"
 #include "world/terrain_file.h"
+#include "world/terrain_flags.h"
 #include "records/text_field.h"
 #include "world/unit_class_file.h"
+#include "world/unit_class_flags.h"
 #include "world/text/scenario_def.h"
 #include "world/text/scenario_text.h"
 #include "world/world.h"
@@ -460,6 +466,74 @@ TEST_F(SampleWorld, TheRegionsAtWarAreWillingToPressOn) {
   for (int p = 1; p <= 9; ++p) {
     ASSERT_GT(units[p], 0) << p;
     EXPECT_EQ(willing[p], units[p]) << p;
+  }
+}
+
+// A player sees what lies next to his forces: every class that fights from
+// the map marks, from a hex of open ground (an aircraft flying over it) or
+// of open sea, that hex and its six neighbours on its owner's spotting map.
+// Cover hides: of a forest next to open ground a recon car and the patrol
+// and radar aircraft see into it, the line units do not.
+TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
+  auto w = Load();
+  World& world = *w;
+  const HexMapShape map = MapShape(world);
+  const auto flags = [&](uint32_t at) {
+    const int64_t i = HexCellIndex(map, at);
+    const TerrainRecord* t = i < 0 ? nullptr : TerrainOf(world, world.cells[static_cast<size_t>(i)]);
+    return t ? TerrainFlags(*t) : ~0u;
+  };
+  // The first hex of the kind whose neighbours are of the kind too, but for
+  // the first, which is of the kind given for it.
+  const auto find = [&](auto kind, auto first) {
+    for (int32_t y = 2; y + 2 < map.height; ++y)
+      for (int32_t x = 0; x < map.width; ++x) {
+        const uint32_t at = MakeHexPos(x, y);
+        bool fits = kind(flags(at)) && first(flags(HexNeighbour(map, at, 0)));
+        for (int d = 1; d < 6 && fits; ++d) fits = kind(flags(HexNeighbour(map, at, d)));
+        if (fits) return at;
+      }
+    return 0u;
+  };
+  const uint32_t kRough = kTerrainCovered | kTerrainHighGround;
+  const auto open = [&](uint32_t f) { return !(f & (kTerrainWater | kRough)); };
+  const auto sea = [](uint32_t f) { return (f & kTerrainWater) != 0; };
+  const auto forest = [&](uint32_t f) { return (f & kTerrainCovered) && !(f & (kTerrainWater | kTerrainHighGround)); };
+  const uint32_t land = find(open, open), water = find(sea, sea), edge = find(open, forest);
+  ASSERT_NE(land, 0u);
+  ASSERT_NE(water, 0u);
+  ASSERT_NE(edge, 0u);
+  // What the owner (player 1) sees around a unit of the class there.
+  const auto sight = [&](size_t k, uint32_t at, std::vector<int>& seen) {
+    const UnitClassRecord& cls = world.unitClasses[k];
+    UnitRecord u{};
+    u.owner = 1, u.classIndex = static_cast<int16_t>(k), u.kind = cls.kind, u.unitType = cls.typeByte;
+    u.strength = 1.0f;
+    u.x = static_cast<int16_t>(HexX(at)), u.y = static_cast<int16_t>(HexY(at));
+    if (cls.kind == 1) u.unitFlags |= kUnitMoved;  // flying
+    world.spottingMap.assign(world.cells.size() * kMaxPlayers, 0);
+    UnitMarkSighting(world, u, cls);
+    seen.clear();
+    for (int d = -1; d < 6; ++d) {
+      const int64_t i = HexCellIndex(map, d < 0 ? at : HexNeighbour(map, at, d));
+      seen.push_back(world.spottingMap[static_cast<size_t>(i) * kMaxPlayers + 1]);
+    }
+  };
+  std::vector<int> seen;
+  int classes = 0;
+  for (size_t k = 1; k < 4000 && k < world.unitClasses.size(); ++k) {
+    const UnitClassRecord& cls = world.unitClasses[k];
+    if (cls.name[0] == 0 || (cls.flags & kClassStock)) continue;
+    ++classes;
+    sight(k, cls.kind == 2 || cls.kind == 3 ? water : land, seen);
+    for (size_t d = 0; d < seen.size(); ++d) EXPECT_GT(seen[d], 0) << cls.name << (d ? " neighbour " : " hex ") << d;
+  }
+  EXPECT_GE(classes, 38);
+  // Class number, whether it sees into the forest beside it.
+  const std::pair<size_t, bool> intoCover[] = {{2, false}, {8, false}, {6, true}, {24, true}, {26, true}};
+  for (const auto& [k, sees] : intoCover) {
+    sight(k, edge, seen);
+    EXPECT_EQ(seen[1] > 0, sees) << world.unitClasses[k].name;  // the first neighbour is the forest
   }
 }
 

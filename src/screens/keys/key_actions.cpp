@@ -25,7 +25,7 @@
 #include "ui/screen_manager.h"
 #include "ui/screen_reopen.h"
 #include "ui/slide_bar.h"
-#include "units/combat/fire_sight.h"
+#include "screens/common/units/unit_lists.h"
 #include "world/unit_class.h"
 #include "world/text/ui_options.h"
 #include "world/world.h"
@@ -123,15 +123,12 @@ void UnitPopupKey(ScreenManager&) {
     list.entries = FillHexUnitList(hex.cellIndex);
     const int32_t local = w.gameState.localPlayer;
     const bool localValid = local >= 0 && local < kMaxPlayers;
-    if ((w.scenario.head.gameFlags & kGameFlagFog) && localValid &&
-        !SideSpotsHex(w, PackHex(hex.x, hex.y), local))
-      return;
     const HexUnitStack* stack = w.cells[hex.cellIndex].stack;
     for (int chain = 0; stack && chain < 4; ++chain)
       for (const UnitRecord* unit = stack->chainA[chain]; unit; unit = unit->nextInChainA) {
         if (!IsUnitLive(*unit)) continue;
         const bool own = localValid && unit->owner == local;
-        if (own || (!(unit->unitFlags & kUnitProvisional) && localValid && UnitVisibleToSide(w, *unit, local))) ++seen;
+        if (own || (!(unit->unitFlags & kUnitProvisional) && localValid && LocalPlayerSeesUnit(w, *unit))) ++seen;
       }
   }
   // The pop-up gets ids: the unit may be gone by the time a page shows.

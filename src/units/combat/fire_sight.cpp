@@ -29,10 +29,12 @@ bool UnitSeenBySide(const World& world, const UnitRecord& unit, int player) {
   return (unit.seenBy & SideMask(world, player)) != 0;
 }
 
+bool UnitOfSide(const World& world, const UnitRecord& unit, int player) {
+  return ((SideMask(world, player) >> (unit.owner & 31)) & 1u) != 0;
+}
+
 bool UnitVisibleToSide(const World& world, const UnitRecord& unit, int player) {
   const uint32_t rules = world.scenario.head.gameFlags;
   if (!(rules & kGameFlagFog) || !(rules & kGameFlagUnitSight)) return true;
-  const int owner = unit.owner & 31;
-  if ((SideMask(world, player) >> owner) & 1u) return true;
-  return UnitSeenBySide(world, unit, player);
+  return UnitOfSide(world, unit, player) || UnitSeenBySide(world, unit, player);
 }

@@ -16,6 +16,9 @@ bool SideSpotsHex(const World& world, uint32_t position, int player);
 // computer player's facilities counts another owner's unit only so.
 bool UnitSeenBySide(const World& world, const UnitRecord& unit, int player);
 
+// The unit is the player's own or a sight partner's.
+bool UnitOfSide(const World& world, const UnitRecord& unit, int player);
+
 // The unit is visible to the player's side: always unless the fog and the
 // per-unit sight rules are both on; then when it is the side's own or a
 // sight partner's (what the fire and entry rules see), or it is seen by the

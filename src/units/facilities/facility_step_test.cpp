@@ -176,7 +176,10 @@ TEST_F(FacilityStepTest, AnArmedFacilityFiresAtAnEnemyNextToIt) {
   EXPECT_LT(enemy.strength, before);
 }
 
-TEST_F(FacilityStepTest, StockOrderedInIsPulledOnePointAnOrder) {
+// A stock ordered in is pulled a point a step for as many points as its
+// order counts (255: every one; an order without a count, the one found);
+// the pool emptied leaves the store.
+TEST_F(FacilityStepTest, StockOrderedInIsPulledAPointAStepAsItsOrderCounts) {
   struct Row {
     const char* what;
     uint32_t header;
@@ -184,12 +187,16 @@ TEST_F(FacilityStepTest, StockOrderedInIsPulledOnePointAnOrder) {
     int steps;
     float aboard;
     bool lookAgain;  // looks again the next minute
+    uint8_t level = 0;
+    float size = 5.0f;
   } rows[] = {
       {"one step", 0, true, 1, 1.0f, true},
       // One point and the order ends; the next look finds none.
       {"two steps", 0, true, 2, 1.0f, false},
       {"no order, nothing", 0, false, 2, 0.0f, false},
       {"header bit 16 keeps it out", 1u << 16, true, 2, 0.0f, false},
+      {"a count of two", 0, true, 3, 2.0f, false, 2},
+      {"every point of a pool of two", 0, true, 3, 2.0f, false, 255, 2.0f},
   };
   for (const Row& r : rows) {
     FacilityWorld t;
@@ -204,13 +211,15 @@ TEST_F(FacilityStepTest, StockOrderedInIsPulledOnePointAnOrder) {
     UnitRecord& f = t.Build(1.0f);
     f.orders[kOrdersHeader] |= r.header;
     f.unitFlags |= kUnitFullySupplied;
-    UnitRecord& s = t.Reserve(1, handover_test::kStockClass, 5.0f, 0, 0);
+    UnitRecord& s = t.Reserve(1, handover_test::kStockClass, r.size, 0, 0);
     if (r.ordered) s.orders[kOrderFlags] |= kOrderLoadInto;
+    unitbytes::SetOrderLevel(s.orders, r.level);
     for (int i = 0; i < r.steps; ++i) RunFacilityStep(w, f, 1);
     const float aboard = t.Aboard(f);
     EXPECT_FLOAT_EQ(aboard, r.aboard) << r.what;
-    EXPECT_FLOAT_EQ(s.strength, 5.0f - r.aboard) << r.what;
+    EXPECT_FLOAT_EQ(s.strength, r.size - r.aboard) << r.what;
     EXPECT_EQ((f.unitFlags & kUnitStepEveryMinute) != 0, r.lookAgain) << r.what;
+    EXPECT_EQ((s.unitFlags & kUnitGone) != 0, r.aboard == r.size) << r.what << ": an emptied pool leaves the store";
   }
 }
 

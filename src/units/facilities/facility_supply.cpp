@@ -117,7 +117,7 @@ void FacilityLoadStep(World& world, UnitRecord& f, const UnitClassRecord& cls, i
     const uint8_t bit = (f.unitFlags & kUnitFacility) ? kFacilityLoadBit : static_cast<uint8_t>(1u << (cls.kind & 7));
     if (UnitRecord* s = FirstStockOrderedIn(world, f, bit, room)) {
       s->orders[kLeaderUnit] = f.id;
-      unitbytes::SetOrderLevel(s->orders, 1);
+      TakeAtLeastOnePoint(*s);
       handled = RunStockLoadOrder(world, *s);
     }
   }

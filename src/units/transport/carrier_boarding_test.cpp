@@ -168,19 +168,40 @@ TEST(LoadStockOntoCarriers, SlotsDecideAndTheResultBringsTheCarrierBackNextMinut
   }
 }
 
-TEST(LoadStockOntoCarriers, APoolOfOnePointWaitingForThisCarrierEndsItsWaitWhenTaken) {
-  LoadingPhase t;
-  UnitRecord& ship = t.Ship();
-  UnitRecord& pool = t.Waiting(1.0f, ship.id);
-  pool.orders[kStateFlags] |= kStateDeployRefused;
-  UnitStepState s = t.Gate(ship);
-  StepLoadStockOntoCarriers(*t.world, ship, s);
-  EXPECT_FLOAT_EQ(t.Aboard(ship), 1.0f);
-  EXPECT_FLOAT_EQ(pool.strength, 0.0f);
-  EXPECT_EQ(pool.orders[kOrderFlags] & kOrderLoadInto, 0u);
-  EXPECT_EQ(pool.orders[kLeaderUnit], 0u);
-  EXPECT_EQ(pool.orders[kStateFlags] & kStateDeployRefused, 0u);
-  EXPECT_EQ(pool.ordersShown[kLeaderUnit], 0u);
+// A pool waiting for this carrier loads a point a step as long as its
+// order counts (255: every point; an order without a count takes the point
+// found), then lets go of the carrier; emptied, it leaves the store.
+TEST(LoadStockOntoCarriers, APoolWaitingForThisCarrierLoadsWhatItsOrderCountsThenEndsItsWait) {
+  const struct {
+    const char* what;
+    float size;
+    uint8_t level;
+    int steps;
+    float aboard;
+  } rows[] = {
+      {"a pool of one point", 1.0f, 0, 1, 1.0f},
+      {"every point of a pool of two", 2.0f, 255, 2, 2.0f},
+      {"every point, and no more", 2.0f, 255, 3, 2.0f},
+      {"a count of two out of three", 3.0f, 2, 3, 2.0f},
+      {"no count of its own: the point found", 3.0f, 0, 2, 1.0f},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    LoadingPhase t;
+    UnitRecord& ship = t.Ship();
+    UnitRecord& pool = t.Waiting(r.size, ship.id);
+    unitbytes::SetOrderLevel(pool.orders, r.level);
+    pool.orders[kStateFlags] |= kStateDeployRefused;
+    UnitStepState s = t.Gate(ship);
+    for (int i = 0; i < r.steps; ++i) StepLoadStockOntoCarriers(*t.world, ship, s);
+    EXPECT_FLOAT_EQ(t.Aboard(ship), r.aboard);
+    EXPECT_FLOAT_EQ(pool.strength, r.size - r.aboard);
+    EXPECT_EQ(pool.orders[kOrderFlags] & kOrderLoadInto, 0u);
+    EXPECT_EQ(pool.orders[kLeaderUnit], 0u);
+    EXPECT_EQ(pool.orders[kStateFlags] & kStateDeployRefused, 0u);
+    EXPECT_EQ(pool.ordersShown[kLeaderUnit], 0u);
+    EXPECT_EQ((pool.unitFlags & kUnitGone) != 0, r.aboard == r.size) << "an emptied pool leaves the store";
+  }
 }
 
 TEST(LoadStockOntoCarriers, APointAddedToAStockAboardLeavesTheWaitFlagAsItWas) {

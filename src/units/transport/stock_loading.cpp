@@ -9,6 +9,7 @@
 #include "world/movement_rates.h"
 #include "world/unit_class.h"
 #include "units/unit_command_handlers.h"
+#include "units/unit_destroy.h"
 #include "world/unit_ring.h"
 #include "world/id_lookups.h"
 #include "world/world.h"
@@ -62,6 +63,14 @@ UnitRecord* MovePoolPoint(World& world, UnitRecord& stock, const UnitClassRecord
 
 }  // namespace
 
+void TakeAtLeastOnePoint(UnitRecord& stock) {
+  if (unitbytes::OrderLevel(stock.orders) == 0) unitbytes::SetOrderLevel(stock.orders, 1);
+}
+
+void RetireEmptiedPool(World& world, UnitRecord& stock) {
+  if ((stock.unitFlags & kUnitStock) && InReserve(stock) && !(stock.strength > 0.0f)) UnitDestroy(world, stock, 1);
+}
+
 bool RunStockLoadOrder(World& world, UnitRecord& stock) {
   if (!(stock.strength > 0.0f)) return false;
   OrderBlock& o = stock.orders;
@@ -77,6 +86,7 @@ bool RunStockLoadOrder(World& world, UnitRecord& stock) {
   }
   if (pooled && stock.strength < 1.0f) {
     stock.strength = 0.0f;
+    RetireEmptiedPool(world, stock);
     return true;
   }
   const UnitClassRecord* cls = UnitClassOf(world, stock);
@@ -116,6 +126,7 @@ bool RunStockLoadOrder(World& world, UnitRecord& stock) {
   UnitRecord* loaded = nullptr;
   if (pooled) {
     loaded = MovePoolPoint(world, stock, *cls, *target);
+    RetireEmptiedPool(world, stock);
   } else {
     LeaveHexForCarrier(world, stock);
     LinkIntoCargoChain(world, *target, stock);

@@ -12,3 +12,12 @@ struct UnitRecord;
 // (no quantity, no order, no unit named), when the idle flag stays as it
 // was; otherwise the idle flag is cleared and true returned.
 bool RunStockLoadOrder(World& world, UnitRecord& stock);
+
+// A carrier or facility that finds a stock ordered into it takes at least
+// the point found: an order that counts no points is given one, an order
+// with a count of its own (255: every point) keeps it.
+void TakeAtLeastOnePoint(UnitRecord& stock);
+
+// A pooled stock whose last point went aboard leaves play quietly: its
+// emptied record would stay in the store at strength 0.
+void RetireEmptiedPool(World& world, UnitRecord& stock);

@@ -28,7 +28,8 @@ class LoadWorld : public CargoWorld {
 };
 
 // A pool moves one point a step until its level or quantity runs out; full
-// slots cancel the order, a hex without rights only delays it.
+// slots cancel the order, a hex without rights only delays it. Emptied, the
+// pool leaves the store (a fraction left is no point to keep).
 TEST(StockLoading, APoolMovesOnePointAStepUntilItsLevelQuantityOrRoomRunsOut) {
   struct Row {
     const char* what;
@@ -49,6 +50,7 @@ TEST(StockLoading, APoolMovesOnePointAStepUntilItsLevelQuantityOrRoomRunsOut) {
       {"room", 3.0f, 255, 1, 1.0f, kOwner, 1.0f, true},
       {"no slots", 3.0f, 255, 1, 0.05f, kOwner, 0.0f, false},  // 10 x 0.05 = 0.5 slots
       {"a third player's hex", 3.0f, 255, 1, 1.0f, 9, 0.0f, true},
+      {"a fraction left", 1.5f, 255, 2, 1.0f, kOwner, 1.0f, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -59,9 +61,11 @@ TEST(StockLoading, APoolMovesOnePointAStepUntilItsLevelQuantityOrRoomRunsOut) {
     UnitRecord& pool = t.Pool(r.quantity, ship, r.level);
     for (int i = 0; i < r.steps; ++i) RunStockLoadOrder(*t.world, pool);
     EXPECT_FLOAT_EQ(t.Aboard(ship), r.aboard);
-    EXPECT_FLOAT_EQ(pool.strength, r.quantity - r.aboard);
+    const bool emptied = r.quantity - r.aboard < 1.0f;
+    EXPECT_FLOAT_EQ(pool.strength, emptied ? 0.0f : r.quantity - r.aboard);
     EXPECT_EQ((pool.orders[kOrderFlags] & kOrderLoadInto) != 0, r.orderLeft);
     EXPECT_EQ(t.Loaded(), static_cast<int16_t>(r.aboard));
+    EXPECT_EQ((pool.unitFlags & kUnitGone) != 0, emptied);
   }
 }
 

@@ -1,12 +1,13 @@
 // The loading phase of a carrier's step: the carrier takes aboard one stock
 // unit that waits in its owner's stock reserve, splitting one point off a
-// pool when the stock is pooled. Whether it found one decides whether the
+// pool when the stock is pooled (as many steps as the pool's order counts). Whether it found one decides whether the
 // surrender and advance phases run in this step, and brings the carrier
 // back to this phase next minute.
 #include "records/unit_record.h"
 #include "records/unit_table_arrays.h"
 #include "units/transport/cargo_boarding.h"
 #include "units/transport/carrier_boarding.h"
+#include "units/transport/stock_loading.h"
 #include "units/class_fields.h"
 #include "units/paths/move_restart.h"
 #include "world/movement_rates.h"
@@ -47,15 +48,14 @@ UnitRecord* WaitingStock(World& world, const UnitRecord& carrier, uint8_t kindBi
   return nullptr;
 }
 
-// Works the found stock; true when the phase ends without the pool's wait
-// being looked at (the point joined a stock already aboard).
-bool LoadFound(World& world, UnitRecord& carrier, const UnitClassRecord& cls, UnitRecord& s, int32_t room) {
+// Works the found stock.
+void LoadFound(World& world, UnitRecord& carrier, const UnitClassRecord& cls, UnitRecord& s, int32_t room) {
   const UnitClassRecord* stockClass = UnitClassOf(world, s);
-  if (!stockClass) return true;
+  if (!stockClass) return;
   const bool pool = (s.unitFlags & kUnitStock) != 0;
   if (!IsUnitLive(carrier) || InReserve(carrier) || carrier.carrier != 0) {
     s.orders[kOrderFlags] &= ~kOrderLoadInto;
-    return false;
+    return;
   }
   const uint32_t here = unitbytes::UnitPosition(carrier);
   const bool carrierAway = cls.movementType == kCarrierAircraft && !(carrier.unitFlags & kUnitInBase);
@@ -65,28 +65,32 @@ bool LoadFound(World& world, UnitRecord& carrier, const UnitClassRecord& cls, Un
       // A unit already waiting where the carrier is going stays there.
       if (unitbytes::UnitPosition(s) != carrier.orders[kDestination])
         SendTowardGoal(world, s, CarrierMeetingGoal(carrier));
-      return false;
+      return;
     }
     if (PassengerLoad(world, s) + CarrierCargoLoad(world, carrier) > cls.carryCapacity * carrier.strength) {
       s.orders[kOrderFlags] &= ~kOrderLoadInto;
-      return false;
+      return;
     }
     LeaveHexForCarrier(world, s);
   } else {
     const HexCell* cell = UnitHexCell(world, carrier);
-    if (!(cell && HexTakesCargo(world, s.owner, carrier.moveKind, *cell)) && !Based(carrier)) return true;
-    if (carrierAway) return true;
+    if (!(cell && HexTakesCargo(world, s.owner, carrier.moveKind, *cell)) && !Based(carrier)) return;
+    if (carrierAway) return;
     const float size = static_cast<float>(stockClass->slotSize);
     if (size + CarrierSlotsUsed(world, carrier) > static_cast<float>(cls.cargoSlots) * carrier.strength ||
         stockClass->slotSize > room) {
       s.orders[kOrderFlags] &= ~kOrderLoadInto;
-      return false;
+      return;
     }
-    // One point off the pool; its order level was set to one on finding it.
-    unitbytes::SetOrderLevel(s.orders, 0);
-    if (s.orders[kLeaderUnit] != 0) {
+    // One point off the pool, counted off its order (255 counts none): a
+    // pool waiting for this carrier has done when its count is spent or this
+    // is its last point.
+    const uint8_t level = unitbytes::OrderLevel(s.orders);
+    if (level != kOrderLevelUnlimited && level > 0) unitbytes::SetOrderLevel(s.orders, static_cast<uint8_t>(level - 1));
+    if (s.orders[kLeaderUnit] != 0 && (unitbytes::OrderLevel(s.orders) == 0 || s.strength == 1.0f)) {
       s.orders[kOrderFlags] &= ~kOrderLoadInto;
       s.orders[kLeaderUnit] = 0;
+      unitbytes::SetOrderLevel(s.orders, 0);
       s.ordersShown = s.orders;
     }
     PlayerRecord& owner = world.players[s.owner & 31];
@@ -98,11 +102,11 @@ bool LoadFound(World& world, UnitRecord& carrier, const UnitClassRecord& cls, Un
       if (UnitRecord* aboard = FindInPlayerUnitList(world, owner, s.classIndex, option, carrier.id)) {
         aboard->strength += 1.0f;
         RebalanceCarrierStores(world, carrier);
-        return true;
+        return;
       }
     }
     loaded = SpawnInService(world, owner, s.classIndex, 1, option);
-    if (!loaded) return false;
+    if (!loaded) return;
   }
   LinkIntoCargoChain(world, carrier, *loaded);
   carrier.supply += s.supply;
@@ -116,7 +120,6 @@ bool LoadFound(World& world, UnitRecord& carrier, const UnitClassRecord& cls, Un
     UnitResetMoveState(world, 1, carrier, loaded->orders[kSecondHex], 0);
     BoardLiftFollowers(world, carrier);
   }
-  return false;
 }
 
 }  // namespace
@@ -135,16 +138,18 @@ void StepLoadStockOntoCarriers(World& world, UnitRecord& carrier, UnitStepState&
                                                                 : static_cast<uint8_t>(1u << (cls->kind & 7));
     if (UnitRecord* stock = WaitingStock(world, carrier, kindBit, room)) {
       found = true;
-      unitbytes::SetOrderLevel(stock->orders, 1);
+      TakeAtLeastOnePoint(*stock);
       const bool waitedBefore = (stock->orders[kOrderFlags] & kOrderLoadInto) != 0;
-      const bool settled = LoadFound(world, carrier, *cls, *stock, room);
-      // A pool whose wait ended here lets go of its carrier.
-      if (!settled && (stock->unitFlags & kUnitStock) && waitedBefore &&
+      LoadFound(world, carrier, *cls, *stock, room);
+      // A pool whose wait ended here lets go of its carrier (its last
+      // counted point may have joined a stock already aboard).
+      if ((stock->unitFlags & kUnitStock) && waitedBefore &&
           !(stock->orders[kOrderFlags] & kOrderLoadInto)) {
         stock->orders[kStateFlags] &= ~kStateDeployRefused;
         stock->orders[kLeaderUnit] = 0;
         unitbytes::SetOrderLevel(stock->orders, 0);
       }
+      RetireEmptiedPool(world, *stock);
     }
   }
   if (found) {

@@ -141,14 +141,27 @@ int32_t LoadCsvText(TextTokenizer& t, const char* directory, const char* name, c
     LogTextWarning(t, nul, "a NUL byte; it is read as a blank, and the rows after it are read on.");
     for (; nul; nul = static_cast<char*>(std::memchr(nul, '\0', size - static_cast<size_t>(nul - t.text)))) *nul = ' ';
   }
+  // Every table is written with its last line ended: a file that stops
+  // inside a line has most likely lost the rows after it.
+  const char* last = t.text + size - 1;
+  if (*last != '\n' && *last != '\r') LogTextWarning(t, last, "the file ends inside a line: it may have been cut short.");
   return plat::kOk;
 }
 
 bool AtEndOfText(const TextTokenizer& t) { return !t.cursor || *t.cursor == '\0'; }
 
+// The rows under a renamed or lost keyword would go unread unremarked.
+void LogMissingKeyword(const TextTokenizer& t, const char* keyword) {
+  LogWrite(g_platform, "%s: the keyword \"%s\" is missing; the rows it heads are not read.\n",
+           t.source.empty() ? "text" : t.source.c_str(), keyword);
+}
+
 bool EnterKeywordBlock(TextTokenizer& t, const char* keyword, bool onward) {
   char* value = FindKeyword(t, keyword, onward);
-  if (!value) return false;
+  if (!value) {
+    LogMissingKeyword(t, keyword);
+    return false;
+  }
   t.cursor = value;
   SkipLine(t);
   return true;
@@ -156,6 +169,11 @@ bool EnterKeywordBlock(TextTokenizer& t, const char* keyword, bool onward) {
 
 bool BeginTableLine(TextTokenizer& t, int cells) {
   if (!t.cursor) return false;
+  if (AtEndOfText(t)) {
+    LogTextWarning(t, t.cursor,
+                   "the file ends before a row of " + std::to_string(cells) + " cells; the row takes its defaults.");
+    return true;
+  }
   // The whole line: a numbered row's cursor stands after its index.
   const char* line = t.cursor;
   while (line > t.text && line[-1] != '\n' && line[-1] != '\r') --line;

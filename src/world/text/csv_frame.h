@@ -19,7 +19,8 @@
 // (kRequired) is then named in the log; one a scenario may go without, or
 // whose caller says so itself, is named only when it is there but cannot be
 // read (too large, empty). NUL bytes in the text are read as
-// blanks, and named.
+// blanks, and named; so is a last line without its line end, the mark of a
+// file cut short.
 enum class CsvTable { kRequired, kOptional };
 int32_t LoadCsvText(TextTokenizer& t, const char* directory, const char* name, const char* extension,
                     CsvTable table = CsvTable::kRequired);
@@ -29,8 +30,11 @@ bool AtEndOfText(const TextTokenizer& t);
 
 // Reads a keyword's line: finds it (from the start, or onward from the
 // cursor), puts the cursor on the next line and returns true; false, with the
-// cursor where it was, when the keyword is missing.
+// cursor where it was and a line in the log naming the file and keyword,
+// when the keyword is missing.
 bool EnterKeywordBlock(TextTokenizer& t, const char* keyword, bool onward);
+// The log line for a keyword the file lacks.
+void LogMissingKeyword(const TextTokenizer& t, const char* keyword);
 
 // The longest line a table row may have; no table's row comes near it.
 inline constexpr size_t kLongestTableLine = 64 * 1024;
@@ -38,7 +42,8 @@ inline constexpr size_t kLongestTableLine = 64 * 1024;
 // Checks the line at the cursor before a row is read from it, without
 // moving the cursor: false (and a warning) when it is longer than
 // kLongestTableLine, so the caller skips it; a warning when it holds fewer
-// than `cells` cells (those missing take their defaults).
+// than `cells` cells (those missing take their defaults), or when the text
+// has ended before it.
 bool BeginTableLine(TextTokenizer& t, int cells);
 
 enum class RowStart { kRow, kSkip, kEnd };

@@ -1,5 +1,7 @@
 #include "world/text/message_types.h"
 
+#include <string>
+
 #include "world/text/csv_frame.h"
 
 namespace {
@@ -91,10 +93,16 @@ int32_t LoadNewsItems(MessageTypeTable& table, const char* name) {
   TextTokenizer t;
   if (LoadCsvText(t, "INI\\", name, ".CSV") < 0) return plat::kFail;
   char* value = FindKeyword(t, "MAXNUM", false);
-  if (!value) return plat::kFail;
+  if (!value) {
+    LogMissingKeyword(t, "MAXNUM");
+    return plat::kFail;
+  }
   t.cursor = value;
   const int32_t maxId = ReadFieldInt32(t, 0);
-  if (maxId <= 0 || maxId > kMaxMessageTypeId) return plat::kFail;
+  if (maxId <= 0 || maxId > kMaxMessageTypeId) {
+    LogTextWarning(t, value, "MAXNUM is not 1 to " + std::to_string(kMaxMessageTypeId) + "; the table is not read.");
+    return plat::kFail;
+  }
   SkipLine(t);
 
   const size_t count = static_cast<size_t>(maxId) + 1;

@@ -302,42 +302,52 @@ bool IsSettingCommand(uint32_t id) {
   return false;
 }
 
-bool ApplySettingCommand(PlayerPolicyBlock& b, uint32_t id, uint32_t a28, uint32_t a32, uint32_t a36) {
-  bool found = false;
+SettingTarget FindSettingTarget(uint32_t id, uint32_t a28, uint32_t a32, uint32_t a36) {
+  SettingTarget t;
   for (const SettingKey& k : kKeys) {
     if (k.command != id) continue;
-    found = true;
     const auto count = static_cast<uint32_t>(k.count);
-    switch (k.post) {
-      case Post::kOne: SetValue(b, k, 0, a28); return true;
-      case Post::kFixed:
-        // The keys of one command, each with its own index.
-        if (a28 != k.arg) continue;
-        SetValue(b, k, 0, a32);
-        return true;
-      case Post::kEach:
-        if (a28 < count) SetValue(b, k, static_cast<int>(a28), a32);
-        return true;
-      case Post::kPair:
-        SetValue(b, k, 0, a28);
-        SetValue(b, k, 1, a32);
-        return true;
-      case Post::kRegions:
-        if (a32 < count) {
-          const int r = static_cast<int>(a32);
-          const uint32_t flags = GetValue(b, k, r);
-          SetValue(b, k, r, a36 ? (flags | a28) : (flags & ~a28));
-        }
-        return true;
-      case Post::kCabinet:
-        if (a28 < count / 2) {
-          SetValue(b, k, static_cast<int>(2 * a28), a32);
-          SetValue(b, k, static_cast<int>(2 * a28 + 1), a36);
-        }
-        return true;
+    // The keys of one command with a fixed index each: the first names the
+    // command when none has the index asked for.
+    if (k.post == Post::kFixed && a28 != k.arg) {
+      if (!t.key) t = {&k, 0, {a28, 0}, {}};
+      continue;
     }
+    switch (k.post) {
+      case Post::kOne: t = {&k, 1, {0, 0}, {a28, 0}}; break;
+      case Post::kFixed: t = {&k, 1, {0, 0}, {a32, 0}}; break;
+      case Post::kEach: t = {&k, a28 < count ? 1 : 0, {a28, 0}, {a32, 0}}; break;
+      case Post::kPair: t = {&k, 2, {0, 1}, {a28, a32}}; break;
+      case Post::kRegions: t = {&k, a32 < count ? 1 : 0, {a32, 0}, {a28, a36}}; break;
+      case Post::kCabinet: t = {&k, a28 < count / 2 ? 2 : 0, {2 * a28, 2 * a28 + 1}, {a32, a36}}; break;
+    }
+    if (t.count == 0) t.index[0] = k.post == Post::kCabinet || k.post == Post::kEach ? a28 : a32;
+    return t;
   }
-  return found;
+  return t;
+}
+
+int SettingRealOffset(const SettingKey& k, int i) {
+  if (k.form != Form::kReal || i < 0 || i >= k.count) return -1;
+  if (k.place == Place::kF32) return k.offset + 4 * i;
+  if (k.place == Place::kProductReal)
+    return static_cast<int>(offsetof(PlayerPolicyBlock, productPolicy) + sizeof(ProductPolicy) * static_cast<size_t>(i) +
+                            4 * size_t{k.arg});
+  return -1;
+}
+
+bool ApplySettingCommand(PlayerPolicyBlock& b, uint32_t id, uint32_t a28, uint32_t a32, uint32_t a36) {
+  const SettingTarget t = FindSettingTarget(id, a28, a32, a36);
+  if (!t.key) return false;
+  const SettingKey& k = *t.key;
+  if (k.post == Post::kRegions && t.count == 1) {
+    const int r = static_cast<int>(t.index[0]);
+    const uint32_t flags = GetValue(b, k, r);
+    SetValue(b, k, r, t.value[1] ? (flags | t.value[0]) : (flags & ~t.value[0]));
+    return true;
+  }
+  for (int j = 0; j < t.count; ++j) SetValue(b, k, static_cast<int>(t.index[j]), t.value[j]);
+  return true;
 }
 
 int32_t LoadPlayerSettings(const PlayerRecord* region, int32_t player, const char* name, const char* directory,

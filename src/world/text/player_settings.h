@@ -69,6 +69,22 @@ uint32_t SettingValue(const PlayerPolicyBlock& block, const SettingKey& key, int
 void SetSettingValue(PlayerPolicyBlock& block, const SettingKey& key, int i, uint32_t value);
 // Whether `id` is the command of a settings key.
 bool IsSettingCommand(uint32_t id);
+// Where settings command `id` with the words at 28, 32 and 36 lands: its
+// key, and the index and value of each value it writes (a pair and a
+// cabinet post's two ids are two; a region's flags are the bits of the word
+// at 28, set or cleared by the word at 36). `key` is null for an id no key
+// posts; `count` is 0 when the command names an index its key does not
+// have, which is then `index[0]`.
+struct SettingTarget {
+  const SettingKey* key = nullptr;
+  int count = 0;
+  uint32_t index[2] = {};
+  uint32_t value[2] = {};
+};
+SettingTarget FindSettingTarget(uint32_t id, uint32_t a28, uint32_t a32, uint32_t a36);
+// The byte offset in the policy block of value i of a key whose values are
+// reals, or -1 for a key of switches, bytes, whole numbers or masks.
+int SettingRealOffset(const SettingKey& key, int i);
 // The effect of settings command `id` with the words at 28, 32 and 36 on a
 // block: the values land where the command's key keeps them, and region
 // flags are set or cleared by the word at 36. False, with nothing changed,

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "app/log.h"
 #include "platform/paths.h"
 #include "platform/status.h"
 #include "support/temp_dir.h"
@@ -354,6 +356,47 @@ TEST_F(RuleTableFiles, CVars2WritesTheProductEntries) {
   EXPECT_EQ(le::Load32(block + 768), 0u);
   EXPECT_EQ(LoadCVars2Table(nullptr, "CVars2"), plat::kFail);
   EXPECT_EQ(LoadCVars2Table(block, "missing"), plat::kFail);
+}
+
+// A renamed keyword or a file cut inside a row leaves what the table held,
+// and a line in the log naming the file and the keyword or line.
+TEST_F(RuleTableFiles, CVars2DamageIsNamedAndKeepsTheValuesHeld) {
+  const std::string start = "START\r\n";
+  std::string rows;
+  for (int row = 0; row < 4; ++row) rows += "Row,1,1,1,1,1,1,1,1,1,1,1,1\r\n";
+  const std::string power = "powergen\r\n0\r\n0\r\n2.5\r\n11\r\n7.5\r\n0\r\n60\r\n1\r\n";
+  struct Row {
+    std::string text;
+    float need;    // product 0's need of product 8
+    float energy;  // product 7's energy
+    const char* said;
+  };
+  const Row table[] = {
+      {"START2\r\n" + rows + power, 9.0f, 1.0f, "INI\\CVars2.CSV: the keyword \"START\" is missing"},
+      {start + rows + "power gen\r\n0\r\n", 1.0f, 9.0f, "INI\\CVars2.CSV: the keyword \"powergen\" is missing"},
+      {start + "Row,1,1,1", 1.0f, 9.0f, "INI\\CVars2.CSV line 2 column 1: the line has 4 of the 13 cells"},
+      // Cut inside product 6's row: product 7's row is gone and takes the
+      // column's default.
+      {start + rows + "powergen\r\n0\r\n0\r\n2.5\r\n11\r\n7.5\r\n0\r\n6", 1.0f, 0.0f,
+       "INI\\CVars2.CSV line 13 column 1: the file ends inside a line"},
+  };
+  for (const Row& row : table) {
+    Ini("CVars2", row.text);
+    uint8_t block[kWorldEconomyBytes] = {};
+    le::StoreF32(block + 16, 9.0f);
+    le::StoreF32(block + 7 * 64 + 48, 9.0f);
+    std::FILE* log = std::tmpfile();
+    SetLogMirror(log);
+    EXPECT_EQ(LoadCVars2Table(block, "CVars2"), plat::kOk);
+    SetLogMirror(nullptr);
+    std::rewind(log);
+    std::string logged;
+    for (int c = std::fgetc(log); c != EOF; c = std::fgetc(log)) logged += static_cast<char>(c);
+    std::fclose(log);
+    EXPECT_FLOAT_EQ(le::LoadF32(block + 16), row.need) << row.said;
+    EXPECT_FLOAT_EQ(le::LoadF32(block + 7 * 64 + 48), row.energy) << row.said;
+    EXPECT_NE(logged.find(row.said), std::string::npos) << row.said << "\n" << logged;
+  }
 }
 
 TEST_F(RuleTableFiles, BiographiesFillAtMost256Slots) {

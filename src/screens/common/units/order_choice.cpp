@@ -19,7 +19,6 @@
 #include "sim/unit_order_args.h"
 #include "ui/list_control.h"
 #include "ui/screen_manager.h"
-#include "units/combat/fire_sight.h"
 #include "world/hex_stack_chains.h"
 #include "world/unit_class.h"
 #include "units/unit_order_issue.h"
@@ -75,7 +74,6 @@ HexCount CountHex(World& world, uint32_t packed) {
   HexCell* cell = CellAt(world, packed);
   if (!cell || !cell->stack) return n;
   const int local = world.gameState.localPlayer;
-  if ((world.scenario.head.gameFlags & kGameFlagFog) && !SideSpotsHex(world, packed, local)) return n;
   for (UnitRecord* head : cell->stack->chainB)
     for (UnitRecord* u = ChainLink(head); u; u = ChainLink(u->nextInChainB)) {
       if ((u->unitFlags & kUnitGone) || !LocalPlayerSeesUnit(world, *u)) continue;

@@ -26,6 +26,7 @@
 #include "world/unit_create.h"
 #include "world/hex_extra.h"
 #include "world/id_lookups.h"
+#include "world/local_player.h"
 #include "world/player_names.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class_flags.h"
@@ -160,12 +161,19 @@ uint32_t UnitRelationCode(const World& world, const UnitRecord& unit, int32_t vi
   return RelationClassOf(world.players[viewer & 31], 0, unit.owner & 31);
 }
 
-bool LocalPlayerSeesUnit(const World& world, const UnitRecord& unit) {
+bool SideSeesUnit(const World& world, const UnitRecord& unit, int32_t viewer) {
   const uint32_t rules = world.scenario.head.gameFlags;
   if (!(rules & kGameFlagFog)) return true;
-  const int local = world.gameState.localPlayer;
-  if (rules & kGameFlagUnitSight) return UnitVisibleToSide(world, unit, local);
-  return SideSpotsHex(world, PackHex(unit.x, unit.y), local);
+  // A player finds, counts and orders his side's forces out of its sight as
+  // well as in it; the fog hides only the others'.
+  if (UnitOfSide(world, unit, viewer)) return true;
+  if (!SideSpotsHex(world, PackHex(unit.x, unit.y), viewer)) return false;
+  return !(rules & kGameFlagUnitSight) || UnitSeenBySide(world, unit, viewer);
+}
+
+bool LocalPlayerSeesUnit(const World& world, const UnitRecord& unit) {
+  const int32_t local = LocalPlayerIndex(world);
+  return local < 0 || SideSeesUnit(world, unit, local);
 }
 
 int32_t CollectUnits(World& world, const CollectUnitsArgs& args) {
@@ -199,14 +207,11 @@ void CollectHexStackUnits(World& world, uint32_t packedHex, int32_t viewer, uint
   const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
   if (index >= world.cells.size() || !world.cells[index].stack) return;
   const HexUnitStack& stack = *world.cells[index].stack;
-  const uint32_t rules = world.scenario.head.gameFlags;
-  if (viewer >= 0 && (rules & kGameFlagFog) && !SideSpotsHex(world, PackHex(x, y), viewer)) return;
-  const bool unitSight = (rules & kGameFlagFog) && (rules & kGameFlagUnitSight);
   int32_t seen = 0;
   for (UnitRecord* head : stack.chainB)
     for (const UnitRecord* u = ChainLink(head); u; u = ChainLink(u->nextInChainB)) {
       if (u->unitFlags & kUnitGone) continue;
-      if (viewer >= 0 && unitSight && !UnitVisibleToSide(world, *u, viewer)) continue;
+      if (viewer >= 0 && !SideSeesUnit(world, *u, viewer)) continue;
       if (viewer >= 0 && relationMask != 15 && !(UnitRelationCode(world, *u, viewer) & relationMask)) continue;
       ++seen;
       break;

@@ -8,15 +8,14 @@
 #include "records/le_bytes.h"
 #include "records/player_relations.h"
 #include "records/unit_record.h"
+#include "screens/common/units/unit_lists.h"
 #include "screens/main/map/map_draw.h"
 #include "sim/simulation_lock.h"
 #include "ui/screen_manager.h"
-#include "world/local_player.h"
-#include "units/combat/fire_sight.h"
 #include "units/hex_geometry.h"
 #include "world/hex_stack_chains.h"
 #include "world/unit_class.h"
-#include "world/scenario_settings.h"
+#include "world/local_player.h"
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
@@ -49,17 +48,6 @@ void DrawSymbolPart(const MapView& view, Texture* texture, const plat::Rect& sou
 }
 
 }  // namespace
-
-bool UnitShownToLocalSide(const World& world, const UnitRecord& unit) {
-  if (LocalPlayerIndex(world) < 0) return true;
-  return UnitVisibleToSide(world, unit, world.gameState.localPlayer);
-}
-
-bool HexHiddenFromLocalSide(const World& world, uint32_t hex) {
-  if (world.spottingMap.empty() || !(world.scenario.head.gameFlags & kGameFlagFog) || LocalPlayerIndex(world) < 0)
-    return false;
-  return !SideSpotsHex(world, hex, world.gameState.localPlayer);
-}
 
 HexCell* MapCell(World& world, uint32_t hex) {
   const Hex at = UnpackHex(hex);
@@ -140,7 +128,7 @@ void DrawHexUnitIcons(const MapView& view, uint32_t hex, const HexUnitStack& sta
     const float y = category == kAirCategory ? y0 - 5.0f : y0;
     for (const UnitRecord* u = ChainLink(stack.chainB[category]); u; u = ChainLink(u->nextInChainB)) {
       if (u->unitFlags & (kUnitGone | kUnitInBase)) continue;
-      if (!UnitShownToLocalSide(g_world, *u)) continue;
+      if (!LocalPlayerSeesUnit(g_world, *u)) continue;
       DrawUnitIcon(view, x0, y, *u, true, 1.0f, 1.0f);
     }
   }
@@ -150,7 +138,7 @@ void DrawAllUnitsLayer(const MapView& view) {
   if (!g_uiOptions.showUnitsLayer) return;
   ForEachVisibleHex(view, [&](uint32_t hex) {
     plat::CriticalSectionLock lock(g_simulationLock);
-    if (hex == 0 || HexHiddenFromLocalSide(g_world, hex)) return;
+    if (hex == 0) return;
     const HexCell* cell = MapCell(g_world, hex);
     if (cell && cell->stack) DrawHexUnitIcons(view, hex, *cell->stack, -1, 1);
   });

@@ -1,20 +1,12 @@
 #pragma once
-// The units layer of the map: which units and hexes the local side sees,
-// the symbol of one unit (on the map, or scaled in screen pixels off it)
-// and the symbols of every stack in view.
+// The units layer of the map: the symbol of one unit (on the map, or scaled
+// in screen pixels off it) and the symbols of every stack in view, each unit
+// as the local side sees it (LocalPlayerSeesUnit).
 #include <cstdint>
 
 #include "platform/window.h"
 #include "screens/common/screen_types_fwd.h"
 #include "screens/common/units/class_symbols.h"
-
-// A unit of another player is hidden while the fog and the per-unit sight
-// rules hold, unless the local side (the local player and those sharing its
-// sight) has seen it.
-bool UnitShownToLocalSide(const World& world, const UnitRecord& unit);
-// The hex is left out of the unit layers: a spotting map exists, the fog
-// holds, and nobody on the local side sees the hex.
-bool HexHiddenFromLocalSide(const World& world, uint32_t hex);
 
 // The cell of a hex (column already on the map); null off the map.
 HexCell* MapCell(World& world, uint32_t hex);

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/le_bytes.h"
+#include "screens/common/units/unit_lists.h"
 #include "screens/main/map/map_layers_test_support.h"
 #include "screens/main/map/unit_bars.h"
+#include "units/unit_player_fields.h"
 #include "world/scenario_settings.h"
 
 namespace map_units_test {
@@ -73,6 +76,47 @@ TEST_F(MapUnitsTest, AirUnitsLastAndHigherAndUnseenEnemiesNotAtAll) {
   // readiness square and the air unit's bar: kind 1 is 1.0 x 1.0 + 6 long.
   ASSERT_EQ(rec.Flush().size(), 2u);
   EXPECT_FLOAT_EQ(rec.quads[1].w, 7);
+}
+
+TEST_F(MapUnitsTest, TheSidesOwnUnitsShowWhereverTheyStandAndOthersOnlyInItsSight) {
+  // Player 1 plays and receives player 2's sight; player 3 is anyone else.
+  // Hex (5, 3) is spotted by nobody, by player 1 or by its partner 2. A
+  // unit shown is drawn (one symbol), gets a bar (a readiness square and a
+  // bar) and is listed in its hex's stack.
+  constexpr uint32_t kFog = kGameFlagFog, kFogAndSight = kGameFlagFog | kGameFlagUnitSight;
+  struct Row { const char* what; uint32_t rules; int spotter; int owner; uint32_t seenBy; bool shown; };
+  const Row rows[] = {
+      {"own, out of sight", kFog, 0, 1, 0, true},
+      {"a sight partner's, out of sight", kFog, 0, 2, 0, true},
+      {"own, out of sight, per-unit sight", kFogAndSight, 0, 1, 0, true},
+      {"another's, out of sight", kFog, 0, 3, 0, false},
+      {"another's, in sight", kFog, 1, 3, 0, true},
+      {"another's, in the partner's sight", kFog, 2, 3, 0, true},
+      {"another's, in sight and seen", kFogAndSight, 1, 3, 1u << 1, true},
+      {"another's, in sight but not seen", kFogAndSight, 1, 3, 0, false},
+      {"another's, once seen, now out of sight", kFogAndSight, 0, 3, 1u << 1, false},
+      {"another's, no fog", 0, 0, 3, 0, true},
+  };
+  le::Store32(reinterpret_cast<uint8_t*>(&g_world.players[1].simPolicy) + unitfields::kPolicySharedSight, 1u << 2);
+  SetSymbols(1, 3, 0, false);
+  g_world.spottingMap.assign(g_world.cells.size() * kMaxPlayers, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    g_world.scenario.head.gameFlags = r.rules;
+    std::fill(g_world.spottingMap.begin(), g_world.spottingMap.end(), uint8_t{0});
+    if (r.spotter) g_world.spottingMap[size_t(3 * kColumns + 5) * kMaxPlayers + size_t(r.spotter)] = 20;
+    AddUnit(5, 3, 0, r.owner, 1).seenBy = r.seenBy;
+    maptest::QuadRecorder rec;
+    DrawAllUnitsLayer(view_);
+    EXPECT_EQ(rec.Flush().size(), r.shown ? 1u : 0u) << "symbols";
+    rec.quads.clear();
+    DrawUnitHudBars(view_);
+    EXPECT_EQ(rec.Flush().size(), r.shown ? 2u : 0u) << "bars";
+    CollectHexStackUnits(g_world, PackHex(5, 3), 1, 15);
+    EXPECT_EQ(FirstInHolder(HexStackList()) != nullptr, r.shown) << "the hex's stack list";
+    ListHolderClear(HexStackList());
+    g_world.cells[3 * kColumns + 5].stack = nullptr;
+  }
 }
 
 TEST_F(MapUnitsTest, BarsStackDownwardAndKeepTheirSpacingUnderTheCap) {

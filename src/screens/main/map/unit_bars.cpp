@@ -7,6 +7,7 @@
 #include "records/hex_unit_stack.h"
 #include "records/player_relations.h"
 #include "records/unit_record.h"
+#include "screens/common/units/unit_lists.h"
 #include "screens/main/map/map_draw.h"
 #include "screens/main/map/map_units.h"
 #include "sim/simulation_lock.h"
@@ -60,7 +61,7 @@ void ForCountedUnits(const HexUnitStack& stack, Fn fn) {
   plat::CriticalSectionLock lock(g_simulationLock);
   for (const int category : kStackDrawOrder)
     for (const UnitRecord* u = ChainLink(stack.chainB[category]); u; u = ChainLink(u->nextInChainB))
-      if (!(u->unitFlags & kUnitGone) && UnitShownToLocalSide(g_world, *u)) fn(*u, category);
+      if (!(u->unitFlags & kUnitGone) && LocalPlayerSeesUnit(g_world, *u)) fn(*u, category);
 }
 
 }  // namespace
@@ -127,7 +128,7 @@ void DrawHexHudBars(const MapView& view, uint32_t hex, const HexUnitStack& stack
 void DrawUnitHudBars(const MapView& view) {
   ForEachVisibleHex(view, [&](uint32_t hex) {
     plat::CriticalSectionLock lock(g_simulationLock);
-    if (hex == 0 || HexHiddenFromLocalSide(g_world, hex)) return;
+    if (hex == 0) return;
     const HexCell* cell = MapCell(g_world, hex);
     if (cell && cell->stack) DrawHexHudBars(view, hex, *cell->stack, -1);
   });

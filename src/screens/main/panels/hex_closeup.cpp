@@ -11,6 +11,7 @@
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
+#include "screens/common/units/unit_lists.h"
 #include "screens/main/map/facility_icons.h"
 #include "screens/common/frame/map_geometry.h"
 #include "screens/main/map/map_imagery_tiles.h"
@@ -62,7 +63,6 @@ void DrawGround(const MapView& view, uint32_t hex, const plat::Rect& panel, int 
 
 void DrawUnits(const MapView& view, uint32_t hex, const plat::Rect& panel, int k) {
   plat::CriticalSectionLock lock(g_simulationLock);
-  if (HexHiddenFromLocalSide(g_world, hex)) return;
   const HexCell* cell = MapCell(g_world, hex);
   const HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   if (!stack) return;
@@ -70,7 +70,7 @@ void DrawUnits(const MapView& view, uint32_t hex, const plat::Rect& panel, int k
   const float y = static_cast<float>(panel.top + kUnitsAt[k][1]);
   for (const int category : kStackDrawOrder)
     for (const UnitRecord* u = ChainLink(stack->chainB[category]); u; u = ChainLink(u->nextInChainB)) {
-      if (u->unitFlags & (kUnitGone | kUnitInBase) || !UnitShownToLocalSide(g_world, *u)) continue;
+      if (u->unitFlags & (kUnitGone | kUnitInBase) || !LocalPlayerSeesUnit(g_world, *u)) continue;
       DrawUnitIcon(view, x, category == kAirCategory ? y - 20.0f : y, *u, false, kScaleX, kScaleY);
     }
 }

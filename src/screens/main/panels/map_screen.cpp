@@ -26,11 +26,10 @@
 #include "ui/screen_manager.h"
 #include "ui/screen_reopen.h"
 #include "ui/string_control.h"
-#include "units/combat/fire_sight.h"
+#include "screens/common/units/unit_lists.h"
 #include "world/unit_class.h"
 #include "world/hex_extra.h"
 #include "world/object_hex.h"
-#include "world/scenario_settings.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class_flags.h"
 #include "world/world.h"
@@ -68,14 +67,10 @@ int32_t SelectedHexVisibleUnits() {
   const World& w = g_world;
   const HexCell* cell = SelectedCell(g_world);
   if (!cell || !cell->stack) return 0;
-  const int32_t local = w.gameState.localPlayer;
-  const HexPosition& hex = w.gameState.currentHex;
-  if (local >= 0 && (w.scenario.head.gameFlags & kGameFlagFog) && !SideSpotsHex(w, PackHex(hex.x, hex.y), local))
-    return 0;
   int32_t count = 0;
   for (const UnitRecord* head : cell->stack->chainB)
     for (const UnitRecord* unit = head; unit; unit = unit->nextInChainB)
-      if (!(unit->unitFlags & kUnitGone) && (local < 0 || UnitVisibleToSide(w, *unit, local))) ++count;
+      if (!(unit->unitFlags & kUnitGone) && LocalPlayerSeesUnit(w, *unit)) ++count;
   return count;
 }
 

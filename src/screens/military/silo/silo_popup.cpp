@@ -112,6 +112,18 @@ void SiloPopup::OnCommand(Control* control, int32_t controlId) {
     MissileStockPopup& stock = g_screens.missiles;
     if (stock.parameterList) stock.parameterList->entries.clear();
     stock.Popup(kKeepScreenId, nullptr);
+  } else if (Is(control, "DEPLOY") || Is(control, "ALL")) {
+    // A stored missile deploys into a launcher, and this pop-up's is the
+    // silo: placed on the map, a missile built into the store would stand
+    // nowhere.
+    uint32_t silo = 0;
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      if (const UnitRecord* f = cellIndex < g_world.cells.size() ? HeaderFacility(g_world, cellIndex) : nullptr)
+        silo = f->id;
+    }
+    if (silo != 0) PostBaseUnitOrders(storedList, Is(control, "ALL"), silo, -1, true, false);
+    Refresh();
   } else {
     OnProductionListCommand(currentForm, control, controlId,
                             ProductionListHosts{.classSheet = SiloClassSheet(), .classSheetParent = mParent2});

@@ -1,16 +1,22 @@
 // The silo pop-up on a small world: its stock against its capacity, its
-// offline mark, and the one choice shared by its two lists.
+// offline mark, the one choice shared by its two lists, and its Deploy.
 #include "screens/military/silo/silo_popup.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
+#include "records/command_ids.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "screens/military/silo/silo_test_world.h"
 #include "screens/screen_set.h"
+#include "sim/command_log.h"
 #include "support/global_guard.h"
 #include "ui/control_test_support.h"
 #include "ui/list_control.h"
+#include "ui/screen_manager.h"
 #include "world/world.h"
 
 namespace silo_popup_test {
@@ -36,13 +42,15 @@ class SiloPopupTest : public SiloWorldTest {
   }
 
   SiloPopup& popup_ = g_screens.siloPopup;
+  UnitRecord stored_[2]{};  // missiles in store, for Deploy
   SiloMissilePanel& panel_ = g_screens.siloMissiles;
   GlobalGuard<uint32_t> cell_{popup_.cellIndex};
   GlobalGuard<Control*> popupForm_{popup_.form}, popupCurrent_{popup_.currentForm};
   GlobalGuard<Control*> panelForm0_{panel_.form}, panelCurrent_{panel_.currentForm};
   GlobalGuard<ListBoxControl*> storedList_{popup_.storedList}, missileList_{panel_.list};
   GlobalGuard<Control*> statParent_{popup_.statParent}, misParent_{panel_.misParent2};
-  controltest::PanelForm form_{popup_, "POPUP_SILO1", {"SILO1", "SILO2", "OFFLINE", "STOREDLIST"}, {}, {"STOREDLIST"}};
+  controltest::PanelForm form_{
+      popup_, "POPUP_SILO1", {"SILO1", "SILO2", "OFFLINE", "STOREDLIST", "DEPLOY", "ALL"}, {}, {"STOREDLIST"}};
   controltest::PanelForm panelForm_{panel_, "POPUP_SILO1g", {"LIST1", "ICBMHEADER"}, {}, {"LIST1"}};
 };
 
@@ -77,6 +85,37 @@ TEST_F(SiloPopupTest, ChoosingAStoredUnitClearsTheMissileListsChoice) {
   popup_.OnControlChange(popup_.storedList, 7);
   EXPECT_EQ(ListNextSelected(panel_.list, nullptr), nullptr);
   EXPECT_EQ(panel_.list->selectedId, 0);
+}
+
+// Deploy (the chosen row), then Deploy all, load the stored missiles not
+// loading yet into this silo, every point: the silo as carrier, a full
+// count, no deployment asked for, the load mark. None is placed on the map.
+TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
+  const GlobalGuard<int32_t> mode{g_ui.mode};
+  g_ui.mode = kUiInGame;
+  constexpr uint32_t kStored[2] = {0x03000011, 0x03000012};
+  for (int i = 0; i < 2; ++i) {
+    Unit(stored_[i], kStored[i], kMissileClass, 2.0f, 0, 0);
+    stored_[i].unitFlags = kUnitStock;
+    stored_[i].orders[kPostureBits] = stored_[i].ordersShown[kPostureBits] = kPostureInReserve;
+    InsertUnitInRing(g_world, stored_[i]);
+    Control* row = ListAddTextItem(popup_.storedList, "m", static_cast<int32_t>(kStored[i]), 0, 0, 0, 1);
+    if (i == 1) ListSelectItem(1, popup_.storedList, row, 0);
+  }
+  for (const auto& [button, unit] : {std::pair{"DEPLOY", kStored[1]}, std::pair{"ALL", kStored[0]}}) {
+    g_commandLog.Clear();
+    popup_.OnCommand(form_[button], 0);  // refills the list from the world
+    ListClear(popup_.storedList, 0);
+    for (const uint32_t id : kStored) ListAddTextItem(popup_.storedList, "m", static_cast<int32_t>(id), 0, 0, 0, 1);
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> posted;
+    for (const GameCommand& c : g_commandLog.Entries()) posted.emplace_back(c.id, c.arg28, c.arg32);
+    EXPECT_EQ(posted, (decltype(posted){{kCmdUnitSetLeaderUnit, unit, kSiloId},
+                                        {kCmdUnitSetOrderLevel, unit, 255},
+                                        {kCmdUnitSetStateBits, unit, kStateDeployRefused},
+                                        {kCmdAddOrderFlags, unit, kOrderLoadInto}}))
+        << button;
+  }
+  g_commandLog.Clear();
 }
 
 }  // namespace
