@@ -345,7 +345,7 @@ TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
   ASSERT_TRUE(SampleGame::PointOn(port, x, y));
   SampleGame::Click(x, y);
   if (StackList().currentForm && StackList().currentForm->parent) {
-    const int row = RowOf(StackList().list, ship);
+    const int row = UnitRowOf(StackList().list, ship);
     ASSERT_GE(row, 0) << "the port's stack list holds the ship";
     SampleGame::ClickControl(StackList().list, row);
   }
@@ -389,7 +389,7 @@ TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
     ASSERT_EQ(selected.size(), 1u) << "the click selects the ship";
     EXPECT_EQ(selected[0]->id, ship);
   }
-  EXPECT_GE(RowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
+  EXPECT_GE(UnitRowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
 }
 
 TEST_F(SampleMapClicks, AClickOnTheMarkOverAUnitsBarPicksTheUnitsHex) {
