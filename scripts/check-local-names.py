@@ -95,8 +95,18 @@ def declared_name(head):
     return last
 
 
+def alias_target(head):
+    """What a type alias ('using O = Options', 'typedef Options O') names,
+    spaces squeezed, or None for any other declaration. One alias of one
+    type in two files redeclares nothing new: a batch keeps both."""
+    m = re.fullmatch(r'using\s+[A-Za-z_]\w*\s*=\s*(.+)', head.strip(), re.S)
+    if m:
+        return ' '.join(m.group(1).split())
+    return None
+
+
 def local_names(text):
-    """(name, line) of every name the file keeps to itself: defined at the
+    """(name, line, alias target or None) of every name the file keeps to itself: defined at the
     top level of an unnamed namespace, or static at namespace scope. The
     name carries the named namespaces around it ('a::b::Name', '::Name')."""
     found = []
@@ -118,7 +128,8 @@ def local_names(text):
         name = declared_name(stripped)
         if name:
             # Names in two named namespaces of their own do not meet.
-            found.append(('::'.join(n for kind, n in stack if kind == 'ns') + '::' + name, at_line))
+            found.append(('::'.join(n for kind, n in stack if kind == 'ns') + '::' + name, at_line,
+                          alias_target(stripped)))
 
     for m in _TOKEN.finditer(text):
         tok = m.group(0)
@@ -186,16 +197,19 @@ def recurring(files, libraries):
         if program is None:
             continue
         seen = set()
-        for name, line in local_names(text):
+        for name, line, alias in local_names(text):
             if name in seen:
                 continue        # overloads within one file are that file's own
             seen.add(name)
-            where.setdefault((program, name), []).append((path, line))
+            where.setdefault((program, name), []).append((path, line, alias))
     problems = []
     for (program, name), places in sorted(where.items()):
+        aliases = {alias for _, _, alias in places}
+        if len(aliases) == 1 and None not in aliases:
+            continue            # one alias of one type
         if len(places) > 1:
             first = places[0]
-            for path, line in places[1:]:
+            for path, line, _ in places[1:]:
                 problems.append(f'{path}:{line}: file-local name {name.lstrip(":")} is also defined in {first[0]}:{first[1]} '
                                 f'({program} compiles them in one batch): name each for what it holds')
     return problems
@@ -214,6 +228,8 @@ SAMPLES = [
      True),
     ([('src/world/a.cpp', 'namespace {\nconstexpr int kLimit = 4;\n}\n'),
       ('src/world/b.cpp', 'namespace {\nconstexpr float kLimit[2] = {1, 2};\n}\n')], True),
+    ([('src/world/a.cpp', 'namespace {\nusing Row = RowA;\n}\n'),
+      ('src/world/b.cpp', 'namespace {\nusing Row = RowB;\n}\n')], True),
     ([('src/world/a_test.cpp', 'namespace {\nstruct Row { int a; };\n}\n'),
       ('src/world/b_test.cpp', 'namespace {\nstruct Row {\n  int b;\n};\n}\n')], True),
     # Allowed: one name in two programs, in a library and its tests, a
@@ -233,6 +249,8 @@ SAMPLES = [
     ([('src/sim/a.cpp', 'namespace {\nnamespace uf = unitfields;\nstatic_assert(sizeof(int) == 4);\n}\n'),
       ('src/sim/b.cpp', 'namespace {\nnamespace uf = unitfields;\nstatic_assert(sizeof(int) == 4);\n}\n')],
      False),
+    ([('src/sim/a.cpp', 'namespace {\nusing O = UiOptions;\n}\n'),
+      ('src/sim/b.cpp', 'namespace {\nusing O =  UiOptions;\n}\n')], False),
     ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\nint CellAt(int x, int y) { return y; }\n}\n'),
       ('src/sim/b.cpp', 'namespace {\n// int CellAt(int x) { return x; }\nconst char* k = "CellAt(";\n}\n')],
      False),

@@ -231,7 +231,7 @@ std::string FixedText(const Control* c) {
 }
 
 // An empty box holding the other whole is its frame, grid or backdrop.
-bool Frame(const Control* box, const Control* inside) {
+bool FramesOnly(const Control* box, const Control* inside) {
   return box->kind == kKindBox && !box->firstChild && Contains(RectOf(box), RectOf(inside));
 }
 
@@ -334,7 +334,7 @@ void CheckTree(const std::string& form, Control* root, Control* parent, std::vec
       // Two parts hidden at the start are shown in turn; a part shown over
       // a control that stays shown is a fault.
       if ((StartsHidden(c) && StartsHidden(d)) || Empty(RectOf(d)) || !plat::RectsOverlap(RectOf(c), RectOf(d))) continue;
-      if (Frame(c, d) || Frame(d, c) || MeantToOverlap(form, c, d)) continue;
+      if (FramesOnly(c, d) || FramesOnly(d, c) || MeantToOverlap(form, c, d)) continue;
       out.push_back({Fault::kOverlap, form + " " + Name(c) + " and " + Name(d)});
     }
     CheckTree(form, root, c, out);

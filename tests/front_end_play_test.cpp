@@ -74,7 +74,7 @@ void Key(uint32_t key) {
   PumpWholeProgram();
 }
 
-void Type(const char* text) {
+void TypeText(const char* text) {
   for (const char* c = text; *c; ++c)
     plat::PostWindowMessage(g_platform.mainWindow, plat::kWmChar, static_cast<unsigned char>(*c), 0);
   PumpWholeProgram();
@@ -89,13 +89,13 @@ int RowIndexWithText(Control* list, const std::string& text) {
   return -1;
 }
 
-int RowOf(const std::vector<ScenarioEntry>& rows, const char* file) {
+int ScenarioRowOf(const std::vector<ScenarioEntry>& rows, const char* file) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].file == file) return static_cast<int>(i);
   return -1;
 }
 
-int RowOf(const std::vector<RegionEntry>& rows, const char* name) {
+int ScenarioRowOf(const std::vector<RegionEntry>& rows, const char* name) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].name == name) return static_cast<int>(i);
   return -1;
@@ -111,11 +111,11 @@ void StartChannelAs(int32_t& region, const char* leader = "MODE2", std::initiali
   ClickControl(FormFindControlByTag(s.startMenu.currentForm, "NEWGAME"), -1);
   ASSERT_NE(choice.currentForm->parent, nullptr) << "New game shows the scenario choice";
   for (const char* tag : profile) ClickControl(FormFindControlByTag(s.playerProfile->currentForm, tag), -1);
-  const int channel = RowOf(choice.scenarios, "Channel");
+  const int channel = ScenarioRowOf(choice.scenarios, "Channel");
   ASSERT_GE(channel, 0);
   ClickControl(FormFindControlByTag(choice.currentForm, "SCENLIST"), channel);
   ASSERT_EQ(choice.scenario, channel);
-  const int row = RowOf(choice.regions, name);
+  const int row = ScenarioRowOf(choice.regions, name);
   ASSERT_GE(row, 0) << name;
   ClickControl(FormFindControlByTag(choice.currentForm, "REGIONLIST"), row);
   region = choice.regions[static_cast<size_t>(row)].player;
@@ -235,7 +235,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ASSERT_NE(at, files.end());
   // Its row tells the scenario it was saved from, as the new game's list
   // names it.
-  const std::string channelTitle = s.gameChoice.scenarios[static_cast<size_t>(RowOf(s.gameChoice.scenarios, "Channel"))].title;
+  const std::string channelTitle = s.gameChoice.scenarios[static_cast<size_t>(ScenarioRowOf(s.gameChoice.scenarios, "Channel"))].title;
   Control* fileList = FormFindControlByTag(s.gameFile.currentForm, "FILELIST");
   EXPECT_EQ(RowIndexWithText(fileList, saved), -1) << "not the name alone";
   bool told = false;
@@ -283,7 +283,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ASSERT_STREQ(menu.shownPage, "GAME_SS3");
   EXPECT_EQ(menu.saveDialog.Name(), oldName);
   ClickControl(FormFindControlByTag(menu.saveDialog.currentForm, "FILENAME"), -1);
-  Type(probe.c_str());
+  TypeText(probe.c_str());
   EXPECT_EQ(menu.saveDialog.Name(), probe) << "typed over " << oldName;
   // Return in the field saves as the Save button does.
   plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkReturn, 0);
@@ -524,7 +524,7 @@ TEST(FrontEndPlay, ASaveKeepsItsLeaderAfterAnotherGameAndInAFreshProgram) {
     for (int press = 0; press < 3 && !(menu.currentForm && menu.currentForm->parent); ++press) Key(plat::kVkEscape);
     ClickControl(FormFindControlByTag(menu.buttons.currentForm, "SAVEBUT"), -1);
     ClickControl(FormFindControlByTag(menu.saveDialog.currentForm, "FILENAME"), -1);
-    Type("Again");
+    TypeText("Again");
     ClickControl(FormFindControlByTag(menu.saveDialog.currentForm, "OKSAVE"), -1);
     const auto again = std::make_unique<World>();
     ASSERT_EQ(ReadSavGamePart(nullptr, *again, "Again"), plat::kOk);

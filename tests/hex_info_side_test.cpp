@@ -42,7 +42,7 @@
 
 namespace {
 
-std::string TextOf(Control* part, int32_t id) {
+std::string TextById(Control* part, int32_t id) {
   const Control* c = FormFindControlById(part, id);
   return c ? c->text : "(none)";
 }
@@ -110,10 +110,10 @@ TEST(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) 
   Control* pointedPart = FormFindControlByTag(form, "CPAR1");
   ASSERT_TRUE(selectedPart && pointedPart);
   EXPECT_FALSE(selectedPart->Hidden() || pointedPart->Hidden());
-  EXPECT_EQ(TextOf(selectedPart, 1), LookupLocalizedName(w, w.players[selectedOwner]));
-  EXPECT_EQ(TextOf(pointedPart, 1), LookupLocalizedName(w, w.players[pointedOwner]));
+  EXPECT_EQ(TextById(selectedPart, 1), LookupLocalizedName(w, w.players[selectedOwner]));
+  EXPECT_EQ(TextById(pointedPart, 1), LookupLocalizedName(w, w.players[pointedOwner]));
   for (Control* part : {selectedPart, pointedPart})
-    for (int32_t bar : {4, 5}) EXPECT_NE(TextOf(part, bar).find(" %"), std::string::npos) << bar;
+    for (int32_t bar : {4, 5}) EXPECT_NE(TextById(part, bar).find(" %"), std::string::npos) << bar;
   // The selected hex carries nothing: its column gives the ground's bars.
   EXPECT_EQ(s.hexInfoPopup.columns[0]->firstChild, s.hexInfoPopup.plainPanels[0].currentForm);
   EXPECT_EQ(s.hexInfoPopup.plainPanels[0].id, static_cast<intptr_t>(w.gameState.currentHex.cellIndex));
@@ -165,11 +165,11 @@ TEST(HexInfoSide, TheHexMenuGivesTheCapitalThePeopleTheSideColumnGives) {
     plat::CriticalSectionLock lock(g_simulationLock);
     shown = HexPeopleText(w, w.cells[w.gameState.currentHex.cellIndex]);
   }
-  for (int i = 0; i < 1000 && TextOf(selectedPart, 3) != shown; ++i) {
+  for (int i = 0; i < 1000 && TextById(selectedPart, 3) != shown; ++i) {
     SampleGame::Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const std::string column = TextOf(selectedPart, 3);
+  const std::string column = TextById(selectedPart, 3);
   // A capital of a million and more: the settlement's people count, not
   // only its ground's.
   EXPECT_GE(column.size(), 9u) << column;

@@ -45,11 +45,11 @@ namespace {
 
 // The local player's e-mails as the list keeps them (newest first), with
 // their days.
-struct Mail {
+struct MailRow {
   uint32_t serial, day, flags;
 };
-std::vector<Mail> LocalMail(World& w) {
-  std::vector<Mail> mail;
+std::vector<MailRow> LocalMail(World& w) {
+  std::vector<MailRow> mail;
   WorldLockGuard hold(w, kLockMail);
   ListNode& head = w.messageLists[w.gameState.localPlayer];
   for (ListNode* node = head.next(); node && node != &head; node = node->next()) {
@@ -59,13 +59,13 @@ std::vector<Mail> LocalMail(World& w) {
   return mail;
 }
 
-std::vector<uint32_t> Serials(const std::vector<Mail>& mail) {
+std::vector<uint32_t> Serials(const std::vector<MailRow>& mail) {
   std::vector<uint32_t> serials;
-  for (const Mail& m : mail) serials.push_back(m.serial);
+  for (const MailRow& m : mail) serials.push_back(m.serial);
   return serials;
 }
 
-std::vector<uint32_t> Rows(const MailList& page) {
+std::vector<uint32_t> ListedSerials(const MailList& page) {
   std::vector<uint32_t> rows;
   for (Control* r = ListNextRow(page.list, nullptr); r; r = ListNextRow(page.list, r))
     rows.push_back(static_cast<uint32_t>(r->id));
@@ -131,9 +131,9 @@ TEST(MailboxPlay, DayMailDocksAndTheTurnEndSparesTheSelectedAndOpenMessages) {
   // A row for each of the local player's e-mails, newest first.
   MailList& page = s.mailList;
   ASSERT_NE(page.list, nullptr);
-  std::vector<Mail> mail = LocalMail(w);
+  std::vector<MailRow> mail = LocalMail(w);
   ASSERT_GE(mail.size(), 4u) << "twenty days bring mail";
-  EXPECT_EQ(Rows(page), Serials(mail));
+  EXPECT_EQ(ListedSerials(page), Serials(mail));
 
   // The oldest selected, the next oldest open; everything else old goes.
   const uint32_t selected = mail.back().serial, open = mail[mail.size() - 2].serial;
@@ -142,7 +142,7 @@ TEST(MailboxPlay, DayMailDocksAndTheTurnEndSparesTheSelectedAndOpenMessages) {
   s.emailPopup.Popup(static_cast<int32_t>(open), nullptr);
   ASSERT_EQ(s.emailPopup.Shown(), open);
   std::vector<uint32_t> old;
-  for (const Mail& m : mail)
+  for (const MailRow& m : mail)
     if (m.day + 1 <= w.gameState.currentDay && m.serial != selected && m.serial != open && !(m.flags & kMessageKept))
       old.push_back(m.serial);
   ASSERT_FALSE(old.empty());
@@ -153,7 +153,7 @@ TEST(MailboxPlay, DayMailDocksAndTheTurnEndSparesTheSelectedAndOpenMessages) {
   const std::vector<uint32_t> left = Serials(mail);
   for (uint32_t serial : {selected, open}) EXPECT_NE(std::find(left.begin(), left.end(), serial), left.end()) << serial;
   for (uint32_t serial : old) EXPECT_EQ(std::find(left.begin(), left.end(), serial), left.end()) << serial;
-  EXPECT_EQ(Rows(page), left) << "the list is rebuilt after the expiry";
+  EXPECT_EQ(ListedSerials(page), left) << "the list is rebuilt after the expiry";
   EXPECT_EQ(page.Selected(), selected);
   EXPECT_EQ(s.emailPopup.Shown(), open);
 
@@ -291,7 +291,7 @@ TEST(MailboxPlay, AnAnswerOpensTheDepartmentOrThePlaceItNames) {
 }
 
 // Pixels of the back buffer inside the rectangle that have the colour.
-int32_t PixelsOf(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, const plat::Rect& r,
+int32_t PixelsInRect(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, const plat::Rect& r,
                  uint32_t colour) {
   int32_t n = 0;
   for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, static_cast<int32_t>(height)); ++y)
@@ -335,10 +335,10 @@ TEST(MailboxPlay, TheMailboxShowsItsRowsDockedAndBesideTheMapWhileTheGameRuns) {
     // The mailbox's own fill round its frames (a map frame has none of
     // it), and the first row's subject in one of its inks.
     const int32_t area = (box.right - box.left) * (box.bottom - box.top);
-    EXPECT_GT(PixelsOf(pixels, width, height, box, kPanelFill), area / 10);
+    EXPECT_GT(PixelsInRect(pixels, width, height, box, kPanelFill), area / 10);
     const plat::Rect rowBox = ListRowScreenRect(s.mailList.list, first);
     int32_t ink = 0;
-    for (uint32_t colour : {0xFFFFFFFFu, 0xFFC8C8C8u, 0xFFFA3200u}) ink += PixelsOf(pixels, width, height, rowBox, colour);
+    for (uint32_t colour : {0xFFFFFFFFu, 0xFFC8C8C8u, 0xFFFA3200u}) ink += PixelsInRect(pixels, width, height, rowBox, colour);
     EXPECT_GT(ink, 20) << "the first row's subject is drawn";
     // The list runs down to the preview pane, or with none to the foot of
     // the mailbox; the pane ends inside it.
@@ -350,11 +350,11 @@ TEST(MailboxPlay, TheMailboxShowsItsRowsDockedAndBesideTheMapWhileTheGameRuns) {
     }
     // Nothing of the bare slot shows: the mailbox fills it.
     const plat::Rect column{Width(g_ui.rootForm) - 224, 0, Width(g_ui.rootForm), Height(g_ui.rootForm)};
-    EXPECT_EQ(PixelsOf(pixels, width, height, column, kSlotGreen), 0);
+    EXPECT_EQ(PixelsInRect(pixels, width, height, column, kSlotGreen), 0);
   }
 }
 
-std::string TextOf(const Control* c) {
+std::string StringText(const Control* c) {
   const auto* t = dynamic_cast<const StringControl*>(c);
   return t ? t->text : "";
 }
@@ -394,8 +394,8 @@ TEST(MailboxPlay, RowsNameTheirSenderReadWholeFillTheirBoxAndScroll) {
   for (uint32_t type : {9u, 17u, 35u, 9u, 17u, 35u, 10u, 9u}) deliver(type, 0);
   // The open mailbox takes the new mail up on its next polls, four a
   // second on the game's clock (a second of frames).
-  for (int i = 0; i < 60 && Rows(s.mailList).size() != LocalMail(w).size(); ++i) SampleGame::Pump();
-  ASSERT_EQ(Rows(s.mailList), Serials(LocalMail(w)));
+  for (int i = 0; i < 60 && ListedSerials(s.mailList).size() != LocalMail(w).size(); ++i) SampleGame::Pump();
+  ASSERT_EQ(ListedSerials(s.mailList), Serials(LocalMail(w)));
 
   MailListRow& row = s.mailListRow;
   // The row as the list draws it, under the lock its drawing takes.
@@ -404,12 +404,12 @@ TEST(MailboxPlay, RowsNameTheirSenderReadWholeFillTheirBoxAndScroll) {
     row.Fill(w, serial);
   };
   fill(report);
-  const std::string named = TextOf(row.flag);
+  const std::string named = StringText(row.flag);
   EXPECT_NE(named, "Unknown");
   EXPECT_EQ(static_cast<StringControl*>(row.flag)->textColour, g_uiOptions.playercolor[local]) << "our colours";
   s.emailPopup.Popup(static_cast<int32_t>(report), nullptr);
   SampleGame::Pump();
-  const std::string from = TextOf(FormFindControlByTag(s.emailPopup.currentForm, "SENTFROM"));
+  const std::string from = StringText(FormFindControlByTag(s.emailPopup.currentForm, "SENTFROM"));
   EXPECT_EQ(from.substr(0, named.size()), named) << "the pop-up says " << from;
   s.emailPopup.Close(0);
   fill(own);
@@ -420,7 +420,7 @@ TEST(MailboxPlay, RowsNameTheirSenderReadWholeFillTheirBoxAndScroll) {
   // words its pop-up uses, not a "Level" that reads as a sender.
   s.emailPopup.Popup(static_cast<int32_t>(own), nullptr);
   SampleGame::Pump();
-  const std::string weight = TextOf(FormFindControlByTag(s.emailPopup.currentForm, "LVLDESC"));
+  const std::string weight = StringText(FormFindControlByTag(s.emailPopup.currentForm, "LVLDESC"));
   EXPECT_FALSE(weight.empty());
   EXPECT_EQ(level->text, weight);
   s.emailPopup.Close(0);
@@ -435,8 +435,8 @@ TEST(MailboxPlay, RowsNameTheirSenderReadWholeFillTheirBoxAndScroll) {
   EXPECT_NE(body.find(RegionDisplayName(w, other)), std::string::npos) << body;
   EXPECT_NE(body.find(TreatyType(g_ruleTables.rTreatyTypes, kSharedSight)->name.get()), std::string::npos) << body;
   const uint32_t quiet = deliver(kShortage, 0);
-  for (int i = 0; i < 60 && Rows(s.mailList).size() != LocalMail(w).size(); ++i) SampleGame::Pump();
-  ASSERT_EQ(Rows(s.mailList).front(), quiet);
+  for (int i = 0; i < 60 && ListedSerials(s.mailList).size() != LocalMail(w).size(); ++i) SampleGame::Pump();
+  ASSERT_EQ(ListedSerials(s.mailList).front(), quiet);
   ListSetSelection(0, s.mailList.list, static_cast<int32_t>(treaty), 0);
   s.emailPopup.Popup(static_cast<int32_t>(treaty), nullptr);
   SampleGame::Pump();
@@ -446,7 +446,7 @@ TEST(MailboxPlay, RowsNameTheirSenderReadWholeFillTheirBoxAndScroll) {
   SampleGame::ClickControl(FormFindControlByTag(s.emailPopup.currentForm, "UP"));
   SampleGame::Pump();
   ASSERT_EQ(s.emailPopup.Shown(), quiet);
-  EXPECT_TRUE(label->Hidden()) << "no label is left of the last message: " << TextOf(label);
+  EXPECT_TRUE(label->Hidden()) << "no label is left of the last message: " << StringText(label);
   s.emailPopup.Close(0);
 
   // Whole rows down to the foot of the box, and the wheel moves them.

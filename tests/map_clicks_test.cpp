@@ -231,7 +231,7 @@ TEST_F(SampleMapClicks, AClickSelectsTheLoneOwnUnitAndAClickTwoHexesAwayOrdersIt
 }
 
 // The row of the unit in a list, counted from 0; -1 for none.
-int RowOf(const ListBoxControl* list, uint32_t unitId) {
+int UnitRowOf(const ListBoxControl* list, uint32_t unitId) {
   int n = 0;
   for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
     if (static_cast<uint32_t>(ListRowValue(row)) == unitId) return n;
@@ -268,9 +268,9 @@ TEST_F(SampleMapClicks, TheUnitPanelListsTheClickedUnitsAndAPickedTankWalksThree
   ASSERT_TRUE(PointOn(from, x, y));
   SampleGame::Click(x, y);
   EXPECT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.mapScreen.units.currentForm) << "MAP1_ss4 is shown";
-  EXPECT_GE(RowOf(s.mapScreen.units.list, tank), 0) << "MAP1_ss4 lists the hex's units";
+  EXPECT_GE(UnitRowOf(s.mapScreen.units.list, tank), 0) << "MAP1_ss4 lists the hex's units";
   ASSERT_NE(StackList().currentForm->parent, nullptr) << "more than one unit: the stack list opens";
-  const int row = RowOf(StackList().list, tank);
+  const int row = UnitRowOf(StackList().list, tank);
   ASSERT_GE(row, 0);
   SampleGame::ClickControl(StackList().list, row);
   {
@@ -345,7 +345,7 @@ TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
   ASSERT_TRUE(SampleGame::PointOn(port, x, y));
   SampleGame::Click(x, y);
   if (StackList().currentForm && StackList().currentForm->parent) {
-    const int row = RowOf(StackList().list, ship);
+    const int row = UnitRowOf(StackList().list, ship);
     ASSERT_GE(row, 0) << "the port's stack list holds the ship";
     SampleGame::ClickControl(StackList().list, row);
   }
@@ -389,7 +389,7 @@ TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
     ASSERT_EQ(selected.size(), 1u) << "the click selects the ship";
     EXPECT_EQ(selected[0]->id, ship);
   }
-  EXPECT_GE(RowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
+  EXPECT_GE(UnitRowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
 }
 
 TEST_F(SampleMapClicks, AClickOnTheMarkOverAUnitsBarPicksTheUnitsHex) {

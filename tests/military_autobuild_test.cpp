@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int32_t kProductionPage = 5;
+constexpr int32_t kAutobuildProductionPage = 5;
 
 // Pixels of the control's rectangle in the frame as light as its text.
 int LitPixels(const std::vector<uint32_t>& frame, uint32_t width, const Control* c) {
@@ -92,7 +92,7 @@ TEST(MilitaryAutoBuild, TheProductionPagesSwitchReachesTheSimulationCopy) {
   const Control* landFigure = FormFindControlByTag(s.militaryCapacitySide->currentForm, "LAND");
   EXPECT_GT(land, 0);
   EXPECT_EQ(landFigure->text, std::to_string(land));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
+  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kAutobuildProductionPage));
   ASSERT_NE(s.unitProduction->currentForm->parent, nullptr) << "MILITARY1_ss1 is shown";
   SampleGame::ClickControl(FormFindControlByTag(s.unitProduction->currentForm, "AUTOBUILD"));
   EXPECT_TRUE(FormFindControlByTag(s.unitProduction->currentForm, "AUTOBUILD")->Selected());

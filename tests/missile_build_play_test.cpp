@@ -59,7 +59,7 @@ constexpr int32_t kSampleSilo = 4011;
 // A guard only: the waits end on the game's state.
 constexpr int kMostDays = 30;
 
-int RowOf(const ListBoxControl* list, int32_t id) {
+int ClassRowOf(const ListBoxControl* list, int32_t id) {
   int n = 0;
   for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
     if (row->id == id) return n;
@@ -116,7 +116,7 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
   SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
   WmdFilterPanel& designs = s.wmdFilter;
-  const int row = RowOf(designs.list, kTacticalMissile);
+  const int row = ClassRowOf(designs.list, kTacticalMissile);
   ASSERT_GE(row, 0) << "the build list offers the tactical missile";
   // Picked in the stock pop-up, its figures, carriers and order options
   // read whole and apart.
@@ -192,7 +192,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
       << "the stores page and the pop-up show one capacity";
 
   WmdFilterPanel& designs = s.wmdFilter;
-  const int row = RowOf(designs.list, kTacticalMissile);
+  const int row = ClassRowOf(designs.list, kTacticalMissile);
   ASSERT_GE(row, 0) << "the build list offers the tactical missile";
   SampleGame::ClickControl(designs.list, row);
   float treasury = 0.0f;
@@ -259,7 +259,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   Screen& facilities = *s.facilityScreen;
   auto* facilList = TagAs<ListBoxControl>(facilities.currentForm, "FACILLIST");
   ASSERT_NE(facilList, nullptr);
-  const int siloRow = RowOf(facilList, static_cast<int32_t>(siloId));
+  const int siloRow = ClassRowOf(facilList, static_cast<int32_t>(siloId));
   ASSERT_GE(siloRow, 0) << "the facilities page lists the silo";
   SampleGame::ClickControl(facilList, siloRow);
   SampleGame::ClickControl(FormFindControlByTag(facilities.currentForm, "DEPLOY"));
@@ -268,7 +268,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   auto besideList = [&](const char* tag) { return TagAs<ListBoxControl>(beside.currentForm, tag); };
   const int stockRow = RowOfFinished(besideList("STOREDLIST"), kTacticalMissile, &stock);
   ASSERT_GE(stockRow, 0) << "MAP1_ss8c2 lists the missile in stock";
-  EXPECT_GE(RowOf(besideList("LIST1"), static_cast<int32_t>(aboard)), 0) << "and the silo's missile beside it";
+  EXPECT_GE(ClassRowOf(besideList("LIST1"), static_cast<int32_t>(aboard)), 0) << "and the silo's missile beside it";
 
   // Rows that open their unit on a double click: the stock row opens its
   // stock view, whose deployment panel (the stock waits in reserve by the
@@ -291,7 +291,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   for (const auto& o : opening) {
     ListBoxControl* list = o.list();
     ASSERT_NE(list, nullptr) << o.what;
-    const int row = RowOf(list, static_cast<int32_t>(o.unit));
+    const int row = ClassRowOf(list, static_cast<int32_t>(o.unit));
     ASSERT_GE(row, 0) << o.what << " is listed";
     SampleGame::DoubleClickControl(list, row);
     ASSERT_NE(o.opens.currentForm->parent, nullptr) << o.what << " opens its unit";
@@ -341,7 +341,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   }
   ASSERT_NE(target, 0u) << "one is still there once the war has begun";
   ASSERT_NO_FATAL_FAILURE(OpenSiloPanel(siloHex));
-  int missileRow = RowOf(s.siloSidePanel.list, static_cast<int32_t>(aboard));
+  int missileRow = ClassRowOf(s.siloSidePanel.list, static_cast<int32_t>(aboard));
   ASSERT_GE(missileRow, 0) << "the silo lists its missile";
   SampleGame::ClickControl(s.siloSidePanel.list, missileRow);
   SampleGame::ClickControl(FormFindControlByTag(s.siloMissileTarget.currentForm, "TARGET"));
@@ -349,7 +349,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   ASSERT_TRUE(SampleGame::PointOn(target, x, y));
   SampleGame::Click(x, y);
   ASSERT_NO_FATAL_FAILURE(OpenSiloPanel(siloHex));
-  missileRow = RowOf(s.siloSidePanel.list, static_cast<int32_t>(aboard));
+  missileRow = ClassRowOf(s.siloSidePanel.list, static_cast<int32_t>(aboard));
   ASSERT_GE(missileRow, 0);
   SampleGame::ClickControl(s.siloSidePanel.list, missileRow);
   SampleGame::ClickControl(FormFindControlByTag(s.siloSidePanel.currentForm, "LAUNCH"));

@@ -92,7 +92,7 @@ struct Runner {
 };
 
 // The program runs its frames until the condition holds (a minute at most).
-bool PumpUntil(const std::function<bool()>& condition) {
+bool PumpUntilOrMinute(const std::function<bool()>& condition) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -107,7 +107,7 @@ std::string StatusOf(Screen& screen) { return ShownText(screen.currentForm, "STA
 // The screen's form is the one its host shows.
 bool OnTheScreen(const Screen& screen) { return screen.host && screen.host->firstChild == screen.currentForm; }
 
-bool Shown(Screen& screen, const char* tag) {
+bool TagShown(Screen& screen, const char* tag) {
   const Control* c = FormFindControlByTag(screen.currentForm, tag);
   return c && !(c->state & kStateHidden);
 }
@@ -229,15 +229,15 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   // status says the start waits for nobody. Its clicks then take the region
   // round to none again.
   const std::string alone = "PLAYER (host): no region\n";
-  ASSERT_TRUE(PumpUntil([&] { return RowsText(lobby) == alone; })) << RowsText(lobby);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == alone; })) << RowsText(lobby);
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-  ASSERT_TRUE(PumpUntil([&] { return RowsText(lobby) != alone; }));
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != alone; }));
   EXPECT_EQ(StatusOf(lobby), "Waiting for players to join; Start begins without them.") << RowsText(lobby);
-  EXPECT_TRUE(Shown(lobby, "START"));
+  EXPECT_TRUE(TagShown(lobby, "START"));
   for (int click = 0; click < kMaxPlayers && RowsText(lobby) != alone; ++click) {
     const std::string before = RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-    ASSERT_TRUE(PumpUntil([&] { return RowsText(lobby) != before; })) << before;
+    ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != before; })) << before;
   }
 
   const std::string game = plat::DataRoot();  // this program's copy: the runner may write there
@@ -250,18 +250,18 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Runner joiner(row.folder, {"--join", address, "--days", "1"}, dir.path() + "/" + row.name);
-    ASSERT_TRUE(PumpUntil([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
+    ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
         << FileText(joiner.err);
     // One come after a refusal: the status says what the start waits for.
     if (row.alike) {
       EXPECT_EQ(StatusOf(lobby), "Give each player a region: click your own row.");
     }
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
-    ASSERT_TRUE(PumpUntil([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
+    ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
         << FileText(joiner.err) << SlotsText();
     ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
     if (!row.alike) {
-      ASSERT_TRUE(PumpUntil([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
+      ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
       EXPECT_NE(joiner.code, 0);
       const std::string said = FileText(joiner.err);
       EXPECT_NE(said.find("the host refused this player: its files differ from the host's (Sync Error: Mismatched SCN "
@@ -269,33 +269,33 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
                           "(INI\\*.CSV"),
                 std::string::npos)
           << said;
-      ASSERT_TRUE(PumpUntil([&] { return ListRows(lobby, "SLOTS") == 1; }));
+      ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 1; }));
       const std::string status = StatusOf(lobby);
       EXPECT_NE(status.find("plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: "
                             "Scenario\\Channel.GMC"),
                 std::string::npos)
           << status;
-      EXPECT_FALSE(Shown(lobby, "START"));
+      EXPECT_FALSE(TagShown(lobby, "START"));
       EXPECT_TRUE(g_netSession.inSession.load()) << "the host's lobby goes on";
     } else {
       // The status says what the start waits for, the rows who is who.
       const auto says = [&](const std::string& status, const std::string& rows) {
-        return PumpUntil([&] { return (StatusOf(lobby) == status && RowsText(lobby) == rows) || joiner.Status() >= 0; });
+        return PumpUntilOrMinute([&] { return (StatusOf(lobby) == status && RowsText(lobby) == rows) || joiner.Status() >= 0; });
       };
       EXPECT_TRUE(says("Give each player a region: click your own row.",
                        "PLAYER 1 (host): no region\nPLAYER 2: Westholm, ready\n"))
           << StatusOf(lobby) << "\n" << RowsText(lobby) << FileText(joiner.err);
-      EXPECT_FALSE(Shown(lobby, "START"));
+      EXPECT_FALSE(TagShown(lobby, "START"));
       // The host takes a region too, not the joiner's; then the game may start.
       ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
       EXPECT_TRUE(says("Every player is ready: press Start.", "PLAYER 1 (host): Eastmark\nPLAYER 2: Westholm, ready\n"))
           << StatusOf(lobby) << "\n" << RowsText(lobby) << FileText(joiner.err);
-      EXPECT_TRUE(Shown(lobby, "START"));
+      EXPECT_TRUE(TagShown(lobby, "START"));
       EXPECT_EQ(joiner.Status(), -1) << FileText(joiner.err);
       EXPECT_EQ(FileText(joiner.err).find("refused"), std::string::npos) << FileText(joiner.err);
       // The game offered again: the account of the last offer is not this one's.
       ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
-      EXPECT_FALSE(Shown(lobby, "START"));
+      EXPECT_FALSE(TagShown(lobby, "START"));
       EXPECT_EQ(StatusOf(lobby), "Checking that PLAYER 2 has the host's files.");
     }
   }
@@ -315,7 +315,7 @@ TEST_F(NetworkLobbyPlay, AJoinerAfterTheGameWasChosenReadsIt) {
   ASSERT_TRUE(OnTheScreen(lobby));
   const std::string chosen = "Game chosen: The Narrow Channel. ";
   const auto says = [&](const std::string& status) {
-    return PumpUntil([&] {
+    return PumpUntilOrMinute([&] {
       host.Serve();  // the host's main thread answers
       return StatusOf(lobby) == status;
     });
@@ -343,7 +343,7 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
   ASSERT_FALSE(other.empty()) << "the rule table has no such cell";
   Runner host(other, {"--host", "0", "--days", "1", "Channel"}, dir.path() + "/host");
   unsigned port = 0;
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpUntilOrMinute([&] {
     return std::sscanf(FileText(host.out).c_str(), "host port %u", &port) == 1 || host.Status() >= 0;
   }));
   ASSERT_NE(port, 0u) << FileText(host.err);
@@ -351,17 +351,17 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
   ClickControl(FormFindControlByTag(g_screens.connect->currentForm, "JOIN"));
   GameLobby& lobby = g_screens.gameLobby;
   ASSERT_TRUE(OnTheScreen(lobby));
-  ASSERT_TRUE(PumpUntil([] { return g_netSession.slotAssigned.load() != 0; }));
+  ASSERT_TRUE(PumpUntilOrMinute([] { return g_netSession.slotAssigned.load() != 0; }));
   // Ready for a region, and ready again once given it.
   ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpUntilOrMinute([&] {
     const int32_t own = g_netSession.localSlot;
     plat::CriticalSectionLock hold(g_netSession.slotLock);
     return !g_netSession.inSession || (own > 0 && own < kMaxPlayers && g_world.slotTable[own].region != 0);
   }));
   ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
   Screen& connect = *g_screens.connect;
-  ASSERT_TRUE(PumpUntil([&] { return OnTheScreen(connect); })) << FileText(host.err);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return OnTheScreen(connect); })) << FileText(host.err);
   const std::string status = StatusOf(connect);
   EXPECT_NE(status.find("The host refused this player: its files differ from the host's (Sync Error: Mismatched SCN "
                         "File.); the files: Scenario\\Channel.GMC"),

@@ -44,10 +44,10 @@
 namespace {
 
 // Westholm's main battle tanks.
-constexpr int32_t kSampleTankClass = 8;
+constexpr int32_t kOddsTankClass = 8;
 
 // A screen point over the hex inside the map pane, found by looking.
-bool PointOver(uint32_t hex, int32_t& x, int32_t& y) {
+bool PointOverHex(uint32_t hex, int32_t& x, int32_t& y) {
   MapView& view = *g_ui.mapView;
   CentreMapOnHex(view, hex);
   SampleGame::Pump();
@@ -60,7 +60,7 @@ bool PointOver(uint32_t hex, int32_t& x, int32_t& y) {
   return false;
 }
 
-int Rows(const ListBoxControl* list) {
+int RowCount(const ListBoxControl* list) {
   int n = 0;
   for (const Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row)) ++n;
   return n;
@@ -95,7 +95,7 @@ TEST(OddsAndSettlements, TheTanksOddsAgainstAForeignHexAndWestholmsSettlementsBy
     w.scenario.head.gameFlags &= ~kGameFlagFog;
     uint32_t from = 0;
     for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-      if (u->owner == local && u->classIndex == kSampleTankClass && IsUnitLive(*u)) {
+      if (u->owner == local && u->classIndex == kOddsTankClass && IsUnitLive(*u)) {
         AddUnitRef(s.SelectionList(), *u);
         if (!from) from = MakeHexPos(u->x, u->y);
       }
@@ -118,12 +118,12 @@ TEST(OddsAndSettlements, TheTanksOddsAgainstAForeignHexAndWestholmsSettlementsBy
   ASSERT_TRUE(s.combatOdds.currentForm && s.combatOdds.currentForm->parent) << "MAP3 in the side column";
 
   int32_t x = 0, y = 0;
-  ASSERT_TRUE(PointOver(target, x, y));
+  ASSERT_TRUE(PointOverHex(target, x, y));
   SampleGame::Post(plat::kWmMouseMove, 0, x, y);
   SampleGame::Pump();
   EXPECT_EQ(PackHex(w.gameState.viewHex.x, w.gameState.viewHex.y), target);
-  EXPECT_GT(Rows(s.combatOdds.attackers), 0);
-  EXPECT_GT(Rows(s.combatOdds.defenders), 0);
+  EXPECT_GT(RowCount(s.combatOdds.attackers), 0);
+  EXPECT_GT(RowCount(s.combatOdds.defenders), 0);
   // The units' names read whole in the pop-up's narrow lists.
   for (ListBoxControl* side : {s.combatOdds.attackers, s.combatOdds.defenders})
     for (const Control* row = ListNextRow(side, nullptr); row; row = ListNextRow(side, row))

@@ -30,7 +30,7 @@
 
 namespace {
 
-std::string g_steps;
+std::string g_optionSteps;
 
 struct Path {
   bool inGame;
@@ -61,17 +61,17 @@ class OptionPagesTest : public ::testing::Test {
     std::memcpy(oldApp_, app, sizeof oldApp_);
     oldActions_ = g_optionPageActions;
     g_optionPageActions.saveRegistry = [] {
-      g_steps += "registry ";
+      g_optionSteps += "registry ";
       return plat::Succeeded(SaveRegistrySettings(g_app, g_netSession.identity, kSettingsKeyPath));
     };
-    g_optionPageActions.layoutOverlays = [] { g_steps += "overlays "; };
-    g_optionPageActions.applySideScreens = [] { g_steps += "sides "; };
+    g_optionPageActions.layoutOverlays = [] { g_optionSteps += "overlays "; };
+    g_optionPageActions.applySideScreens = [] { g_optionSteps += "sides "; };
     g_optionPageActions.setSoundVolume = [](int32_t muted, int32_t level) {
-      g_steps += "volume" + std::to_string(muted) + ":" + std::to_string(level) + " ";
+      g_optionSteps += "volume" + std::to_string(muted) + ":" + std::to_string(level) + " ";
     };
     oldBackground_ = g_ui.frontEndBackground;
     g_ui.frontEndBackground = &background_;
-    g_steps.clear();
+    g_optionSteps.clear();
   }
   void TearDown() override {
     g_ui.frontEndBackground = oldBackground_;
@@ -249,7 +249,7 @@ TEST_F(OptionPagesTest, WhatOkStoresReadsBackIntoTheSameControls) {
   }
   // The sound page applies its level and mute at once; a level of 10000
   // opens at the slider's top step, 21 cubed.
-  EXPECT_NE(g_steps.find("volume1:9261"), std::string::npos);
+  EXPECT_NE(g_optionSteps.find("volume1:9261"), std::string::npos);
 
   ResetUiOptions(g_uiOptions);
   AppObject loaded;
@@ -323,14 +323,14 @@ TEST_F(OptionPagesTest, ResetWritesTheDefaultsAndKeepsTheMachineSettings) {
     g_uiOptions.opsoundvol = 27;
     g_uiOptions.mapovlcolor = 0xFF123456;
     g_app.gamerezx = 800;
-    g_steps.clear();
+    g_optionSteps.clear();
     Screen* page = Open({inGame, "RESETBUT", nullptr});
     ASSERT_EQ(page, &g_screens.optionPages.reset);
     Press(*page, "OKPLAYER");
     EXPECT_EQ(FileText(dir_.path() + "/INI/Options.INI"), defaults);
     EXPECT_EQ(g_uiOptions.chatshowlines, 6);
     EXPECT_EQ(g_app.gamerezx, 800);
-    EXPECT_EQ(g_steps, "overlays sides ");
+    EXPECT_EQ(g_optionSteps, "overlays sides ");
     EXPECT_EQ(inGame ? Shown(Panel(true)) : Shown(&background_),
               inGame ? static_cast<Screen*>(&g_screens.gameMenu.buttons) : g_screens.optionsMenu.get());
   }

@@ -31,7 +31,7 @@
 namespace {
 
 // Clicks the region's row of the department's list (scrolled into view).
-void PickRegion(DiplomacyScreen& d, int32_t region) {
+void PickRegionRow(DiplomacyScreen& d, int32_t region) {
   int row = 0;
   for (Control* r = ListNextRow(d.regionList, nullptr); r; r = ListNextRow(d.regionList, r), ++row) {
     if (r->id != region) continue;
@@ -71,7 +71,7 @@ TEST(RegionPanelsPlay, EastmarksFlagNeutralityAndTradeRefusalsReachTheSimulation
 
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   ASSERT_NE(s.diplomacyScreen.regionList, nullptr);
-  PickRegion(s.diplomacyScreen, eastmark);
+  PickRegionRow(s.diplomacyScreen, eastmark);
   Screen& panel = *s.regionRelations;
   ASSERT_NE(panel.currentForm, nullptr);
   ASSERT_FALSE(panel.currentForm->Hidden());

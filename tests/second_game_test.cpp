@@ -116,7 +116,7 @@ TEST_F(SecondGame, AGameStoppedWithADeploymentPendingLeavesTheNextToDeployAsAFre
 // state, in its lists, its buttons or on the screen.
 namespace {
 
-constexpr int32_t kFarm = 4016;  // the sample's farm, an industry without prerequisites
+constexpr int32_t kSampleFarm = 4016;  // the sample's farm, an industry without prerequisites
 
 int ListRowWithId(const ListBoxControl* list, int32_t id) {
   int n = 0;
@@ -217,13 +217,13 @@ TEST(SecondGamePlay, GameBOpensOnNoneOfGameAsScreens) {
   // placement's panel over it.
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    DesignRow(w, w.gameState.localPlayer)[kFarm] |= 1;
+    DesignRow(w, w.gameState.localPlayer)[kSampleFarm] |= 1;
   }
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
   SampleGame::ClickControl(FormFindControlByTag(s.mapScreen.currentForm, "UPGRADEBUT"));
   ASSERT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.mapScreen.buildList.currentForm);
   SampleGame::ClickControl(FormFindControlById(s.mapScreen.buildList.currentForm, 3));
-  const int row = ListRowWithId(s.mapScreen.buildList.list, kFarm + 1000);
+  const int row = ListRowWithId(s.mapScreen.buildList.list, kSampleFarm + 1000);
   ASSERT_GE(row, 0) << "the industry page lists the farm";
   Control* placementPanel = s.mapScreen.facilityUpgrade.currentForm;
   const auto placing = [&] {

@@ -360,7 +360,7 @@ void OpenTheBasePanelsPages(uint32_t baseHex) {
 // busy machine or a sanitizer runs it: the ten minutes only keep a broken
 // game from hanging the run.
 template <typename Shown>
-void PumpUntil(Shown shown) {
+void PumpUntilShown(Shown shown) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
   while (!shown() && std::chrono::steady_clock::now() < deadline) {
     SampleGame::Pump();
@@ -459,7 +459,7 @@ TEST(ShownTextsPlay, ACampaignStepsEndAndItsSavesReadWholeAt1024x768) {
     g_world.gameState.endDay = g_world.gameState.currentDay;
   }
   SetGameSpeed(g_world.gameState, 4);
-  PumpUntil([&] { return ShownScreen(*s.endGamePreview); });
+  PumpUntilShown([&] { return ShownScreen(*s.endGamePreview); });
   ASSERT_TRUE(ShownScreen(*s.endGamePreview)) << "holding out wins";
   ExpectShownTextsWhole("the won game's notice");
 

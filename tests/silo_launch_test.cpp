@@ -68,7 +68,7 @@ namespace {
 
 constexpr int32_t kCruiseMissile = 39;
 // A guard only: the waits end on the game's state.
-constexpr int kMostDays = 10;
+constexpr int kMostLaunchDays = 10;
 
 uint32_t AboardCarrierOf(uint32_t unit) {
   plat::CriticalSectionLock lock(g_simulationLock);
@@ -144,7 +144,7 @@ class SiloLaunch : public ::testing::Test {
   void SetUp() override {
     plat::SetGameFloatMode();
     ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));
-    ASSERT_NO_FATAL_FAILURE(LoadAMissile(&siloHex, &missile, kMostDays));
+    ASSERT_NO_FATAL_FAILURE(LoadAMissile(&siloHex, &missile, kMostLaunchDays));
   }
   // The nearest foreign facility within the missile's reach (or beyond it),
   // its region at war with Kessaria: its hex and class.
@@ -206,8 +206,8 @@ TEST_F(SiloLaunch, ALaunchAtAForeignFacilityInReachStrikesItAndTheMapShowsWhere)
   EXPECT_EQ(OrdersPostedSince(before, missile), FiveLaunchOrders(missile, target));
 
   // Kessaria sees the strike where it lands; its mail says nothing of it.
-  SampleGame::PlayUntil(kMostDays, [&] { return StrikeMarks::At(target); });
-  ASSERT_TRUE(StrikeMarks::At(target)) << "the map shows the strike within " << kMostDays << " days";
+  SampleGame::PlayUntil(kMostLaunchDays, [&] { return StrikeMarks::At(target); });
+  ASSERT_TRUE(StrikeMarks::At(target)) << "the map shows the strike within " << kMostLaunchDays << " days";
   EXPECT_TRUE(Weakened(facility)) << "the facility struck loses strength";
   EXPECT_EQ(LaunchGivenUp(missile), false) << "the launch was not given up";
   EXPECT_FALSE(StrikeMailed()) << "the striker's mail tells of the strike";
@@ -268,7 +268,7 @@ TEST_F(SiloLaunch, AMissileAimedAtAForeignCapitalIsLaunchedFromTheLaunchPageThro
   // The sample's Cruise missile reaches a foreign capital; Kessaria keeps
   // two beside its silo.
   uint32_t cruise = 0;
-  ASSERT_NO_FATAL_FAILURE(LoadAMissile(&siloHex, &cruise, kMostDays, kCruiseMissile));
+  ASSERT_NO_FATAL_FAILURE(LoadAMissile(&siloHex, &cruise, kMostLaunchDays, kCruiseMissile));
   int32_t cell = -1;
   const int32_t region = ForeignCapital(siloHex, ReachOf(cruise), true, &cell);
   ASSERT_NE(region, 0) << "a foreign capital in the Cruise missile's reach";
@@ -304,7 +304,7 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
   EXPECT_TRUE(OrdersPostedSince(before, missile).empty()) << "nothing goes";
 
   uint32_t cruise = 0;
-  ASSERT_NO_FATAL_FAILURE(LoadAMissile(&siloHex, &cruise, kMostDays, kCruiseMissile));
+  ASSERT_NO_FATAL_FAILURE(LoadAMissile(&siloHex, &cruise, kMostLaunchDays, kCruiseMissile));
   ASSERT_GE(ReachOf(cruise), ReachOf(missile));
   const StrikeMarks marks;
   before.Restart();
@@ -312,7 +312,7 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
   EXPECT_EQ(ShownText(s.launchPanel.currentForm, "REACH"), "1 missile ordered to launch") << "the code is given";
   EXPECT_EQ(OrdersPostedSince(before, cruise), FiveLaunchOrders(cruise, capital));
   EXPECT_TRUE(OrdersPostedSince(before, missile).empty());
-  SampleGame::PlayUntil(kMostDays, [&] { return StrikeMarks::At(capital); });
+  SampleGame::PlayUntil(kMostLaunchDays, [&] { return StrikeMarks::At(capital); });
   EXPECT_TRUE(StrikeMarks::At(capital)) << "the map shows the strike";
 }
 
@@ -368,9 +368,9 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
         << "no forces at war with it in reach of it";
     return !inFlight();
   };
-  SampleGame::PlayUntil(kMostDays, struck);
+  SampleGame::PlayUntil(kMostLaunchDays, struck);
   plat::CriticalSectionLock lock(g_simulationLock);
-  EXPECT_FALSE(inFlight()) << "the missile strikes within " << kMostDays << " days";
+  EXPECT_FALSE(inFlight()) << "the missile strikes within " << kMostLaunchDays << " days";
   const UnitRecord* hit = FindUnitById(w, target);
   EXPECT_TRUE(!hit || (hit->unitFlags & kUnitGone) || hit->strength < before) << "the unit loses strength";
 }
@@ -453,11 +453,11 @@ TEST_F(SiloLaunch, ALaunchFromTheSiloPopupAtAFacilityInReachStrikesItAndTheNewsA
   EXPECT_EQ(OrdersPostedSince(before, missile), FiveLaunchOrders(missile, target));
   SampleGame::ClickControl(FormFindControlByTag(s.siloPopup.currentForm, "CLOSEBUT"));
 
-  SampleGame::PlayUntil(kMostDays, [&] { return StrikeMarks::At(target); });
+  SampleGame::PlayUntil(kMostLaunchDays, [&] { return StrikeMarks::At(target); });
   EXPECT_EQ(LaunchGivenUp(missile), false) << "the launch was not given up";
   const std::vector<uint32_t> aboard = StockAboard(silo);
   EXPECT_EQ(std::find(aboard.begin(), aboard.end(), missile), aboard.end()) << "the missile left the silo";
-  EXPECT_TRUE(StrikeMarks::At(target)) << "the map shows the strike within " << kMostDays << " days";
+  EXPECT_TRUE(StrikeMarks::At(target)) << "the map shows the strike within " << kMostLaunchDays << " days";
   EXPECT_TRUE(Weakened(facility)) << "the facility struck loses strength";
   EXPECT_FALSE(StrikeMailed()) << "the striker's mail tells of the strike";
 }

@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr int32_t kSampleTankClass = 8;
-constexpr uint32_t kWalkDays = 3;
+constexpr int32_t kStandingTankClass = 8;
+constexpr uint32_t kStandingWalkDays = 3;
 
 struct Walker {
   uint32_t id = 0, at = 0;
@@ -64,7 +64,7 @@ TEST(StandingOrdersPlay, TwoTanksTakeTacticTwoThroughThePanelAndStillReachTheirH
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     const HexMapShape shape = MapShape(w);
-    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kSampleTankClass)) tanks.push_back({u->id, MakeHexPos(u->x, u->y)});
+    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kStandingTankClass)) tanks.push_back({u->id, MakeHexPos(u->x, u->y)});
     ASSERT_GE(tanks.size(), 2u);
     size_t best = 1;
     for (size_t i = 2; i < tanks.size(); ++i)
@@ -124,7 +124,7 @@ TEST(StandingOrdersPlay, TwoTanksTakeTacticTwoThroughThePanelAndStillReachTheirH
     }
     return true;
   };
-  PlayDaysUntil(kWalkDays, done);
+  PlayDaysUntil(kStandingWalkDays, done);
   plat::CriticalSectionLock lock(g_simulationLock);
   for (const Walker& t : tanks) {
     const UnitRecord* u = FindUnitById(w, t.id);

@@ -24,7 +24,7 @@
 
 namespace {
 
-PolledInput g_pointer;
+PolledInput g_idlePointer;
 
 void Pump() {
   plat::Message msg;
@@ -37,7 +37,7 @@ TEST(StartMenuIdle, SplashClicksQuitQuestionTooltipsAndFramePacing) {
   plat::SetClockSource(&clock);
   const std::string oldRoot = plat::DataRoot();
   plat::SetDataRoot(PrivateGameRoot());
-  GlobalGuard poll(g_uiInput.poll, +[] { return g_pointer; });
+  GlobalGuard poll(g_uiInput.poll, +[] { return g_idlePointer; });
   PrepareWholeProgram();
   ASSERT_EQ(InitApplication(g_app), 0);
   struct Restores {
@@ -72,8 +72,8 @@ TEST(StartMenuIdle, SplashClicksQuitQuestionTooltipsAndFramePacing) {
   const plat::Rect r = ControlAbsoluteRect(button);
   for (const char* tip : {"", "Settings of the game"}) {
     button->recordText = tip;
-    g_pointer = {}, Pump();
-    g_pointer = PolledInput{.x = (r.left + r.right) / 2, .y = (r.top + r.bottom) / 2}, Pump();
+    g_idlePointer = {}, Pump();
+    g_idlePointer = PolledInput{.x = (r.left + r.right) / 2, .y = (r.top + r.bottom) / 2}, Pump();
     g_ui.lastInputTick = plat::TickCount() - g_uiOptions.waittooltip - 1, Pump();
     EXPECT_EQ(g_ui.tooltipShown, *tip ? 1 : 0) << tip;
     if (*tip) {
@@ -81,7 +81,7 @@ TEST(StartMenuIdle, SplashClicksQuitQuestionTooltipsAndFramePacing) {
     }
   }
   button->recordText.clear();
-  g_pointer = {}, Pump();
+  g_idlePointer = {}, Pump();
 
   // A second of the idle menu on the game's clock: the frames come about
   // 60 a second, none is drawn again until the pointer moves.
@@ -91,7 +91,7 @@ TEST(StartMenuIdle, SplashClicksQuitQuestionTooltipsAndFramePacing) {
   for (const uint64_t end = plat::MonotonicMs() + 1000; plat::MonotonicMs() < end; ++frames) Pump();
   EXPECT_LE(frames, 62);
   EXPECT_EQ(g_ui.framesPresented, shown) << "an unchanged menu was drawn again";
-  g_pointer = PolledInput{.x = 5, .y = 5}, Pump();
+  g_idlePointer = PolledInput{.x = 5, .y = 5}, Pump();
   EXPECT_EQ(g_ui.framesPresented, shown + 1);
 
   plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);

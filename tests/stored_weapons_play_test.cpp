@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int32_t kSampleSilo = 4011;
+constexpr int32_t kStoredSampleSilo = 4011;
 constexpr int32_t kStoresPage = 2;
 
 // A stored missile of the local region standing by the silo, 0 for none.
@@ -54,7 +54,7 @@ uint32_t StoredMissileBy(const UnitRecord& silo) {
 }
 
 // Pixels of the rectangle in the frame as light as text.
-int LitPixels(const std::vector<uint32_t>& frame, uint32_t width, uint32_t height, const plat::Rect& r) {
+int LitPixelsIn(const std::vector<uint32_t>& frame, uint32_t width, uint32_t height, const plat::Rect& r) {
   int lit = 0;
   for (int32_t y = std::max(r.top, 0); y < r.bottom && y < static_cast<int32_t>(height); ++y)
     for (int32_t x = std::max(r.left, 0); x < r.right && x < static_cast<int32_t>(width); ++x)
@@ -88,7 +88,7 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
     SetGameSpeed(w.gameState, 0);
     region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
     region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-    UnitRecord* silo = OwnUnitOfClass(kSampleSilo);
+    UnitRecord* silo = OwnUnitOfClass(kStoredSampleSilo);
     ASSERT_NE(silo, nullptr) << "Kessaria owns a silo";
     siloId = silo->id;
     UnitRecord* missile = FindUnitById(w, StoredMissileBy(*silo));
@@ -115,10 +115,10 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
   uint32_t width = 0, height = 0;
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&frame, &width, &height), plat::kOk);
   const plat::Rect first = ListRowScreenRect(list, list->firstRow);
-  EXPECT_GT(LitPixels(frame, width, height, first), 0) << "the first stored row is drawn";
+  EXPECT_GT(LitPixelsIn(frame, width, height, first), 0) << "the first stored row is drawn";
   // With the pictured-list option (on by default) the row ends in its
   // class's picture, past the name.
-  EXPECT_GT(LitPixels(frame, width, height, plat::Rect{first.right - 36, first.top, first.right, first.bottom}), 4)
+  EXPECT_GT(LitPixelsIn(frame, width, height, plat::Rect{first.right - 36, first.top, first.right, first.bottom}), 4)
       << "the first stored row shows its class picture";
 
   // Its carrier badge is the picture of its kind, not a plain square.
@@ -161,7 +161,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
-    const UnitRecord* silo = OwnUnitOfClass(kSampleSilo);
+    const UnitRecord* silo = OwnUnitOfClass(kStoredSampleSilo);
     ASSERT_NE(silo, nullptr);
     siloId = silo->id;
     missile = StoredMissileBy(*silo);
@@ -188,7 +188,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
   uint32_t width = 0, height = 0;
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&frame, &width, &height), plat::kOk);
   for (const Control* row = stores.storedList->firstRow; row; row = ListNextRow(stores.storedList, row))
-    EXPECT_GT(LitPixels(frame, width, height, ListRowScreenRect(stores.storedList, row)), 0) << "row " << row->id;
+    EXPECT_GT(LitPixelsIn(frame, width, height, ListRowScreenRect(stores.storedList, row)), 0) << "row " << row->id;
   // Each row is the missile row, which gives its stock's count ("19x
   // Tactical Msl"): a name alone reads the same for a stock of 1 and of 19.
   for (const Control* row = stores.storedList->firstRow; row; row = ListNextRow(stores.storedList, row))

@@ -52,7 +52,7 @@ namespace fs = std::filesystem;
 
 // The characters as the window posts them for key presses (8 Backspace,
 // 13 Enter), then a frame.
-void Type(const std::string& keys) {
+void TypeKeys(const std::string& keys) {
   for (char c : keys)
     plat::PostWindowMessage(g_platform.mainWindow, plat::kWmChar, static_cast<plat::WParam>(static_cast<uint8_t>(c)), 0);
   PumpWholeProgram();
@@ -104,7 +104,7 @@ TEST(TypedFieldsPlay, TheEditorSetUpKeepsTheScenarioNameTypedIntoIt) {
     ASSERT_NE(field, nullptr);
     ClickControl(field);
     EXPECT_EQ(g_controls.edit, field) << "a click puts the field in edit";
-    Type(row.keys);
+    TypeKeys(row.keys);
     if (row.elsewhere) ClickControl(Tagged(form, row.elsewhere));
     ClickControl(Tagged(form, "OKBUT"));
     EXPECT_EQ(FieldText(g_world.gameState.scenarioName), row.saved);
@@ -138,7 +138,7 @@ TEST(TypedFieldsPlay, TheMailOptionsKeepTheDeleteDaysTypedIntoThem) {
     SCOPED_TRACE(row.name);
     SampleGame::ClickControl(days);
     EXPECT_EQ(g_controls.edit, days) << "a click puts the field in edit";
-    Type(row.keys);
+    TypeKeys(row.keys);
     SampleGame::ClickControl(Tagged(s.mailWindow.currentForm, "LABELBUT"));  // back to the list
     EXPECT_EQ(g_uiOptions.emaildeldays, row.kept);
     EXPECT_EQ(static_cast<StringControl*>(days)->GetInt(), row.kept);
@@ -197,7 +197,7 @@ TEST(TypedFieldsPlay, TheDealEditorSendsThePaymentCountTypedIntoIt) {
     ASSERT_FALSE(number->Hidden());
     SampleGame::ClickControl(number);
     EXPECT_EQ(g_controls.edit, number) << "a click puts the field in edit";
-    Type(row.keys);
+    TypeKeys(row.keys);
     SampleGame::ClickControl(FormFindControlByTag(editor.currentForm, "OFFERBUT"));
     ASSERT_EQ(popup.offer->offered.dealItems.size(), 1u);
     SampleGame::ClickControl(FormFindControlByTag(editor.currentForm, "NONE3"));  // nothing asked back

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int32_t kArmyBase = 4054, kUnderConstructionMode = 212;
+constexpr int32_t kArmyBaseClass = 4054, kUnderConstructionMode = 212;
 constexpr int kOrdered = 6;
 
 // The shown direct children of the control.
@@ -75,7 +75,7 @@ std::vector<uint32_t> UnitsBeingBuilt(int32_t classIndex) {
   return out;
 }
 
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
+bool HasId(const std::vector<uint32_t>& ids, uint32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -215,7 +215,7 @@ TEST(UnitListOrdersPlay, CancelAndRemoveStopAUnitBeingBuilt) {
       plat::CriticalSectionLock lock(g_simulationLock);
       SetGameSpeed(w.gameState, 0);
       for (const UnitRecord* u = w.units; u && !baseHex; u = u->next == w.units ? nullptr : u->next)
-        if (u->classIndex == kArmyBase && u->owner == w.gameState.localPlayer) baseHex = PackHex(u->x, u->y);
+        if (u->classIndex == kArmyBaseClass && u->owner == w.gameState.localPlayer) baseHex = PackHex(u->x, u->y);
     }
     ASSERT_NE(baseHex, 0u) << "Westholm has an army base";
     SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
@@ -242,7 +242,7 @@ TEST(UnitListOrdersPlay, CancelAndRemoveStopAUnitBeingBuilt) {
     {
       plat::CriticalSectionLock lock(g_simulationLock);
       for (uint32_t id : UnitsBeingBuilt(cls))
-        if (!Contains(before, id)) ordered.push_back(id);
+        if (!HasId(before, id)) ordered.push_back(id);
     }
     ASSERT_EQ(ordered.size(), static_cast<size_t>(kOrdered)) << "the units ordered are being built";
 
@@ -285,8 +285,8 @@ TEST(UnitListOrdersPlay, CancelAndRemoveStopAUnitBeingBuilt) {
       plat::CriticalSectionLock lock(g_simulationLock);
       SetGameSpeed(w.gameState, 0);
       const UnitRecord* u = FindUnitById(w, stopped);
-      const bool building = Contains(UnitsBeingBuilt(cls), stopped);
-      const bool listed = Contains(UnitListUnits(w, 0, 2), stopped);
+      const bool building = HasId(UnitsBeingBuilt(cls), stopped);
+      const bool listed = HasId(UnitListUnits(w, 0, 2), stopped);
       if (r.stops) {
         EXPECT_TRUE(!u || !IsUnitLive(*u)) << "the unit is gone";
         EXPECT_FALSE(building) << "and is not being built";

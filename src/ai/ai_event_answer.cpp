@@ -117,7 +117,7 @@ bool FitForService(const World& world, const UnitRecord& unit, const UnitClassRe
   return unit.strength >= least;
 }
 
-float Score(const World& world, const UnitRecord& unit, const UnitClassRecord& cls, int category, uint32_t hex,
+float UnitAnswerScore(const World& world, const UnitRecord& unit, const UnitClassRecord& cls, int category, uint32_t hex,
             int32_t distance) {
   int pair = 0;
   if (category == 0)
@@ -282,7 +282,7 @@ bool AiUnitQualifies(const World& world, const PlayerRecord& player, const UnitR
     return false;
   }
   if (!FitForService(world, unit, *cls)) return false;
-  if (score) *score = Score(world, unit, *cls, category, e.position, distance);
+  if (score) *score = UnitAnswerScore(world, unit, *cls, category, e.position, distance);
   return true;
 }
 

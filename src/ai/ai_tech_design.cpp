@@ -21,7 +21,7 @@ constexpr size_t kBatchMaxLevelsAt = 12654;
 
 uint8_t& Byte(PlayerRecord& r, size_t at) { return reinterpret_cast<uint8_t*>(&r)[at]; }
 
-float Score(World& world, PlayerRecord& region, TechClassChooser choose, TechClassQuery q, ClassPool pool,
+float DesignScore(World& world, PlayerRecord& region, TechClassChooser choose, TechClassQuery q, ClassPool pool,
             int32_t* found = nullptr) {
   q.pool = pool;
   float score = 0.0f;
@@ -76,10 +76,10 @@ void AiTechAndDesignStep(World& world, PlayerRecord& region, TechClassChooser ch
       TechClassQuery q;
       q.role = role;
       q.blend = blend;
-      const float have = Score(world, region, choose, q, ClassPool::kHave);
-      const float develop = Score(world, region, choose, q, ClassPool::kResearch);
+      const float have = DesignScore(world, region, choose, q, ClassPool::kHave);
+      const float develop = DesignScore(world, region, choose, q, ClassPool::kResearch);
       int32_t c = 0;
-      const float fresh = Score(world, region, choose, q, ClassPool::kDesign, &c);
+      const float fresh = DesignScore(world, region, choose, q, ClassPool::kDesign, &c);
       if (c != 0 && fresh > have && fresh > develop && ResearchCapacity(region, DomainOf(world, c)) != 0)
         TakeUp(world, region, c, role, advice);
     } else {
@@ -93,9 +93,9 @@ void AiTechAndDesignStep(World& world, PlayerRecord& region, TechClassChooser ch
         q.subRole = s;
         q.domainMask = 1u << d;
         q.sizeLimit = level;
-        const float have = Score(world, region, choose, q, ClassPool::kHave);
+        const float have = DesignScore(world, region, choose, q, ClassPool::kHave);
         int32_t c = 0;
-        const float fresh = Score(world, region, choose, q, ClassPool::kDesign, &c);
+        const float fresh = DesignScore(world, region, choose, q, ClassPool::kDesign, &c);
         if (c != 0 && fresh > have) TakeUp(world, region, c, kTechMissileRole, advice);
       }
       if (++domainCursor > 3) {

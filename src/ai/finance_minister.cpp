@@ -20,7 +20,7 @@ constexpr uint8_t kLoanKind = 1;
 // A loan's remaining term in days counts from this when it has run over.
 constexpr int64_t kReferenceTermDays = 3650;
 
-bool Bit(uint32_t word, int bit) { return (word >> bit) & 1u; }
+bool BitSet(uint32_t word, int bit) { return (word >> bit) & 1u; }
 
 // The five spending settings the minister trims.
 float* SpendingSetting(PlayerPolicyBlock& b, int i) {
@@ -148,10 +148,10 @@ void FinanceMinisterStep(World& world, PlayerRecord& region, const FinanceFigure
 
   // 2. Requests to itself.
   uint32_t req = PostRequests(post);
-  if (Bit(orders, 4)) req |= 1u << 2;
-  if (Bit(orders, 6)) req |= 1u << 9;
+  if (BitSet(orders, 4)) req |= 1u << 2;
+  if (BitSet(orders, 6)) req |= 1u << 9;
   if (tOk && t < -1.0f) req |= (1u << 2) | (1u << 3) | (1u << 10);
-  if (Bit(orders, 10) && tOk) {
+  if (BitSet(orders, 10) && tOk) {
     if (t < 0.0f) req |= (1u << 2) | (1u << 3);
     else if (t > 1.0f) req |= 1u << 1;
   }
@@ -159,7 +159,7 @@ void FinanceMinisterStep(World& world, PlayerRecord& region, const FinanceFigure
   if (in.statisticQ > 0.2f - r / 20.0f) req |= 1u << 12;
   if (dOk && d < 2.0f * r - 2.0f * s) {
     req |= (1u << 2) | (1u << 3) | (1u << 4) | (1u << 13);
-  } else if (dOk && d > 20.0f && !Bit(orders, 13)) {
+  } else if (dOk && d > 20.0f && !BitSet(orders, 13)) {
     req |= 1u << 11;
   } else if (cash < e) {
     req |= 1u << 13;
@@ -168,11 +168,11 @@ void FinanceMinisterStep(World& world, PlayerRecord& region, const FinanceFigure
   // 3.
   const uint32_t m = req | orders;
   // 4, 5. Requests to the other posts.
-  if (Bit(m, 3)) {
+  if (BitSet(m, 3)) {
     for (int other : {0, 1, 2, 4, 5}) RaisePostRequests(sim.cabinetPolicy[other], 1u << 3);
   }
   CabinetPolicy& products = sim.cabinetPolicy[kPostProducts];
-  if (Bit(m, 4)) {
+  if (BitSet(m, 4)) {
     uint32_t bits = (1u << 10) | (1u << 11) | (1u << 12);
     if (dOk && d < 0.0f && cash < 0.0f) bits |= 1u << 9;
     RaisePostRequests(products, bits);
@@ -183,39 +183,39 @@ void FinanceMinisterStep(World& world, PlayerRecord& region, const FinanceFigure
   float taxes[kTaxRates];
   for (int i = 0; i < kTaxRates; ++i) taxes[i] = tax[i];
   if (taxesFree) {
-    if (Bit(m, 1) && w > 0.1f - s / 2.0f && tOk) {
+    if (BitSet(m, 1) && w > 0.1f - s / 2.0f && tOk) {
       if (t <= 0.0f && t > -1.0f && a < 0.0f) x = w * 0.995f;
       else if (t > 0.0f) {
         if (a < 0.0f) x = w * 0.96f;
         else if (t > 1.0f) x = w * 0.99f;
       }
     }
-    if (Bit(m, 2)) {
+    if (BitSet(m, 2)) {
       if (a > 0.0f) {
         x *= 1.02f;
         for (int i = 0; i < kTaxRates; ++i)
-          if (!Bit(locks, i)) taxes[i] += kMaxTaxRates[static_cast<size_t>(i)] / 100.0f;
+          if (!BitSet(locks, i)) taxes[i] += kMaxTaxRates[static_cast<size_t>(i)] / 100.0f;
       }
       if (a > -0.25f) x *= 1.005f;
-      if (cash < e && !Bit(m, 1)) x *= 1.01f;
+      if (cash < e && !BitSet(m, 1)) x *= 1.01f;
       for (int i = 0; i < kTaxRates; ++i)
-        if (!Bit(locks, i) && taxes[i] == 0.0f) taxes[i] = kMaxTaxRates[static_cast<size_t>(i)] / 10.0f;
+        if (!BitSet(locks, i) && taxes[i] == 0.0f) taxes[i] = kMaxTaxRates[static_cast<size_t>(i)] / 10.0f;
     }
-    if (Bit(m, 8) || Bit(m, 9)) TrimSpending(world, region, locks, Bit(m, 8) && !Bit(m, 9) ? 0x1Fu : 0x0Fu, 0.996f);
+    if (BitSet(m, 8) || BitSet(m, 9)) TrimSpending(world, region, locks, BitSet(m, 8) && !BitSet(m, 9) ? 0x1Fu : 0x0Fu, 0.996f);
   }
   // 7.
-  if (Bit(m, 2)) RaisePostRequests(products, (1u << 5) | (1u << 12));
-  if (Bit(m, 7)) {
+  if (BitSet(m, 2)) RaisePostRequests(products, (1u << 5) | (1u << 12));
+  if (BitSet(m, 7)) {
     TrimSpending(world, region, locks, 0x0Cu, 0.996f);
     RaisePostRequests(products, 1u << 5);
   }
   // 8. Repay the dearest loan.
-  if (Bit(m, 11) && !(sim.wageFlags & kRepayWaiting) && !(locks & kLockLoans) && dOk &&
+  if (BitSet(m, 11) && !(sim.wageFlags & kRepayWaiting) && !(locks & kLockLoans) && dOk &&
       10.0f * r + d > 17.0f && p / 12.0f + cash >= 0.0f) {
     RepayDearestLoan(world, region, self);
   }
   // 9. Borrow.
-  if (Bit(m, 13) && !(sim.wageFlags & (kLoanWaiting | kHasTakenLoan)) &&
+  if (BitSet(m, 13) && !(sim.wageFlags & (kLoanWaiting | kHasTakenLoan)) &&
       region.creditRating > (r + 1.0f) * 0.1f - 0.5f * s) {
     const float l = PlayerRatingB(world, region, 12.0f);
     const float g = PlayerRatioC(region);
@@ -235,7 +235,7 @@ void FinanceMinisterStep(World& world, PlayerRecord& region, const FinanceFigure
     if (x != w && w != 0.0f) {
       const float ratio = std::min(x, 0.95f) / w;
       for (int i = 0; i < kTaxRates; ++i)
-        if (!Bit(locks, i)) taxes[i] = std::min(taxes[i] * ratio, kMaxTaxRates[static_cast<size_t>(i)]);
+        if (!BitSet(locks, i)) taxes[i] = std::min(taxes[i] * ratio, kMaxTaxRates[static_cast<size_t>(i)]);
       if (!(locks & kLockSecondaryRate)) fees *= ratio;
       fees = std::min(fees, 0.05f);
       scaled = true;

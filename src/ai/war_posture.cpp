@@ -22,7 +22,7 @@ namespace {
 
 std::atomic<AiClock> g_aiClock{nullptr};
 
-uint32_t Bit(int p) { return 1u << (p & 31); }
+uint32_t PlayerBit(int p) { return 1u << (p & 31); }
 
 int32_t RecordInt(const PlayerRecord& r, size_t at) {
   return le::LoadI32(reinterpret_cast<const uint8_t*>(&r) + at);
@@ -124,7 +124,7 @@ void AiDailyWarPosture(World& world, PlayerRecord& region) {
     if (p == self) continue;
     PlayerRecord& other = world.players[p];
     if (!TakesPart(other)) continue;
-    const uint32_t bit = Bit(p);
+    const uint32_t bit = PlayerBit(p);
     if (shown.friendlyMask & bit) {
       if (0.05f * shown.budgetSpending < region.treasury && other.treasury <= 0.005f * other.simPolicy.budgetSpending &&
           (static_cast<uint32_t>(p) + seed) % 100 == 2)

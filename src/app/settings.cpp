@@ -298,7 +298,7 @@ std::optional<std::string_view> QueryValue(const AppObject& app, const char* nam
   return ValueText(key->lines[*line]);
 }
 
-void CopyCut(char* destination, std::string_view text, size_t maximum) {
+void CopyCutView(char* destination, std::string_view text, size_t maximum) {
   const size_t n = std::min(text.size(), maximum);
   std::memcpy(destination, text.data(), n);
   destination[n] = '\0';
@@ -336,9 +336,9 @@ int ReadRegistryString(AppObject& app, const char* valueName, int maximum, const
   destination[0] = '\0';
   if (const auto value = QueryValue(app, valueName)) {
     // A text ends at its first NUL, as a stored string would.
-    CopyCut(destination, value->substr(0, value->find('\0')), limit);
+    CopyCutView(destination, value->substr(0, value->find('\0')), limit);
   }
-  if (destination[0] == '\0' && defaultText) CopyCut(destination, defaultText, limit);
+  if (destination[0] == '\0' && defaultText) CopyCutView(destination, defaultText, limit);
   return static_cast<int>(std::strlen(destination)) + 1;
 }
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kKey = "Software\\Quellbrook\\Veldrane";
 
-std::string Slurp(const std::string& path) {
+std::string SettingsFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -184,7 +184,7 @@ TEST_F(Settings, NoFileAtExitWritesEveryValueInOrder) {
     for (const NumberSetting& n : NumberSettings())
       if (std::string(n.name) == name) expected.push_back(std::string(name) + "=" + std::to_string(n.defaultValue));
   ASSERT_EQ(expected.size(), 1u + 9u + 29u) << "every value once";
-  EXPECT_EQ(Lines(Slurp(path)), expected);
+  EXPECT_EQ(Lines(SettingsFileText(path)), expected);
   EXPECT_EQ(app.keyHandle, 0);
   // Only the file is left in the folder.
   size_t entries = 0;
@@ -214,9 +214,9 @@ TEST_F(Settings, AllValuesRoundTripThroughTheFile) {
     }
   }
   // Saving what was loaded gives the same file again, byte for byte.
-  const std::string first = Slurp(path);
+  const std::string first = SettingsFileText(path);
   SaveRegistrySettings(loaded, loadedNet, kKey);
-  EXPECT_EQ(Slurp(path), first);
+  EXPECT_EQ(SettingsFileText(path), first);
 }
 
 TEST_F(Settings, FlagsCountOnlyTheirLowestBit) {
@@ -274,7 +274,7 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
   EXPECT_EQ(app.gamerezx, 640);
   app.gamerezx = 800;
   SaveRegistrySettings(app, net, kKey);
-  const std::vector<std::string> lines = Lines(Slurp(path));
+  const std::vector<std::string> lines = Lines(SettingsFileText(path));
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[0], "; my notes");
   EXPECT_EQ(lines[1], "[Software\\Other]");

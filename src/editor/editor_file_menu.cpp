@@ -108,7 +108,7 @@ void ShowText(Control* form, const char* tag, const std::string& text) {
   SetText(form ? FormFindControlByTag(form, tag) : nullptr, text);
 }
 
-std::string Percent(float factor) {
+std::string PercentText(float factor) {
   char text[32];
   std::snprintf(text, sizeof text, "%3.0f %%", static_cast<double>(factor) * 100.0);
   return text;
@@ -208,8 +208,8 @@ void MapEditorScn1::Refresh() {
   char text[64];
   std::snprintf(text, sizeof text, "%s %d, %d", month ? month : "", date.day, date.year);
   ShowText(currentForm, "STARTDATE", text);
-  ShowText(currentForm, "TEMPAVG", Percent(w.mapHeader.tuning[0]));
-  ShowText(currentForm, "RAINAVG", Percent(w.mapHeader.tuning[1]));
+  ShowText(currentForm, "TEMPAVG", PercentText(w.mapHeader.tuning[0]));
+  ShowText(currentForm, "RAINAVG", PercentText(w.mapHeader.tuning[1]));
   ShowText(currentForm, "LEVELM", std::to_string(w.mapHeader.newMapWord));
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kFillBackup = "BACKUPS\\AUTOBACKUPFILL";
 
-int64_t CellOf(const HexMapShape& map, uint32_t position) {
+int64_t CellIndexOf(const HexMapShape& map, uint32_t position) {
   return static_cast<int64_t>(HexY(position)) * map.width + HexX(position);
 }
 
@@ -31,20 +31,20 @@ void FloodFillHexes(World& world, uint32_t start) {
   // Every hex is queued at most once: the region may be the whole map.
   std::vector<bool> queued(world.cells.size(), false);
   std::vector<uint32_t> queue{start};
-  queued[static_cast<size_t>(CellOf(map, start))] = true;
+  queued[static_cast<size_t>(CellIndexOf(map, start))] = true;
   for (size_t next = 0; next < queue.size(); ++next) {
     const uint32_t position = queue[next];
     for (int d = 0; d < 6; ++d) {
       const uint32_t n = HexNeighbour(map, position, d);
       if (n == kNoHexPosition) continue;
-      const size_t cell = static_cast<size_t>(CellOf(map, n));
+      const size_t cell = static_cast<size_t>(CellIndexOf(map, n));
       if (queued[cell] || CellTerrain(world.cells[cell].word) != from) continue;
       queued[cell] = true;
       queue.push_back(n);
     }
     if (!(flags & kEditorKeepAttributes)) PaintHexAttributesAt(world, position);
     if (!(flags & kEditorKeepTerrain)) {
-      HexCell& cell = world.cells[static_cast<size_t>(CellOf(map, position))];
+      HexCell& cell = world.cells[static_cast<size_t>(CellIndexOf(map, position))];
       cell.word = WithCellTerrain(cell.word, brush);
     }
   }

@@ -171,6 +171,10 @@ HexCell* EditorCellAt(World& world, uint32_t position) {
   return i < world.cells.size() ? &world.cells[i] : nullptr;
 }
 
+HexCell* EditorUnitCell(World& world, const UnitRecord& unit) {
+  return world.mapWidth > 0 ? EditorCellAt(world, MakeHexPos(WrapX(unit.x, world.mapWidth), unit.y)) : nullptr;
+}
+
 bool EditorBrushAtHex(int32_t drag) {
   plat::CriticalSectionLock lock(g_simulationLock);
   EditorMapState& e = g_editorMap;

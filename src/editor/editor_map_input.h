@@ -52,6 +52,8 @@ extern EditorScreenLinks g_editorLinks;
 
 // The cell at a position on the map, (0, 0) included; null off the map.
 HexCell* EditorCellAt(World& world, uint32_t position);
+// The cell a unit stands on; null without a map.
+HexCell* EditorUnitCell(World& world, const UnitRecord& unit);
 
 // Applies the brush at the game's current hex; drag is 1 while the left
 // button is dragged over the map. Returns whether the map should redraw

@@ -53,7 +53,7 @@ void FillTechList(ListBoxControl* list, const World& w, const std::vector<int>& 
 }
 
 // The root form's screen refreshes and the whole interface is drawn again.
-void RedrawInterface(EditorTechPanel& panel) {
+void RedrawTechPanel(EditorTechPanel& panel) {
   panel.Refresh();
   ScreenManager& ui = g_ui;
   if (ui.rootForm) RedrawControlTree(ui, ui.rootForm, 1, 0);
@@ -173,7 +173,7 @@ void EditorTechPanel::OnCommand(Control* control, int32_t id) {
       CopyRegionTechs(w, player);
     }
   }
-  RedrawInterface(*this);
+  RedrawTechPanel(*this);
 }
 
 void EditorTechPanel::OnControlChange(Control* control, int32_t id) {

@@ -57,11 +57,6 @@ float Full(const UnitClassRecord* cls) { return cls ? static_cast<float>(cls->st
 // Stands on the map: live and not held in a reserve.
 bool OnMap(const UnitRecord& u) { return IsUnitLive(u) && !(u.orders[kPostureBits] & kPostureInReserve); }
 
-// Without a map there is no hex to wrap onto.
-HexCell* CellOf(World& w, const UnitRecord& u) {
-  return w.mapWidth > 0 ? EditorCellAt(w, MakeHexPos(WrapX(u.x, w.mapWidth), u.y)) : nullptr;
-}
-
 }  // namespace
 
 float FullBuildDays(const UnitClassRecord& cls, float size) {
@@ -86,7 +81,7 @@ void EditorUnitAttributesPanel::OnOpen() {
   const UnitRecord* u = Unit();
   if (!u) return;
   const UnitClassRecord* cls = UnitClassOf(w, *u);
-  const HexCell* cell = CellOf(w, *u);
+  const HexCell* cell = EditorUnitCell(w, *u);
   const HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   const UnitRecord* lead = stack ? stack->lead : nullptr;
   Reveal(Tag(f, "RES"), ReserveHostFor(w, *u, -1) != nullptr);
@@ -208,7 +203,7 @@ void EditorUnitAttributesPanel::OnCommand(Control* control, int32_t) {
   } else if (is("RES")) {
     const bool reserve = Pressed(control);
     u->orders[kPostureBits] = reserve ? u->orders[kPostureBits] | kPostureInReserve : u->orders[kPostureBits] & ~kPostureInReserve;
-    if (HexCell* cell = CellOf(w, *u)) {
+    if (HexCell* cell = EditorUnitCell(w, *u)) {
       HexStackRemove(w, *cell, *u);
       // Back on the map the unit takes its place in the hex's stack again.
       if (!reserve) HexStackInsertOrdered(w, *cell, *u);

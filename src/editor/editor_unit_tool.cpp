@@ -61,7 +61,7 @@ int32_t IntValue(Control* form, const char* tag) {
   const SlideBarControl* bar = TagAs<SlideBarControl>(form, tag);
   return bar ? SliderGetValueInt(bar) : 0;
 }
-void Percent(Control* form, const char* tag, float v) {
+void EnterPercent(Control* form, const char* tag, float v) {
   EnterFormatted(Tag(form, tag), "%3.0f %%", static_cast<double>(v * 100.0f));
 }
 void Count(Control* form, const char* tag, float v) { EnterInt(Tag(form, tag), static_cast<int32_t>(std::trunc(v))); }
@@ -78,7 +78,7 @@ void SetIntSlider(Control* form, const char* tag, int32_t maximum, int32_t value
   }
 }
 
-void OpenIn(Screen* panel, Control* container, int32_t id) {
+void OpenUnitPanelIn(Screen* panel, Control* container, int32_t id) {
   if (!panel || !container) return;
   panel->id = id;
   panel->AttachForm(container);
@@ -87,11 +87,6 @@ void OpenIn(Screen* panel, Control* container, int32_t id) {
 }
 
 bool HasDesignRow(World& w) { return LocalPlayerIndex(w) > 0 && DesignRow(w, LocalPlayerIndex(w)) != nullptr; }
-
-// Without a map there is no hex to wrap onto.
-HexCell* UnitCell(World& w, const UnitRecord& unit) {
-  return w.mapWidth > 0 ? EditorCellAt(w, MakeHexPos(WrapX(unit.x, w.mapWidth), unit.y)) : nullptr;
-}
 
 // A live, confirmed facility that is not itself held in reserve.
 bool UsableLead(const UnitRecord* lead) {
@@ -103,7 +98,7 @@ void GrantRequiredTechs(World& w, int player, const UnitClassRecord& cls) {
     if (tech > 0) GrantTechRecursive(w, player, tech);
 }
 
-void RedrawInterface() {
+void RedrawRootForm() {
   if (g_ui.rootForm && !g_ui.rootForm->Hidden()) RedrawControlTree(g_ui, g_ui.rootForm, 1, 0);
 }
 
@@ -151,11 +146,11 @@ void EditorUnitToolPanel::ShowPage() {
   for (int32_t p = 0; p < 5; ++p)
     if (Control* button = currentForm ? FormFindControlById(currentForm, kFirstPageId + p) : nullptr) Press(button, p == page);
   if (page < kStockPages) {
-    OpenIn(equipmentList, par1, page);
-    OpenIn(hexUnitList, par2, hexUnitList ? hexUnitList->id : 0);
+    OpenUnitPanelIn(equipmentList, par1, page);
+    OpenUnitPanelIn(hexUnitList, par2, hexUnitList ? hexUnitList->id : 0);
   } else {
-    OpenIn(stockClassList, par1, page - kStockPages);
-    OpenIn(stockUnitList, par2, page - kStockPages);
+    OpenUnitPanelIn(stockClassList, par1, page - kStockPages);
+    OpenUnitPanelIn(stockUnitList, par2, page - kStockPages);
   }
 }
 
@@ -222,10 +217,10 @@ void EditorUnitToolPanel::WriteSliderText(const char* tag) {
   }
   if (is("MAXSTRSLDR")) Count(f, "MAXSTR", full * strengthFactor);
   if (is("MAXSTRSLDR") || is("SSTRSLDR")) Count(f, "STR", full * strengthFactor * startFraction);
-  if (is("DAYSSLDR")) Percent(f, "DAYS", Value(f, "DAYSSLDR", 0.0f));
-  if (is("EXPSLDR")) Percent(f, "EXP", Value(f, "EXPSLDR", 0.0f));
-  if (is("MORSLDR")) Percent(f, "MOR", Value(f, "MORSLDR", 0.0f));
-  if (is("EFFSLDR")) Percent(f, "EFF", Value(f, "EFFSLDR", 0.0f));
+  if (is("DAYSSLDR")) EnterPercent(f, "DAYS", Value(f, "DAYSSLDR", 0.0f));
+  if (is("EXPSLDR")) EnterPercent(f, "EXP", Value(f, "EXPSLDR", 0.0f));
+  if (is("MORSLDR")) EnterPercent(f, "MOR", Value(f, "MORSLDR", 0.0f));
+  if (is("EFFSLDR")) EnterPercent(f, "EFF", Value(f, "EFFSLDR", 0.0f));
   if (is("SENTSLDR")) Count(f, "ENT", static_cast<float>(IntValue(f, "SENTSLDR")));
   if (is("ALESLDR")) Count(f, "ALE", static_cast<float>(IntValue(f, "ALESLDR")));
 }
@@ -291,7 +286,7 @@ void EditorUnitToolPanel::ReadUnitSliders(UnitRecord& unit) {
     unit.entrenchment = static_cast<uint8_t>(IntValue(f, "SENTSLDR"));
     // The tool counts alertness in whole per cent; a unit keeps a fraction.
     unit.training = static_cast<float>(IntValue(f, "ALESLDR")) / 100.0f;
-    if (HexCell* cell = UnitCell(w, unit)) {
+    if (HexCell* cell = EditorUnitCell(w, unit)) {
       const HexUnitStack* stack = LoadHexStack(*cell);
       if (Pressed(Tag(f, "GAR")) && stack && UsableLead(stack->lead)) unit.unitFlags |= kUnitInBase;
       HexStackInsertOrdered(w, *cell, unit);
@@ -347,7 +342,7 @@ void EditorUnitToolPanel::OnCommand(Control* control, int32_t code) {
   const auto is = [tag](const char* t) { return ControlTagMatches(tag, t); };
   if (is("FILTERL") || is("FILTERR") || is("FILTERRES") || is("REPLACED")) {
     ShowPage();
-    RedrawInterface();
+    RedrawRootForm();
   } else if (is("RESEARCH")) {
     const UnitClassRecord* currentClass = CurrentClass();
     if (!currentClass || !HasDesignRow(w)) return;
@@ -367,6 +362,6 @@ void EditorUnitToolPanel::OnCommand(Control* control, int32_t code) {
   } else if (is("RESETRES")) {
     ResetAvailability(control ? control->id : 0);
     ShowPage();
-    RedrawInterface();
+    RedrawRootForm();
   }
 }

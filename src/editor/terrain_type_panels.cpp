@@ -62,7 +62,7 @@ void TakeTerrainBrush() {
   e.brushKind = kBrushTerrain;
 }
 
-void OpenIn(Screen* panel, Control* container) {
+void OpenTerrainPanelIn(Screen* panel, Control* container) {
   if (!panel || !container) return;
   panel->id = 0;
   panel->AttachForm(container);
@@ -172,8 +172,8 @@ void TerrainTypePanel::Refresh() {
       if (bar) SliderSetValueInt(bar, static_cast<int32_t>((climate >> (4 * i)) & 15u));
     }
   }
-  OpenIn(chart, Tag(form, "PARENTTCHART"));
-  OpenIn(attributes, Tag(form, "PARENTATTRIB"));
+  OpenTerrainPanelIn(chart, Tag(form, "PARENTTCHART"));
+  OpenTerrainPanelIn(attributes, Tag(form, "PARENTATTRIB"));
 }
 
 void TerrainTypePanel::OnCommand(Control* control, int32_t) {

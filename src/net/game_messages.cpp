@@ -16,16 +16,8 @@
 
 namespace {
 
-constexpr size_t kHeadSize = kSessionMessageWireSize;  // commands and session messages alike
 // The longest fixed part of any message a peer sends (the slot table).
 constexpr uint32_t kMaxHeadSize = 1036;
-
-bool FromHost(const NetPlayer* sender) { return sender && (sender->flags & plat::kPeerPlayerHost); }
-
-int32_t Drop(uint32_t from, uint32_t id, size_t size, const char* why) {
-  LogDroppedMessage(from, id, size, why);
-  return plat::kOk;
-}
 
 void PostReceivedCommand(NetSession& session, GameCommand&& command) {
   if (session.postCommand)
@@ -36,17 +28,17 @@ void PostReceivedCommand(NetSession& session, GameCommand&& command) {
 
 void ReceiveCommand(NetSession& session, uint32_t from, const NetPlayer* sender, const uint8_t* data, size_t size) {
   if (const char* why = FramedMessageDefect(data, size)) {
-    Drop(from, kGameCommandHeader, size, why);
+    DropMessage(from, kGameCommandHeader, size, why);
     return;
   }
   GameCommand command;
   std::string reason;
   if (!DecodeGameCommand(data, size, command, &reason)) {
-    Drop(from, kGameCommandHeader, size, reason.c_str());
+    DropMessage(from, kGameCommandHeader, size, reason.c_str());
     return;
   }
   if (const char* why = CommandSenderDefect(session, from, sender, command.player)) {
-    Drop(from, kGameCommandHeader, size, why);
+    DropMessage(from, kGameCommandHeader, size, why);
     return;
   }
   if (session.holdCommands) {
@@ -63,7 +55,7 @@ void ReceiveCommand(NetSession& session, uint32_t from, const NetPlayer* sender,
 void ReceiveSessionMessage(NetSession& session, uint32_t from, const NetPlayer* sender, const uint8_t* data,
                            size_t size) {
   if (const char* why = FramedMessageDefect(data, size)) {
-    Drop(from, kSessionMessageId, size, why);
+    DropMessage(from, kSessionMessageId, size, why);
     return;
   }
   const uint32_t length = le::Load32(data + 56);
@@ -74,13 +66,13 @@ void ReceiveSessionMessage(NetSession& session, uint32_t from, const NetPlayer* 
   head.toHost = data[17];
   head.value = le::Load32(data + 52);
   if (const char* why = SessionMessageDefect(session, from, sender, head)) {
-    Drop(from, kSessionMessageId, size, why);
+    DropMessage(from, kSessionMessageId, size, why);
     return;
   }
   // The host's game starts as it sends this: its commands may come before
   // this peer's game has started. A start while a game runs changes nothing.
   if (head.kind == kSmStartGame && !IsNetworkGame(g_commandNet)) session.holdCommands = 1;
-  SessionMessage* m = BuildNetMessage(head.kind, length ? data + kHeadSize : nullptr, length, head.tick, head.sender);
+  SessionMessage* m = BuildNetMessage(head.kind, length ? data + kSessionMessageWireSize : nullptr, length, head.tick, head.sender);
   if (!m) return;
   m->toHost = head.toHost;
   m->value = head.value;
@@ -133,7 +125,7 @@ uint8_t LocalSender(NetSession& session) {
 
 std::vector<uint8_t> EncodeSessionMessage(const SessionMessage& m) {
   const uint32_t length = m.payload ? m.payloadLength : 0;
-  std::vector<uint8_t> out(kHeadSize + length, 0);
+  std::vector<uint8_t> out(kSessionMessageWireSize + length, 0);
   uint8_t* b = out.data();
   le::Store32(b + 0, kSessionMessageId);
   le::Store32(b + 4, kSessionMessageWireSize);
@@ -144,7 +136,7 @@ std::vector<uint8_t> EncodeSessionMessage(const SessionMessage& m) {
   le::Store32(b + 52, m.value);
   le::Store32(b + 56, length);
   // Word 60 held the sender's buffer; it goes out as 0.
-  if (length) std::memcpy(b + kHeadSize, m.payload, length);
+  if (length) std::memcpy(b + kSessionMessageWireSize, m.payload, length);
   return out;
 }
 
@@ -262,8 +254,8 @@ int32_t SendNetMessage(NetSession& session, const SessionMessage& message, uint3
   if (!session.inSession) return plat::kOk;
   const std::vector<uint8_t> wire = EncodeSessionMessage(message);
   if (message.toHost) target = session.hostPlayer;
-  return NetSendGameMessage(session, target, false, wire.data(), wire.data() + kHeadSize,
-                            static_cast<uint32_t>(wire.size() - kHeadSize));
+  return NetSendGameMessage(session, target, false, wire.data(), wire.data() + kSessionMessageWireSize,
+                            static_cast<uint32_t>(wire.size() - kSessionMessageWireSize));
 }
 
 int32_t ReceiveSessionPacket(NetSession& session, uint32_t from, NetPlayer* sender, const uint8_t* data,
@@ -276,47 +268,47 @@ int32_t ReceiveSessionPacket(NetSession& session, uint32_t from, NetPlayer* send
   }
   NetSlot* slots = SessionSlots(session);
   if (!slots || !session.game->scenarioHead || !session.game->gameParams || !session.queue)
-    return Drop(from, id, size, "no game");
+    return DropMessage(from, id, size, "no game");
   const uint32_t head = le::Load32(data + 4);
   switch (id) {
     case kGameCommandHeader:
     case kSessionMessageId:
-      if (size < kHeadSize || head != kHeadSize) return Drop(from, id, size, "not a 64-byte head");
+      if (size < kSessionMessageWireSize || head != kSessionMessageWireSize) return DropMessage(from, id, size, "not a 64-byte head");
       if (id == kGameCommandHeader)
         ReceiveCommand(session, from, sender, data, size);
       else
         ReceiveSessionMessage(session, from, sender, data, size);
       return plat::kOk;
     case kScenarioHeadId:
-      if (size != kScenarioHeadSize || head != size) return Drop(from, id, size, "wrong size");
-      if (!FromHost(sender)) return Drop(from, id, size, "not from the host");
+      if (size != kScenarioHeadSize || head != size) return DropMessage(from, id, size, "wrong size");
+      if (!FromHost(sender)) return DropMessage(from, id, size, "not from the host");
       HandOver(session, kSmReceivedScenarioHead, from, data, size);
       return plat::kOk;
     case kSetupRequestId:
-      if (size != kSetupRequestSize || head != size) return Drop(from, id, size, "wrong size");
-      if (!session.isHost) return Drop(from, id, size, "a set-up request to a joiner");
+      if (size != kSetupRequestSize || head != size) return DropMessage(from, id, size, "wrong size");
+      if (!session.isHost) return DropMessage(from, id, size, "a set-up request to a joiner");
       HandOver(session, kSmSetupRequest, from, nullptr, 0);
       return plat::kOk;
     case kProgressReportId: {
-      if (size != kProgressReportSize || head != size) return Drop(from, id, size, "wrong size");
+      if (size != kProgressReportSize || head != size) return DropMessage(from, id, size, "wrong size");
       const uint32_t player = le::Load32(data + 8);
-      if (player >= static_cast<uint32_t>(kMaxPlayers)) return Drop(from, id, size, "no such player");
+      if (player >= static_cast<uint32_t>(kMaxPlayers)) return DropMessage(from, id, size, "no such player");
       const int slot = FindSlotOfPlayer(session, from);
       plat::CriticalSectionLock hold(session.slotLock);
-      if (slot < 0 || slots[slot].region != player) return Drop(from, id, size, "not the sender's region");
+      if (slot < 0 || slots[slot].region != player) return DropMessage(from, id, size, "not the sender's region");
       slots[slot].progress = le::Load32(data + 12);
       return plat::kOk;
     }
     case kGameParamsId: {
-      if (size != kGameParamsSize || head != size) return Drop(from, id, size, "wrong size");
-      if (!FromHost(sender)) return Drop(from, id, size, "not from the host");
+      if (size != kGameParamsSize || head != size) return DropMessage(from, id, size, "wrong size");
+      if (!FromHost(sender)) return DropMessage(from, id, size, "not from the host");
       if (const char* why = GameFileNameDefect(reinterpret_cast<const char*>(data + 8), sizeof(GameParamsBlock::name)))
-        return Drop(from, id, size, why);
+        return DropMessage(from, id, size, why);
       HandOver(session, kSmReceivedGameParams, from, data, size);
       return plat::kOk;
     }
     default:
-      return Drop(from, id, size, "unknown game message");
+      return DropMessage(from, id, size, "unknown game message");
   }
 }
 

@@ -67,6 +67,11 @@ void LogDroppedMessage(uint32_t from, uint32_t id, size_t size, const char* why)
   LogWrite(g_platform, "NetStage: dropped message 0x%05x of %zu bytes from %08x: %s\n", id, size, from, why);
 }
 
+int32_t DropMessage(uint32_t from, uint32_t id, size_t size, const char* why, int32_t result) {
+  LogDroppedMessage(from, id, size, why);
+  return result;
+}
+
 int FindSlotOfPlayer(NetSession& session, uint32_t playerId) {
   const NetSlot* slots = SessionSlots(session);
   if (!slots) return -1;

@@ -238,6 +238,8 @@ void NetUpdateResponder(NetSession& session);
 void NetNotify(NetSession& session, uint32_t code, intptr_t value);
 // The game log's line for a peer message that was dropped, with the reason.
 void LogDroppedMessage(uint32_t from, uint32_t id, size_t size, const char* why);
+// Logs the dropped message and gives back what its handler answers.
+int32_t DropMessage(uint32_t from, uint32_t id, size_t size, const char* why, int32_t result = plat::kOk);
 // Diagnostics: peer messages dropped since start, and NetPlayer records alive.
 uint64_t NetDroppedMessages();
 int32_t LiveNetPlayers();

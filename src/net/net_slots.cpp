@@ -48,11 +48,6 @@ const char* TableDefect(const uint8_t* slots) {
   return nullptr;
 }
 
-int32_t Drop(uint32_t from, uint32_t id, size_t size, const char* why, int32_t result = plat::kOk) {
-  LogDroppedMessage(from, id, size, why);
-  return result;
-}
-
 }  // namespace
 
 void ResetSlotTable(NetSession& session, int32_t n) {
@@ -255,23 +250,23 @@ int32_t HandleLobbyMessage(NetSession& session, const uint8_t* data, size_t size
   const uint32_t id = le::Load32(data);
   if (id < kLobbyFirst || id > kLobbyLast) return plat::kOk;
   const uint32_t sender = from ? from->playerId : 0;
-  if (!from) return Drop(sender, id, size, "from a player not in the session", plat::kFail);
-  if (le::Load32(data + 4) != size) return Drop(sender, id, size, "its size is not the size received");
+  if (!from) return DropMessage(sender, id, size, "from a player not in the session", plat::kFail);
+  if (le::Load32(data + 4) != size) return DropMessage(sender, id, size, "its size is not the size received");
   NetSlot* slots = Slots(session);
-  if (!slots) return Drop(sender, id, size, "no slot table");
+  if (!slots) return DropMessage(sender, id, size, "no slot table");
   switch (id) {
     case kLobbySlotGiven: {
-      if (session.isHost) return Drop(sender, id, size, "for a joiner", plat::kFail);
-      if (!Host(from) || size != kLobbySlotMessageSize) return Drop(sender, id, size, "not from the host");
+      if (session.isHost) return DropMessage(sender, id, size, "for a joiner", plat::kFail);
+      if (!Host(from) || size != kLobbySlotMessageSize) return DropMessage(sender, id, size, "not from the host");
       const uint32_t n = le::Load32(data + 8);
-      if (n >= static_cast<uint32_t>(kSlots)) return Drop(sender, id, size, "no such slot");
+      if (n >= static_cast<uint32_t>(kSlots)) return DropMessage(sender, id, size, "no such slot");
       session.localSlot = static_cast<int32_t>(n);
       session.slotAssigned = 1;
       return plat::kOk;
     }
     case kLobbySlotTable: {
-      if (!Host(from) || size != kLobbySlotTableSize) return Drop(sender, id, size, "not the host's table");
-      if (const char* why = TableDefect(data + 12)) return Drop(sender, id, size, why);
+      if (!Host(from) || size != kLobbySlotTableSize) return DropMessage(sender, id, size, "not the host's table");
+      if (const char* why = TableDefect(data + 12)) return DropMessage(sender, id, size, why);
       // The host owns the table: its own broadcast, heard back, may be
       // older than the table now and must not undo the changes since.
       if (!session.isHost) {
@@ -283,11 +278,11 @@ int32_t HandleLobbyMessage(NetSession& session, const uint8_t* data, size_t size
     }
     case kLobbyReady:
     case kLobbyNotReady: {
-      if (!session.isHost) return Drop(sender, id, size, "for the host", plat::kFail);
+      if (!session.isHost) return DropMessage(sender, id, size, "for the host", plat::kFail);
       {
         // Checked and set under one hold: the slot cannot change hands between.
         plat::CriticalSectionLock hold(session.slotLock);
-        if (const char* why = LobbyReadyDefect(session, sender, data, size)) return Drop(sender, id, size, why);
+        if (const char* why = LobbyReadyDefect(session, sender, data, size)) return DropMessage(sender, id, size, why);
         slots[le::Load32(data + 8)].ready = id == kLobbyReady ? 1 : 0;
       }
       return BroadcastSlotTable(session);
@@ -295,16 +290,16 @@ int32_t HandleLobbyMessage(NetSession& session, const uint8_t* data, size_t size
     case kLobbyStart:
       // The host hears its own start, sent to all, and leaves it alone.
       if (session.isHost && (from->flags & plat::kPeerPlayerLocal)) return plat::kFail;
-      if (session.isHost) return Drop(sender, id, size, "for a joiner", plat::kFail);
-      if (!Host(from) || size != kLobbyStartSize) return Drop(sender, id, size, "not from the host");
+      if (session.isHost) return DropMessage(sender, id, size, "for a joiner", plat::kFail);
+      if (!Host(from) || size != kLobbyStartSize) return DropMessage(sender, id, size, "not from the host");
       return plat::kOk;
     case kLobbyText: {
-      if (const char* why = LobbyTextDefect(session, sender, data, size)) return Drop(sender, id, size, why);
+      if (const char* why = LobbyTextDefect(session, sender, data, size)) return DropMessage(sender, id, size, why);
       QueueTextMessage(session, static_cast<int32_t>(le::Load32(data + 8)), le::Load32(data + 12),
                        reinterpret_cast<const char*>(data + kLobbyTextAt));
       return plat::kOk;
     }
     default:
-      return Drop(sender, id, size, "unknown lobby message");
+      return DropMessage(sender, id, size, "unknown lobby message");
   }
 }

@@ -10,11 +10,9 @@
 #include "records/le_bytes.h"
 #include "records/player_record.h"
 
-namespace {
-
-constexpr size_t kHeadSize = kSessionMessageWireSize;
-
 bool FromHost(const NetPlayer* sender) { return sender && (sender->flags & plat::kPeerPlayerHost); }
+
+namespace {
 
 // Whether some person other than the sender holds the region.
 bool HeldByAnotherPerson(NetSession& session, uint32_t from, int region) {
@@ -33,7 +31,7 @@ const char* GameMessageCheck(NetSession& session, uint32_t from, NetPlayer* send
   switch (id) {
     case kGameCommandHeader: {
       if (const char* why = FramedMessageDefect(data, size)) return why;
-      std::vector<uint8_t> copy(data, data + kHeadSize);
+      std::vector<uint8_t> copy(data, data + kSessionMessageWireSize);
       le::Store32(copy.data() + 56, 0);  // the payload is not what is checked here
       GameCommand command;
       static thread_local std::string reason;
@@ -88,8 +86,8 @@ const char* LobbyMessageCheck(NetSession& session, uint32_t from, const uint8_t*
 }  // namespace
 
 const char* FramedMessageDefect(const uint8_t* data, size_t size) {
-  if (size < kHeadSize || le::Load32(data + 4) != kHeadSize) return "not a 64-byte head";
-  const size_t announced = kHeadSize + static_cast<size_t>(le::Load32(data + 56));
+  if (size < kSessionMessageWireSize || le::Load32(data + 4) != kSessionMessageWireSize) return "not a 64-byte head";
+  const size_t announced = kSessionMessageWireSize + static_cast<size_t>(le::Load32(data + 56));
   if (size > announced) return "more bytes than the message announces";
   if (size < announced) return "fewer bytes than the message announces";
   return nullptr;

@@ -10,6 +10,9 @@ struct NetSession;
 struct NetPlayer;
 struct SessionMessage;
 
+// Whether the message came from the session's host.
+bool FromHost(const NetPlayer* sender);
+
 // Why a joiner's message may go no further, or null; a failure is logged
 // as a dropped message. A command is also held to the sender's backlog: due
 // within the longest lead of the host's clock, and within the bytes a peer

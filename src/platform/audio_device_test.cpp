@@ -19,7 +19,7 @@ namespace {
 
 // Waits up to `ms` of real time for the condition.
 template <typename F>
-bool Eventually(F condition, int ms = 10000) {
+bool AudioEventually(F condition, int ms = 10000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
     if (condition()) return true;
@@ -141,7 +141,7 @@ TEST_F(AudioDeviceTest, ASoundPlaysToItsEndAndStartsOverNextTime) {
   EXPECT_EQ(b->GetStatus(), 0u);
   EXPECT_EQ(b->Play(0), kOk);
   EXPECT_EQ(b->GetStatus(), kStatusPlaying);
-  EXPECT_TRUE(Eventually([&] { return b->GetStatus() == 0; }));
+  EXPECT_TRUE(AudioEventually([&] { return b->GetStatus() == 0; }));
   EXPECT_EQ(b->Play(0), kOk);
   EXPECT_EQ(b->GetStatus(), kStatusPlaying);
 }
@@ -297,7 +297,7 @@ TEST(AudioDiskOutputTest, TheOutputCarriesTheSoundAtTheDevicesVolume) {
     }
     return n;
   };
-  EXPECT_TRUE(Eventually([&] { return count(6015) >= 4096; })) << "found " << count(6015);
+  EXPECT_TRUE(AudioEventually([&] { return count(6015) >= 4096; })) << "found " << count(6015);
   EXPECT_EQ(count(10000), 0u);
   b.reset();
   device.reset();

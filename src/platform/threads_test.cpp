@@ -19,7 +19,7 @@ constexpr uint32_t kShort = 30;
 
 // Polls until the predicate holds or kLong ms pass.
 template <typename Pred>
-bool Eventually(Pred pred) {
+bool ThreadsEventually(Pred pred) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLong);
   while (!pred()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -105,7 +105,7 @@ TEST(EventTest, AnAutoResetEventWakesExactlyOneWaiter) {
   }
   for (int round = 1; round <= 3; ++round) {
     e.Set();
-    ASSERT_TRUE(Eventually([&] { return released.load() >= round; }));
+    ASSERT_TRUE(ThreadsEventually([&] { return released.load() >= round; }));
     // No second waiter gets through on the same signal, and the signal is gone.
     std::this_thread::sleep_for(std::chrono::milliseconds(kShort));
     EXPECT_EQ(released.load(), round);

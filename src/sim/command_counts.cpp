@@ -25,7 +25,7 @@ int16_t DropFloored(int16_t& field) {
   }
 }
 
-void Raise(int16_t& field) {
+void RaiseCount(int16_t& field) {
   std::atomic_ref<int16_t> count(field);
   int16_t old = count.load();
   // A count that has reached the top of its field stays there rather than
@@ -51,7 +51,7 @@ uint32_t CommandCounter(const PlayerRecord& player) {
   return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(player.commandCounter)).load();
 }
 
-void AddPendingCommand(PlayerRecord& player) { Raise(player.pendingCommands); }
+void AddPendingCommand(PlayerRecord& player) { RaiseCount(player.pendingCommands); }
 
 int32_t DropPendingCommand(PlayerRecord& player) { return DropFloored(player.pendingCommands); }
 
@@ -70,7 +70,7 @@ void PendingCommandCount(World& world, PlayerRecord& player, int copy) {
 
 void CountUnitOrder(World& world, UnitRecord& unit, int pass) {
   if (pass == 0) {
-    Raise(unit.pendingOrders);
+    RaiseCount(unit.pendingOrders);
     return;
   }
   WorldLockGuard hold(world, kLockCommandLog);

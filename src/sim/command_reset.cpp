@@ -29,12 +29,12 @@ constexpr int kOwnerScaledFirst = 4024;
 constexpr int kOwnerScaledLast = 4047;
 constexpr int kOwnerScaleEntry = 36;
 
-const UnitClassRecord* ClassOf(const World& w, const UnitRecord& u) { return ClassRecordAt(w, u.classIndex); }
+const UnitClassRecord* UnitClassOf(const World& w, const UnitRecord& u) { return ClassRecordAt(w, u.classIndex); }
 uint32_t ResetClassFlags(const World& w, const UnitRecord& u) {
-  const UnitClassRecord* k = ClassOf(w, u);
+  const UnitClassRecord* k = UnitClassOf(w, u);
   return k ? k->flags : 0;
 }
-bool IsActive(const UnitRecord& u) { return !(u.unitFlags & kUnitGone); }
+bool IsPresent(const UnitRecord& u) { return !(u.unitFlags & kUnitGone); }
 
 float TerrainYield(const World& w, const HexCell& cell, int product) {
   const size_t t = static_cast<size_t>(CellTerrain(cell.word));
@@ -47,7 +47,7 @@ float ResetWorldPrice(const World& w, int product) {
   return at + 4 <= w.worldEconomy.size() ? le::LoadF32(w.worldEconomy.data() + at) : 0.0f;
 }
 
-HexCell* CellAt(World& w, int32_t x, int32_t y) {
+HexCell* ResetCell(World& w, int32_t x, int32_t y) {
   const int32_t width = w.mapHeader.width, height = w.mapHeader.height;
   if (width <= 0 || y < 0 || y >= height) return nullptr;
   const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(WrapX(x, width));
@@ -63,7 +63,7 @@ std::vector<HexCell*> Neighbours(World& w, int32_t x, int32_t y) {
   const int* dy = (x & 1) ? kDyOdd : kDyEven;
   std::vector<HexCell*> out;
   for (int d = 0; d < 6; ++d)
-    if (HexCell* n = CellAt(w, x + kDx[d], y + dy[d])) out.push_back(n);
+    if (HexCell* n = ResetCell(w, x + kDx[d], y + dy[d])) out.push_back(n);
   return out;
 }
 
@@ -80,7 +80,7 @@ uint8_t PresenceFlags(const World& w, const HexUnitStack& stack) {
     }
   if (const UnitRecord* lead = stack.lead) {
     const uint32_t cf = ResetClassFlags(w, *lead);
-    if (IsActive(*lead) && lead->classIndex != 0 && !InReserve(*lead) &&
+    if (IsPresent(*lead) && lead->classIndex != 0 && !InReserve(*lead) &&
         (cf & kClassBuildsWorks) && (cf & kClassRoad))
       state |= 1;
   }
@@ -203,7 +203,7 @@ float YieldShare(World& w, const UnitRecord& unit, const UnitClassRecord& k, Hex
 // The lead's strength limit and strength held to the share, with the repair
 // owed and the repairing mark in both order copies.
 void HoldLeadTo(World& w, UnitRecord& lead, float share) {
-  const UnitClassRecord* k = ClassOf(w, lead);
+  const UnitClassRecord* k = UnitClassOf(w, lead);
   const float repairCost = k ? k->buildWorkPerPoint : 0.0f;
   auto mark = [&](bool on) {
     for (OrderBlock* o : {&lead.orders, &lead.ordersShown})
@@ -224,9 +224,9 @@ void HoldLeadTo(World& w, UnitRecord& lead, float share) {
 }
 
 void ResetFacility(World& w, UnitRecord& unit) {
-  const UnitClassRecord* k = ClassOf(w, unit);
+  const UnitClassRecord* k = UnitClassOf(w, unit);
   const int32_t width = w.mapHeader.width;
-  HexCell* cell = CellAt(w, unit.x, unit.y);
+  HexCell* cell = ResetCell(w, unit.x, unit.y);
   if (!k || !cell || width <= 0) return;
   const int32_t x = WrapX(unit.x, width);
   if (k->flags & kClassProduction) {
@@ -237,7 +237,7 @@ void ResetFacility(World& w, UnitRecord& unit) {
     }
     HexUnitStack* stack = LoadHexStack(*cell);
     UnitRecord* lead = stack ? stack->lead : nullptr;
-    if (lead && IsActive(*lead) && lead->classIndex != 0 && !(lead->unitFlags & kUnitProvisional)) HoldLeadTo(w, *lead, share);
+    if (lead && IsPresent(*lead) && lead->classIndex != 0 && !(lead->unitFlags & kUnitProvisional)) HoldLeadTo(w, *lead, share);
   }
   unit.owner = unit.controller = static_cast<uint8_t>(CellOwner(cell->word));
   NoteUnitOwnerChange(w);
@@ -292,7 +292,7 @@ void ResetUnits(World& w) {
       u.unitFlags |= kUnitGone;
       u.classIndex = 0;
     }
-    if (const UnitClassRecord* k = ClassOf(w, u)) {
+    if (const UnitClassRecord* k = UnitClassOf(w, u)) {
       u.unitType = k->typeByte;
       u.kind = k->kind;
       u.moveKind = k->kind == 3 ? 2 : k->kind;

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool IsActive(const PlayerRecord& region) { return region.kind == kKindHuman || region.kind == kKindComputer; }
+bool IsPlayingRegion(const PlayerRecord& region) { return region.kind == kKindHuman || region.kind == kKindComputer; }
 
 int32_t HighestPlayer(const World& world) {
   const int32_t highest = world.gameState.highestPlayer;
@@ -53,7 +53,7 @@ void RunDailyProcessing(World& world) {
 
   for (int32_t p = 0; p <= highest; ++p) {
     PlayerRecord& region = world.players[p];
-    if (!IsActive(region)) continue;
+    if (!IsPlayingRegion(region)) continue;
     DailyPlayerAlerts(world, region);
     KeepYesterday(region);
     PlayerDaySnapshot(world, region);
@@ -66,7 +66,7 @@ void RunDailyProcessing(World& world) {
   for (int32_t p = 0; p <= highest; ++p) {
     PlayerRecord& region = world.players[p];
     CheckElimination(world, region, 0, 2, 96);
-    if (!IsActive(region)) continue;
+    if (!IsPlayingRegion(region)) continue;
     UpdateDayEconomy(world, region);
     DailyProductPrices(world, region);
     DailyProductOutput(world, region);
@@ -82,7 +82,7 @@ void RunDailyProcessing(World& world) {
       RunWorldBodyDay(world, region);
       continue;
     }
-    if (!IsActive(region)) continue;
+    if (!IsPlayingRegion(region)) continue;
     DailyBudgetAndTrade(world, region);
     DailyPopulation(world, region);
     DailySociety(world, region);

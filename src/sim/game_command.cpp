@@ -24,7 +24,7 @@ GameCommand Local(uint32_t id) {
   return MakeGameCommand(g_world.gameState, id, g_world.gameState.localPlayer);
 }
 
-void Post(GameCommand command) { PostCommand(g_commandLog, std::move(command), true); }
+void PostLogged(GameCommand command) { PostCommand(g_commandLog, std::move(command), true); }
 
 }  // namespace
 
@@ -33,20 +33,20 @@ void PostCommandWords(uint32_t id, const CommandArgWords& words, std::vector<uin
   SetArgWords(c, words);
   c.payloadLength = static_cast<uint32_t>(payload.size());
   c.payload = std::move(payload);
-  Post(std::move(c));
+  PostLogged(std::move(c));
 }
 
 void PostCommand_28(uint32_t id, uint32_t a) {
   GameCommand c = Local(id);
   c.arg28 = a;
-  Post(std::move(c));
+  PostLogged(std::move(c));
 }
 
 void PostCommand_28_32(uint32_t id, uint32_t a, uint32_t b) {
   GameCommand c = Local(id);
   c.arg28 = a;
   c.arg32 = b;
-  Post(std::move(c));
+  PostLogged(std::move(c));
 }
 
 void PostCommand_28_32_36(uint32_t id, uint32_t a, uint32_t b, uint32_t cc) {
@@ -54,7 +54,7 @@ void PostCommand_28_32_36(uint32_t id, uint32_t a, uint32_t b, uint32_t cc) {
   c.arg28 = a;
   c.arg32 = b;
   c.arg36 = cc;
-  Post(std::move(c));
+  PostLogged(std::move(c));
 }
 
 void PostCommand_28_32_36p(uint32_t id, int32_t player, uint32_t a, uint32_t b, uint32_t cc) {
@@ -62,11 +62,11 @@ void PostCommand_28_32_36p(uint32_t id, int32_t player, uint32_t a, uint32_t b, 
   c.arg28 = a;
   c.arg32 = b;
   c.arg36 = cc;
-  Post(std::move(c));
+  PostLogged(std::move(c));
 }
 
 void PostSimpleCommand(uint32_t id, int32_t player, int32_t value) {
   GameCommand c = MakeGameCommand(g_world.gameState, id, player);
   c.arg28 = static_cast<uint32_t>(value);
-  Post(std::move(c));
+  PostLogged(std::move(c));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int16_t kFacility = 7;
+constexpr int16_t kRefreshFacility = 7;
 constexpr int16_t kRepairer = 8;
 constexpr int16_t kMarkerFacility = 9;
 
@@ -27,8 +27,8 @@ class HexRefreshTest : public ::testing::Test {
     ASSERT_EQ(ResizeMap(w, 5, 5), 0);
     w.mapHeader.scaleSquared = 1.0f;  // hexArea of a hex of size 20
     w.unitClasses.resize(4130);
-    w.unitClasses[kFacility].buildWorkPerPoint = 10.0f;
-    SetClassCosts(w.unitClasses[kFacility], 100.0f, 2.0f, 4.0f);
+    w.unitClasses[kRefreshFacility].buildWorkPerPoint = 10.0f;
+    SetClassCosts(w.unitClasses[kRefreshFacility], 100.0f, 2.0f, 4.0f);
     w.unitClasses[kRepairer].flags = kClassFortifies;
     w.unitClasses[kMarkerFacility].flags = kClassBuildsWorks | kClassRoad;
     w.unitClasses[kMarkerFacility].buildWorkPerPoint = 10.0f;
@@ -59,7 +59,7 @@ TEST_F(HexRefreshTest, WithoutRepairUnitsALevelZeroContestedHexLosesAThirdOverT)
   // ((0 / 125 + 0 + 1) / 3) x (1 / 10) x 1 x 10 = 1/3.
   Cell(2, 2).word = WithCellLoyalTo(WithCellOwner(Cell(2, 2).word, 1), 2);
   UnitRecord u{};
-  Place(u, 2, 2, kFacility, 1);
+  Place(u, 2, 2, kRefreshFacility, 1);
   u.strength = 1.0f;
   u.targetStrength = 1.0f;
   Stack(2, 2).lead = &u;
@@ -70,7 +70,7 @@ TEST_F(HexRefreshTest, WithoutRepairUnitsALevelZeroContestedHexLosesAThirdOverT)
   // Salvage: hexArea 1 x A 2 x 1/3 x 0.75 = 0.5; B 4 gives 1.0.
   EXPECT_NEAR(Stock(1, 9), 0.5f, 1e-6f);
   EXPECT_NEAR(Stock(1, 10), 1.0f, 1e-6f);
-  EXPECT_EQ(u.classIndex, kFacility);
+  EXPECT_EQ(u.classIndex, kRefreshFacility);
 }
 
 TEST_F(HexRefreshTest, RepairUnitsBringingFourGiveTwo) {
@@ -102,7 +102,7 @@ TEST_F(HexRefreshTest, ATenthRunDownByHalfLosesExactlyATenthAndIsRetired) {
   // held at the strength 0.1.
   Cell(2, 2).word = WithCellLoyalTo(WithCellOwner(Cell(2, 2).word, 1), 1);
   UnitRecord u{};
-  Place(u, 2, 2, kFacility, 1);
+  Place(u, 2, 2, kRefreshFacility, 1);
   u.strength = 0.1f;
   u.targetStrength = 1.0f;
   u.efficiency = 0.5f;
@@ -118,7 +118,7 @@ TEST_F(HexRefreshTest, ATenthRunDownByHalfLosesExactlyATenthAndIsRetired) {
 TEST_F(HexRefreshTest, OnAHexThatNeedsItsFacilityTheSlotsFollowTheStrengthDown) {
   Cell(2, 2).word = WithCellTerrain(WithCellLoyalTo(WithCellOwner(0, 1), 2), 0);
   UnitRecord u{};
-  Place(u, 2, 2, kFacility, 1);
+  Place(u, 2, 2, kRefreshFacility, 1);
   u.strength = 1.0f;
   u.targetStrength = 1.0f;
   Stack(2, 2).lead = &u;
@@ -137,7 +137,7 @@ TEST_F(HexRefreshTest, InstantRemovalTakesTheWholeStrengthWithoutSalvage) {
   Cell(2, 2).word = WithCellLoyalTo(WithCellOwner(0, 1), 1);
   world_->players[1].efficiency = 0.4f;
   UnitRecord u{};
-  Place(u, 2, 2, kFacility, 1);
+  Place(u, 2, 2, kRefreshFacility, 1);
   u.unitFlags = kUnitProvisional;  // not live as the lead, so the region's rate counts
   u.strength = 0.9f;
   u.orders[kStateFlags] = kStateModeCExtra | kStateModeC;
@@ -164,7 +164,7 @@ TEST_F(HexRefreshTest, RetiringTheLastMarkerUnitClearsThePresenceBit) {
   EXPECT_EQ(HexPresenceFlags(e), kPresenceRepair);
   // A hex without a record gets none for no flags.
   UnitRecord lone{};
-  Place(lone, 4, 1, kFacility, 1);
+  Place(lone, 4, 1, kRefreshFacility, 1);
   Stack(4, 1).lead = &lone;
   UnitHexRefresh(*world_, lone);
   EXPECT_EQ(LoadHexStack(Cell(4, 1))->extra, nullptr);
@@ -174,7 +174,7 @@ TEST_F(HexRefreshTest, RetiringAFacilityTheHexNeedsSettlesItsSlots) {
   // Terrain 0: the hex's slots close when its facility goes.
   Cell(2, 2).word = WithCellTerrain(0, 0);
   UnitRecord u{};
-  Place(u, 2, 2, kFacility, 1);
+  Place(u, 2, 2, kRefreshFacility, 1);
   Stack(2, 2).lead = &u;
   HexExtra& e = *GetHexExtra(*world_, Cell(2, 2));
   e.x = 2;

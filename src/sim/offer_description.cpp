@@ -59,7 +59,7 @@ struct ShownItem {
   float arrears;
 };
 
-ShownItem Shown(World& world, const DealItem& item) {
+ShownItem ShownOffer(World& world, const DealItem& item) {
   if (item.id != 0) {
     if (const RecurringItem* r = FindRecurringItemById(world, item.id)) {
       const RecurringFields f = LoadRecurringFields(*r);
@@ -79,7 +79,7 @@ void AmountText(const ShownItem& item, float amount, char (&out)[kNumberTextSize
     FormatNumberText(out, 1, 0, "", 1, "", 0, amount);
 }
 
-const UnitClassRecord* ClassOf(const World& world, int32_t index) {
+const UnitClassRecord* OfferedClass(const World& world, int32_t index) {
   return index > 0 && static_cast<size_t>(index) < world.unitClasses.size() ? &world.unitClasses[static_cast<size_t>(index)]
                                                                             : nullptr;
 }
@@ -110,7 +110,7 @@ int DescribeOfferItems(World& world, const OfferItemGroup& group, char* buffer, 
     if (full()) return w.pos();
   }
   for (const DealItem& item : group.dealItems) {
-    const ShownItem shown = Shown(world, item);
+    const ShownItem shown = ShownOffer(world, item);
     const char* prefix = item.id != 0 ? "CANCEL " : "";
     char amount[kNumberTextSize];
     AmountText(shown, shown.amount, amount);
@@ -133,7 +133,7 @@ int DescribeOfferItems(World& world, const OfferItemGroup& group, char* buffer, 
       for (const OfferUnit& entry : group.units) {
         const UnitRecord* unit = FindUnitById(world, entry.unitId);
         if (!unit) continue;
-        const UnitClassRecord* c = ClassOf(world, unit->classIndex);
+        const UnitClassRecord* c = OfferedClass(world, unit->classIndex);
         const bool missile = c && IsMissileClass(*c);
         if (missile != (pass == 1)) continue;
         if (!missile) {
@@ -148,7 +148,7 @@ int DescribeOfferItems(World& world, const OfferItemGroup& group, char* buffer, 
     }
   }
   for (int32_t design : group.designs) {
-    if (const UnitClassRecord* c = ClassOf(world, design)) {
+    if (const UnitClassRecord* c = OfferedClass(world, design)) {
       w.Put("%s Unit Design\n", ClassName(*c).c_str());
       if (full()) return w.pos();
     }
@@ -173,7 +173,7 @@ int DescribeOfferItems(World& world, const OfferItemGroup& group, char* buffer, 
 float OfferGroupValue(World& world, const OfferItemGroup& group) {
   float value = 0.0f;
   for (const DealItem& item : group.dealItems) {
-    const ShownItem shown = Shown(world, item);
+    const ShownItem shown = ShownOffer(world, item);
     const float times = static_cast<float>(shown.count > 1 ? shown.count : 1);
     value += times * (shown.goods ? ProductPrice(world, shown.product) * shown.amount : shown.amount);
   }
@@ -182,7 +182,7 @@ float OfferGroupValue(World& world, const OfferItemGroup& group) {
     for (const OfferUnit& entry : group.units) {
       const UnitRecord* unit = FindUnitById(world, entry.unitId);
       if (!unit) continue;
-      const UnitClassRecord* c = ClassOf(world, unit->classIndex);
+      const UnitClassRecord* c = OfferedClass(world, unit->classIndex);
       if (!c) continue;
       // Upkeep is reckoned at the owner's prices.
       const float priceFactor = unit->owner < kMaxPlayers ? world.players[unit->owner].costFactor : 0.0f;
@@ -200,7 +200,7 @@ float OfferGroupValue(World& world, const OfferItemGroup& group) {
   }
   static constexpr float kBranchFactors[4] = {3.0f, 2.0f, 0.5f, 1.0f};
   for (int32_t design : group.designs) {
-    if (const UnitClassRecord* c = ClassOf(world, design))
+    if (const UnitClassRecord* c = OfferedClass(world, design))
       value += (static_cast<float>(c->targetSize) * ClassCost(*c) + 0.9f) * kBranchFactors[c->kind & 3];
   }
   for (int32_t tech : group.discoveries)

@@ -104,7 +104,7 @@ void PlaySound(int32_t sound) {
   if (sound > 0 && g_simUi.playUiSound) g_simUi.playUiSound(sound);
 }
 
-uint32_t Shown(uint32_t (*hook)()) { return hook ? hook() : 0; }
+uint32_t HookValue(uint32_t (*hook)()) { return hook ? hook() : 0; }
 
 void PostThroughLink(World& world, PlayerRecord& recipient, int32_t subject, int32_t typeId, uint32_t p1) {
   if (typeId > 0) PostPlayerMessage(world, recipient, subject, static_cast<uint32_t>(typeId), nullptr, MessageParams{p1});
@@ -329,9 +329,9 @@ void AddLocalNewsItem(World& world, const PlayerRecord& recipient, uint32_t type
 void ExpirePlayerMessages(World& world, const PlayerRecord& player) {
   const int p = MessageRecordIndex(world, player);
   if (p < 0) return;
-  const uint32_t shownNews = Shown(g_mailUi.shownNewsSerial);
-  const uint32_t shownEmail = Shown(g_mailUi.shownEmailSerial);
-  const uint32_t shownPopup = Shown(g_mailUi.shownPopupSerial);
+  const uint32_t shownNews = HookValue(g_mailUi.shownNewsSerial);
+  const uint32_t shownEmail = HookValue(g_mailUi.shownEmailSerial);
+  const uint32_t shownPopup = HookValue(g_mailUi.shownPopupSerial);
   const int64_t today = world.gameState.currentDay;
   WorldLockGuard hold(world, kLockMail);
   std::vector<PlayerMessage*> expired;

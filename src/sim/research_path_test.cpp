@@ -11,9 +11,9 @@
 
 namespace {
 
-struct Posted {
+struct PostedArgs {
   uint32_t id, arg28, arg32, arg36;
-  bool operator==(const Posted&) const = default;
+  bool operator==(const PostedArgs&) const = default;
 };
 
 // Eight technologies, all in use, none known; player 2 asks.
@@ -30,8 +30,8 @@ struct PathWorld : CommandTestWorld {
     world->techs[static_cast<size_t>(tech)].prerequisites[1] = b;
   }
   PlayerTechState& Row(int tech) { return world->techRows[2 * 8 + static_cast<size_t>(tech)]; }
-  std::vector<Posted> Commands() {
-    std::vector<Posted> out;
+  std::vector<PostedArgs> Commands() {
+    std::vector<PostedArgs> out;
     for (const GameCommand& c : log->Entries()) {
       EXPECT_EQ(c.player, 2);
       out.push_back({c.id, c.arg28, c.arg32, c.arg36});
@@ -47,7 +47,7 @@ TEST(ResearchPath, PrerequisitesAreQueuedDepthFirstBeforeTheObject) {
   t.Needs(4, 2, 3);
   t.Needs(5, 3, 1);
   RequestResearchPath(*t.world, 2, 6, kProjectTechnology);
-  EXPECT_EQ(t.Commands(), (std::vector<Posted>{{384, 1, 2, 0},
+  EXPECT_EQ(t.Commands(), (std::vector<PostedArgs>{{384, 1, 2, 0},
                                                {384, 1, 3, 0},
                                                {384, 1, 4, 0},
                                                {384, 1, 1, 0},
@@ -66,7 +66,7 @@ TEST(ResearchPath, KnownAndMarkedTechnologiesAreNotAskedForNorWalkedThrough) {
   t.Row(4).known = 2;              // known: 2 behind it is not looked at
   t.Row(5).projectFlags = kRowProjectOpen;  // marked: 3 behind it neither
   RequestResearchPath(*t.world, 2, 6, kProjectTechnology);
-  EXPECT_EQ(t.Commands(), (std::vector<Posted>{{384, 1, 6, 0}}));
+  EXPECT_EQ(t.Commands(), (std::vector<PostedArgs>{{384, 1, 6, 0}}));
 }
 
 TEST(ResearchPath, EmptySlotsAndIndicesOffTheTableAreNoPrerequisites) {
@@ -79,7 +79,7 @@ TEST(ResearchPath, EmptySlotsAndIndicesOffTheTableAreNoPrerequisites) {
   RequestResearchPath(*t.world, 2, 8, kProjectTechnology);   // no technology 8
   RequestResearchPath(*t.world, 2, 1, 3);                    // no such kind
   RequestResearchPath(*t.world, 32, 1, kProjectTechnology);  // no such player
-  EXPECT_EQ(t.Commands(), (std::vector<Posted>{{384, 1, 6, 0}, {384, 1, 5, 0}}));
+  EXPECT_EQ(t.Commands(), (std::vector<PostedArgs>{{384, 1, 6, 0}, {384, 1, 5, 0}}));
 }
 
 TEST(ResearchPath, ALoopInTheTableEnds) {
@@ -89,7 +89,7 @@ TEST(ResearchPath, ALoopInTheTableEnds) {
   t.Needs(2, 3);
   t.Needs(3, 1, 3);
   RequestResearchPath(*t.world, 2, 1, kProjectTechnology);
-  EXPECT_EQ(t.Commands(), (std::vector<Posted>{{384, 1, 3, 0}, {384, 1, 2, 0}, {384, 1, 1, 0}}));
+  EXPECT_EQ(t.Commands(), (std::vector<PostedArgs>{{384, 1, 3, 0}, {384, 1, 2, 0}, {384, 1, 1, 0}}));
 }
 
 // Runs the call on a thread with a small stack, as a worker thread of the
@@ -121,10 +121,10 @@ TEST(ResearchPath, ALongChainIsQueuedFromItsRootWithoutDeepening) {
   for (int i = 1; i <= kChain; ++i) w.techs[static_cast<size_t>(i)].category = 1;
   for (int i = 2; i <= kChain; ++i) t.Needs(i, static_cast<int16_t>(i - 1));
   OnSmallStack([&] { RequestResearchPath(w, 2, kChain, kProjectTechnology); });
-  const std::vector<Posted> posted = t.Commands();
+  const std::vector<PostedArgs> posted = t.Commands();
   ASSERT_EQ(posted.size(), static_cast<size_t>(kChain));
   for (int i = 0; i < kChain; ++i)
-    ASSERT_EQ(posted[static_cast<size_t>(i)], (Posted{kCmdProjectCreate, 1, static_cast<uint32_t>(i + 1), 0})) << i;
+    ASSERT_EQ(posted[static_cast<size_t>(i)], (PostedArgs{kCmdProjectCreate, 1, static_cast<uint32_t>(i + 1), 0})) << i;
 }
 
 TEST(ResearchPath, ADesignsPrerequisitesComeFirst) {
@@ -134,7 +134,7 @@ TEST(ResearchPath, ADesignsPrerequisitesComeFirst) {
   t.world->unitClasses[4].requiredTechs[1] = 2;
   t.Needs(5, 1);
   RequestResearchPath(*t.world, 2, 4, kProjectDesign);
-  EXPECT_EQ(t.Commands(), (std::vector<Posted>{{384, 1, 1, 0}, {384, 1, 5, 0}, {384, 1, 2, 0}, {384, 2, 4, 0}}));
+  EXPECT_EQ(t.Commands(), (std::vector<PostedArgs>{{384, 1, 1, 0}, {384, 1, 5, 0}, {384, 1, 2, 0}, {384, 2, 4, 0}}));
   RequestResearchPath(*t.world, 2, 5, kProjectDesign);  // no class 5
   EXPECT_EQ(t.Commands().size(), 4u);
 }
@@ -150,11 +150,11 @@ TEST(ResearchPath, AnExistingProjectIsTakenUpAgainAndMarkedOpen) {
   entry->displayFlags |= kProjectHeld | kProjectClosed;
   t.Row(6).projectFlags = kRowProjectHeld;
   RequestResearchPath(*t.world, 2, 6, kProjectTechnology);
-  const std::vector<Posted> posted = t.Commands();
+  const std::vector<PostedArgs> posted = t.Commands();
   ASSERT_EQ(posted.size(), 4u);
-  EXPECT_EQ(posted[1], (Posted{kCmdAvailabilityBit, id, kProjectHeld, 0}));
-  EXPECT_EQ(posted[2], (Posted{kCmdAvailabilityBit, id, kProjectPursued, 1}));
-  EXPECT_EQ(posted[3], (Posted{kCmdAvailabilityBit, id, kProjectClosed | kProjectHeld, 0}));
+  EXPECT_EQ(posted[1], (PostedArgs{kCmdAvailabilityBit, id, kProjectHeld, 0}));
+  EXPECT_EQ(posted[2], (PostedArgs{kCmdAvailabilityBit, id, kProjectPursued, 1}));
+  EXPECT_EQ(posted[3], (PostedArgs{kCmdAvailabilityBit, id, kProjectClosed | kProjectHeld, 0}));
   EXPECT_EQ(t.Row(6).projectFlags, kRowProjectOpen);
   // The display passes ran: pursued, neither held nor closed.
   EXPECT_EQ(entry->displayFlags, kProjectPursued);

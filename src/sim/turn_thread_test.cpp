@@ -48,13 +48,13 @@ class TurnThreadTest : public GameSessionTest {
 };
 
 // Every message the network hook was given.
-std::vector<std::vector<uint8_t>>& Sent() {
+std::vector<std::vector<uint8_t>>& SentWires() {
   static std::vector<std::vector<uint8_t>> sent;
   return sent;
 }
 
-int32_t RecordSend(const uint8_t* message, size_t length) {
-  Sent().emplace_back(message, message + length);
+int32_t RecordWire(const uint8_t* message, size_t length) {
+  SentWires().emplace_back(message, message + length);
   return 0;
 }
 
@@ -192,13 +192,13 @@ TEST_F(TurnThreadTest, TheTickMessageOfMinuteNCarriesNPlusOne) {
   s.localPlayer = 2;
   g_app.sysACKSlices = 1;
   g_commandNet.role = kNetGameHost;
-  g_commandNet.send = RecordSend;
-  Sent().clear();
+  g_commandNet.send = RecordWire;
+  SentWires().clear();
   s.minutesLeft = 3;
   ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  ASSERT_EQ(Sent().size(), 3u);
+  ASSERT_EQ(SentWires().size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    const std::vector<uint8_t>& m = Sent()[static_cast<size_t>(i)];
+    const std::vector<uint8_t>& m = SentWires()[static_cast<size_t>(i)];
     ASSERT_EQ(m.size(), 16u);
     EXPECT_EQ(le::Load32(m.data()), 0x20005u);
     EXPECT_EQ(le::Load32(m.data() + 4), 16u);
@@ -212,23 +212,23 @@ TEST_F(TurnThreadTest, TickMessagesEveryGivenNumberOfMinutesOnlyInANetworkGame) 
   s.gameSpeed = 1 << 30;
   s.currentTick = 0;
   g_app.sysACKSlices = 10;
-  g_commandNet.send = RecordSend;
-  Sent().clear();
+  g_commandNet.send = RecordWire;
+  SentWires().clear();
   s.minutesLeft = 30;
   ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_TRUE(Sent().empty()) << "no network game, no tick";
+  EXPECT_TRUE(SentWires().empty()) << "no network game, no tick";
   g_commandNet.role = kNetGameClient;
   s.minutesLeft = 30;
   ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  ASSERT_EQ(Sent().size(), 3u);
-  EXPECT_EQ(le::Load32(Sent()[0].data() + 12), 40u);
-  EXPECT_EQ(le::Load32(Sent()[2].data() + 12), 60u);
+  ASSERT_EQ(SentWires().size(), 3u);
+  EXPECT_EQ(le::Load32(SentWires()[0].data() + 12), 40u);
+  EXPECT_EQ(le::Load32(SentWires()[2].data() + 12), 60u);
   // A slice of 0 means no tick at all, not a division by zero.
   g_app.sysACKSlices = 0;
-  Sent().clear();
+  SentWires().clear();
   s.minutesLeft = 5;
   ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(SentWires().empty());
 }
 
 TEST_F(TurnThreadTest, PacingGivesEachMinuteItsShareOfASecond) {

@@ -21,10 +21,10 @@
 namespace {
 
 constexpr int kTankClass = 2;
-constexpr int kShipClass = 3;
+constexpr int kLiftShipClass = 3;
 constexpr int kPortClass = 5;
 constexpr int kPlaneClass = 6;
-constexpr int kLand = 0, kWater = 1, kCoast = 2;
+constexpr int kLandTerrain = 0, kWater = 1, kCoast = 2;
 constexpr int kSide = 1;
 constexpr int kMaxMinutes = 6 * 1440;
 
@@ -41,8 +41,8 @@ class UnitLift : public GameSessionTest {
     w.gameState.gameSpeed = 1 << 30;
     // Land: walked and flown over. Water: sailed and flown over. Coast:
     // both walked and sailed (the port's hex).
-    w.terrains[kLand].bytes[120] = 1;
-    w.terrains[kLand].bytes[126] = 1;
+    w.terrains[kLandTerrain].bytes[120] = 1;
+    w.terrains[kLandTerrain].bytes[126] = 1;
     w.terrains[kWater].bytes[125] = 1;
     w.terrains[kWater].bytes[126] = 1;
     le::Store32(w.terrains[kWater].bytes + kTerrainFlagsAt, kTerrainWater);
@@ -58,7 +58,7 @@ class UnitLift : public GameSessionTest {
 
     UnitClassRecord& tank = MakeClass(kTankClass, "Tank", 0, 0, 10);
     tank.weight = 1.0f;  // weight a point
-    UnitClassRecord& ship = MakeClass(kShipClass, "Transport", 2, 5, 1);
+    UnitClassRecord& ship = MakeClass(kLiftShipClass, "Transport", 2, 5, 1);
     ship.carryCapacity = 50.0f;  // carries 50 a point
     UnitClassRecord& plane = MakeClass(kPlaneClass, "Carrier plane", 1, 6, 1);
     plane.carryCapacity = 50.0f;
@@ -128,7 +128,7 @@ class UnitLift : public GameSessionTest {
 
 TEST_F(UnitLift, ALandUnitMeetsAShipAtThePortSailsAndLandsOnTheIsland) {
   Make(kPortClass, 3, 3);
-  UnitRecord& ship = Make(kShipClass, 6, 3);
+  UnitRecord& ship = Make(kLiftShipClass, 6, 3);
   UnitRecord& tank = TankForLift(kOrderSeaLift);
   const uint32_t island = kIsland;
 

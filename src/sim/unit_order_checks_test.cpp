@@ -28,7 +28,7 @@ namespace {
 namespace uf = unitfields;
 
 constexpr int kInfantry = 3;  // land, 10 points a size, value 20 a point, speed 1000
-constexpr int kTown = 4;      // a settlement serving land units
+constexpr int kServingTown = 4;      // a settlement serving land units
 constexpr int kSilo = 5;      // type 8: holds its own build slot
 
 class OrderChecks : public ::testing::Test {
@@ -41,7 +41,7 @@ class OrderChecks : public ::testing::Test {
     inf.strengthPerSize = 10;
     inf.valuePerPoint = 20;
     inf.speed = 1000;
-    UnitClassRecord& town = w.unitClasses[kTown];
+    UnitClassRecord& town = w.unitClasses[kServingTown];
     std::strcpy(town.name, "Town");
     town.strengthPerSize = 1;
     town.flags = kClassFacility | kClassSettlement;
@@ -219,7 +219,7 @@ TEST_F(OrderChecks, OrderFlagsAndHeldSlots) {
   EXPECT_EQ(u.orders[kOrderFlags] & 0x4u, 0x4u);
   EXPECT_EQ(UnitOutstanding(u), 0);
 
-  UnitRecord& town = MakeUnit(1, kTown, 3, 3);
+  UnitRecord& town = MakeUnit(1, kServingTown, 3, 3);
   GetStackDataLocked(*t.world, Cell(3, 3))->lead = &town;
   town.leadValue = 2;
   UnitRecord& held = MakeUnit(1, kInfantry, 3, 3);
@@ -243,7 +243,7 @@ TEST_F(OrderChecks, OrderFlagsAndHeldSlots) {
 // 20 x 10.
 TEST_F(OrderChecks, AReserveUnitDeploysThroughThePipeline) {
   World& w = *t.world;
-  UnitRecord& town = MakeUnit(1, kTown, 3, 2);
+  UnitRecord& town = MakeUnit(1, kServingTown, 3, 2);
   GetStackDataLocked(w, Cell(3, 2))->lead = &town;
   PlayerRecord& p = w.players[1];
   p.soldiers = 1000.0f;

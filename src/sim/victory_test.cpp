@@ -17,7 +17,7 @@ struct PostedMessage {
   bool operator==(const PostedMessage&) const = default;
 };
 
-std::vector<PostedMessage>& Posted() {
+std::vector<PostedMessage>& PostedMessages() {
   static std::vector<PostedMessage> posted;
   return posted;
 }
@@ -31,19 +31,19 @@ class VictoryTest : public GameSessionTest {
     // alone: an earlier test's tear-down leaves the set-up defaults, whose
     // difficulty comes from the options.
     g_world.scenario.head = ScenarioHead{};
-    Posted().clear();
+    PostedMessages().clear();
     g_playerMessageLink.post = [](World&, PlayerRecord& recipient, int32_t, int32_t typeId, uint32_t p1) {
-      Posted().push_back({recipient.number, typeId, p1});
+      PostedMessages().push_back({recipient.number, typeId, p1});
     };
   }
 
   // Runs the check on one day and returns what it posted and told the window.
   std::pair<std::vector<PostedMessage>, std::vector<uint32_t>> Day(uint32_t day) {
-    Posted().clear();
+    PostedMessages().clear();
     TurnEventRecorder::Get().Reset();
     g_world.gameState.currentDay = day;
     CheckVictoryConditions(g_world);
-    return {Posted(), TurnEventRecorder::Get().Codes()};
+    return {PostedMessages(), TurnEventRecorder::Get().Codes()};
   }
 };
 

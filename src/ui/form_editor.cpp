@@ -33,7 +33,7 @@ constexpr uint32_t kNewFormWord20 = 0xCADDBEFFu;
 constexpr size_t kNewFormNameByte = 20;
 constexpr size_t kCreationStamp = 13;  // words 13 to 15, laid out as the save stamp
 
-std::string Formatted(const char* format, uint32_t a, uint32_t b) {
+std::string FormattedPair(const char* format, uint32_t a, uint32_t b) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, format, a, b);
   return buffer;
@@ -193,7 +193,7 @@ void FormEditorScreen::LoadForm(int32_t click) {
   currentObject = editedForm;
   formWords[0] = formWords[1] = 0;
   ShowObjectProperties();
-  SetStatus(Formatted("File Loaded.  %d Objects %d Stringsize", formRecord.dwords[kFormCount],
+  SetStatus(FormattedPair("File Loaded.  %d Objects %d Stringsize", formRecord.dwords[kFormCount],
                       formRecord.dwords[kFormPoolSize])
                 .c_str());
 }
@@ -207,7 +207,7 @@ void FormEditorScreen::SaveForm(int32_t click) {
     SetStatus(("Save failed: " + Shown(fileName)).c_str());
     return;
   }
-  SetStatus(Formatted("File Saved.  %d Objects %d Stringsize", formRecord.dwords[kFormCount],
+  SetStatus(FormattedPair("File Saved.  %d Objects %d Stringsize", formRecord.dwords[kFormCount],
                       formRecord.dwords[kFormPoolSize])
                 .c_str());
 }

@@ -168,11 +168,11 @@ void ScrollFromBar(ListBoxControl* list) {
   list->Invalidate();
 }
 
-void Notify(ListBoxControl* list) {
+void NotifyListChange(ListBoxControl* list) {
   if (list->owner) list->owner->OnControlChange(list, list->selectedId);
 }
 
-void Wheel(ListBoxControl* list, int32_t notches) {
+void WheelList(ListBoxControl* list, int32_t notches) {
   const auto high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(notches * plat::kWheelDelta)));
   list->scroller->HandleInput(static_cast<int32_t>(plat::kWmMouseWheel), static_cast<intptr_t>(high << 16), 0, 0);
 }
@@ -201,7 +201,7 @@ void ListScreen::OnControlChange(Control* control, int32_t id) {
   if (control == list_->scroller) {
     ScrollFromBar(list_);
   } else if (control == list_->upIndicator || control == list_->downIndicator) {
-    Wheel(list_, id == kListUpIndicatorId ? 1 : -1);
+    WheelList(list_, id == kListUpIndicatorId ? 1 : -1);
   }
 }
 
@@ -466,7 +466,7 @@ void ListSetSelection(int32_t extend, ListBoxControl* list, int32_t id, int32_t 
   list->selectedValue = 0;
   if (list->selectedId != 0) {
     list->selectedId = 0;
-    Notify(list);
+    NotifyListChange(list);
   }
 }
 
@@ -492,7 +492,7 @@ void MoveSelection(ListBoxControl* list, Control* target) {
   target->state |= kStateSelected;
   list->selectedId = target->id;
   list->selectedValue = IsValueKind(target) ? ListRowValue(target) : 0;
-  Notify(list);
+  NotifyListChange(list);
   list->Invalidate();
 }
 
@@ -575,7 +575,7 @@ void ControlRefreshList(ListBoxControl* list) {
   list->selectedValue = 0;
   if (list->selectedId != 0) {
     list->selectedId = 0;
-    Notify(list);
+    NotifyListChange(list);
   }
 }
 

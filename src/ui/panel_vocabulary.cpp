@@ -18,7 +18,7 @@ namespace {
 // One value through a printf format, rounded to nearest whatever mode the
 // game computes in.
 template <class Value>
-std::string Formatted(const char* format, Value value) {
+std::string FormattedValue(const char* format, Value value) {
   char text[128];
   plat::FormatText(text, sizeof text, format, value);
   return text;
@@ -61,11 +61,11 @@ void SetNumber(Control* control, double value) {
 }
 
 void SetFormatted(Control* control, const char* format, int32_t value) {
-  SetText(control, Formatted(format, value));
+  SetText(control, FormattedValue(format, value));
 }
 
 void SetFormatted(Control* control, const char* format, double value) {
-  SetText(control, Formatted(format, value));
+  SetText(control, FormattedValue(format, value));
 }
 
 void SetNumberWhereRoom(Control* control, double value) {
@@ -130,11 +130,11 @@ void EnterInt(Control* control, int32_t value) {
 }
 
 void EnterFormatted(Control* control, const char* format, int32_t value) {
-  EnterText(control, Formatted(format, value).c_str());
+  EnterText(control, FormattedValue(format, value).c_str());
 }
 
 void EnterFormatted(Control* control, const char* format, double value) {
-  EnterText(control, Formatted(format, value).c_str());
+  EnterText(control, FormattedValue(format, value).c_str());
 }
 
 void Press(Control* control, bool pressed) { SetControlFlag(control, kStateSelected, pressed ? 1 : 0); }

@@ -25,7 +25,7 @@ class CountingScreen : public Screen {
   int opened = 0, refreshed = 0;
 };
 
-Control* Box(const char* tag) { return new BoxControl(ControlInit{.tag = tag}); }
+Control* PlainBox(const char* tag) { return new BoxControl(ControlInit{.tag = tag}); }
 
 TEST(ScreenTest, ShowStoresTheIdUnlessToldToKeepIt) {
   const intptr_t text = reinterpret_cast<intptr_t>("a tooltip");
@@ -60,8 +60,8 @@ TEST(ScreenTest, AttachFormPicksTheFormAndTheHost) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CountingScreen screen;
-    Control* form = Box("FORM");
-    Control* alternate = Box("ALT");
+    Control* form = PlainBox("FORM");
+    Control* alternate = PlainBox("ALT");
     BoxControl kept, given, linked, alternateLinked;
     Control* hosts[4] = {&kept, &given, &linked, &alternateLinked};
     Control* link = &linked;
@@ -86,7 +86,7 @@ TEST(ScreenTest, AttachFormPicksTheFormAndTheHost) {
 
 TEST(ScreenTest, PopupCopiesOrEmptiesTheParameterListAndOpensAFrame) {
   CountingScreen screen;
-  Control* form = Box("POP");
+  Control* form = PlainBox("POP");
   form->rect = plat::Rect{0, 0, 100, 50};
   screen.form = screen.currentForm = form;
   ScreenParameterList list;
@@ -135,7 +135,7 @@ TEST(ScreenTest, NotifyParentScreenStatesRefreshesTheHostsOwner) {
   CountingScreen outer, inner;
   BoxControl host;
   host.owner = &outer;
-  Control* form = Box("INNER");
+  Control* form = PlainBox("INNER");
   inner.form = form;
   NotifyParentScreenStates(&inner);  // no current form yet
   inner.Show(0, &host);
@@ -178,7 +178,7 @@ TEST(ScreenTest, FormsOnABackgroundAndPopupsKeepTheirPlaceOnALargerScreen) {
     g_ui.gameBackground = ui.gameBackground;
     g_ui.rootForm = ui.frontEndBackground;
     CountingScreen screen;
-    Control* form = Box("MENU");
+    Control* form = PlainBox("MENU");
     form->rect = plat::Rect{392, 260, 632, 590};
     screen.form = form;
     BoxControl elsewhere;

@@ -30,7 +30,7 @@ BitmapControl* MakeArrow(int32_t id, plat::Point image, Screen* owner) {
   return new BitmapControl(init, look, look, look);
 }
 
-void Wheel(SlideBarControl* bar, int32_t notches) {
+void WheelBar(SlideBarControl* bar, int32_t notches) {
   const auto high = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(notches * plat::kWheelDelta)));
   bar->HandleInput(static_cast<int32_t>(plat::kWmMouseWheel), static_cast<intptr_t>(high << 16), 0, 0);
 }
@@ -38,7 +38,7 @@ void Wheel(SlideBarControl* bar, int32_t notches) {
 }  // namespace
 
 void ScrollerScreen::OnCommand(Control* control, int32_t id) {
-  if (control && control != scroller_->bar && (id == 1 || id == -1)) Wheel(scroller_->bar, id);
+  if (control && control != scroller_->bar && (id == 1 || id == -1)) WheelBar(scroller_->bar, id);
 }
 
 int32_t ScrollerScreen::OnControlMessage(uint32_t, uint32_t, int32_t, int32_t message, intptr_t p1, intptr_t p2,

@@ -77,7 +77,7 @@ int32_t PositionOfFloatRoot(float root, float maximum) {
   return SliderClamp(static_cast<int64_t>(scaled) + 1);
 }
 
-void Notify(Control* bar) {
+void NotifyBarChange(Control* bar) {
   if (bar->owner) bar->owner->OnControlChange(bar, bar->id);
 }
 
@@ -119,7 +119,7 @@ void SlideBarControl::MoveTo(int32_t p) {
   p = SliderClamp(p);
   if (p == position) return;
   position = static_cast<uint16_t>(p);
-  Notify(this);
+  NotifyBarChange(this);
   Invalidate();
 }
 
@@ -129,7 +129,7 @@ void SlideBarControl::SetSelected(int32_t p) {
   if (p == position) return;
   position = static_cast<uint16_t>(p);
   Invalidate();
-  Notify(this);
+  NotifyBarChange(this);
 }
 
 void SlideBarControl::ToggleSelected() {
@@ -324,7 +324,7 @@ void SlideBarSetThumbLength(SlideBarControl* bar, int32_t p) {
 void SliderSetThumbNotify(SlideBarControl* bar, int32_t p) {
   if (!bar) return;
   SlideBarSetThumbLength(bar, p);
-  Notify(bar);
+  NotifyBarChange(bar);
 }
 
 void SliderSetMaxInt(SlideBarControl* bar, int32_t m) {

@@ -27,7 +27,7 @@ using controltest::Init;
 using controltest::RecordingScreen;
 
 constexpr int32_t kKeyDown = static_cast<int32_t>(plat::kWmKeyDown);
-constexpr int32_t kLeftDown = static_cast<int32_t>(plat::kWmLButtonDown);
+constexpr int32_t kBarLeftDown = static_cast<int32_t>(plat::kWmLButtonDown);
 constexpr int32_t kLeftUp = static_cast<int32_t>(plat::kWmLButtonUp);
 constexpr int32_t kDoubleClick = static_cast<int32_t>(plat::kWmLButtonDblClk);
 constexpr int32_t kMove = static_cast<int32_t>(plat::kWmMouseMove);
@@ -163,7 +163,7 @@ TEST_F(SlideBarTest, ThePointerDragsTheThumbAndADoubleClickResets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
     auto bar = Bar(c.flags);
-    bar->HandleMouse(kLeftDown, 0, c.pressX, 15);
+    bar->HandleMouse(kBarLeftDown, 0, c.pressX, 15);
     EXPECT_EQ(bar->position, c.afterPress);
     bar->HandleInput(kMove, 0, c.moveX, 15);
     EXPECT_EQ(bar->position, c.afterMove);
@@ -248,7 +248,7 @@ TEST_F(SlideBarDrawTest, ADraggedOrSteppedThumbIsDrawnWhereItWent) {
     SCOPED_TRACE(c.what);
     ClearTo(0xFF000000u);
     SlideBarControl bar(Init("BAR", nullptr, 10, 10, 100, 30), SlideBarInit{0, 0, 0});
-    bar.HandleMouse(kLeftDown, 0, c.pressX, 25);
+    bar.HandleMouse(kBarLeftDown, 0, c.pressX, 25);
     bar.HandleMouse(kLeftUp, 0, c.pressX, 25);
     if (c.key) bar.HandleInput(kKeyDown, c.key, 0, 0);
     bar.Draw(nullptr);

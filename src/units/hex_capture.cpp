@@ -43,7 +43,7 @@ bool IsCaptureFacilityLive(const UnitRecord* f) { return f && IsUnitLive(*f) && 
 
 uint32_t CapturePlayerBit(int player) { return 1u << (player & 31); }
 
-float Capped(float v) { return v > 1.0f ? 1.0f : v; }
+float CappedAtOne(float v) { return v > 1.0f ? 1.0f : v; }
 
 uint8_t MovementColumn(const World& world, const HexCell& cell) {
   const TerrainRecord* t = TerrainOf(world, cell);
@@ -324,8 +324,8 @@ void Capture::TakeFacility(UnitRecord* f, const UnitClassRecord* cls, bool close
                           MessageParams{static_cast<uint32_t>(newOwner_), position_});
         old.approval *= 0.8f;
         old.secondRating *= 0.9f;
-        gainer.approval = Capped(gainer.approval * 1.1f);
-        gainer.secondRating = Capped(gainer.secondRating * 1.1f);
+        gainer.approval = CappedAtOne(gainer.approval * 1.1f);
+        gainer.secondRating = CappedAtOne(gainer.secondRating * 1.1f);
         holdOut(oldByte, 20, 200);
         holdOut(newByte, -40, 50);
       }
@@ -351,8 +351,8 @@ void Capture::TakeFacility(UnitRecord* f, const UnitClassRecord* cls, bool close
       const float ef = static_cast<float>(e);
       old.approval *= 1.0f - ef / 100.0f;
       old.secondRating *= 0.99f - ef / 100.0f;
-      gainer.approval = Capped(gainer.approval * 1.01f);
-      gainer.secondRating = Capped(gainer.secondRating * 1.02f);
+      gainer.approval = CappedAtOne(gainer.approval * 1.01f);
+      gainer.secondRating = CappedAtOne(gainer.secondRating * 1.02f);
       holdOut(oldByte, 10, 180);
       holdOut(newByte, -20, 50);
     }
@@ -399,8 +399,8 @@ void Capture::TakeFacility(UnitRecord* f, const UnitClassRecord* cls, bool close
         const float m = IsUnitLive(*f) ? f->morale : gainer.efficiency;
         x = std::min(1.0f, m + x);
       }
-      if (gainer.approval < 0.75f) gainer.approval = Capped(gainer.approval * (1.0f + x / 100.0f));
-      gainer.secondRating = Capped(gainer.secondRating * (1.01f + x / 100.0f));
+      if (gainer.approval < 0.75f) gainer.approval = CappedAtOne(gainer.approval * (1.0f + x / 100.0f));
+      gainer.secondRating = CappedAtOne(gainer.secondRating * (1.01f + x / 100.0f));
       holdOut(oldByte, 1, 200);
       holdOut(newByte, -2, 50);
     }

@@ -34,7 +34,7 @@ uint8_t& StockCountByte(UnitRecord& unit) { return unit.stockCountLow; }
 
 // Order word 13 bits that a unit takes from its owner's default orders word.
 
-void AddCount(PlayerRecord& owner, size_t at, int category) {
+void AddCategoryCount(PlayerRecord& owner, size_t at, int category) {
   uint8_t* p = reinterpret_cast<uint8_t*>(&owner) + at + 2 * static_cast<size_t>(category);
   le::StoreI16(p, static_cast<int16_t>(le::LoadI16(p) + 1));
 }
@@ -100,10 +100,10 @@ void CreateUnitBatch(World& world, PlayerRecord& owner, int32_t classIndex, int3
     // from the reserve count to the map count, so counting it on the map now
     // would count it there twice.
     if (reserve) {
-      AddCount(owner, kReserveCountsAt, category);
+      AddCategoryCount(owner, kReserveCountsAt, category);
       AppendUnitPtr(world, kUnitTableReserve, player, category, *unit);
     } else {
-      AddCount(owner, kMapCountsAt, category);
+      AddCategoryCount(owner, kMapCountsAt, category);
       AppendUnitPtr(world, kUnitTableOnMap, player, category, *unit);
       RecomputeMovementRates(world, *unit);
       HexStackRemove(world, *cell, *unit);

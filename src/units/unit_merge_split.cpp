@@ -70,7 +70,7 @@ void TakeOverCargo(World& world, UnitRecord& u, UnitRecord& p) {
   p.cargoNext = 0;
 }
 
-void Merge(World& world, UnitRecord& u, const UnitClassRecord& cls) {
+void MergeWithLeader(World& world, UnitRecord& u, const UnitClassRecord& cls) {
   UnitRecord* p = FindUnitById(world, u.orders[kLeaderUnit]);
   if (!MergePartner(u, p)) {
     UnitClearOrders(world, u);
@@ -165,6 +165,6 @@ void Split(World& world, UnitRecord& u, const UnitClassRecord& cls) {
 
 void StepMergeAndSplit(World& world, UnitRecord& unit, UnitStepState& s) {
   if (!s.cls || s.ended) return;
-  if (unit.orders[kOrderMask] & kMaskMerge) Merge(world, unit, *s.cls);
+  if (unit.orders[kOrderMask] & kMaskMerge) MergeWithLeader(world, unit, *s.cls);
   if (unit.orders[kOrderMask] & kMaskSplit) Split(world, unit, *s.cls);
 }

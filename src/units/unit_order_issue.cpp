@@ -31,7 +31,7 @@ constexpr uint32_t kSecondHexBits = kOrderLiftBits | kOrderUnloadDue;
 constexpr uint32_t kSettingField = 6;
 
 template <class Args>
-void Post(World& world, uint32_t id, int player, const Args& args, std::vector<uint8_t> payload = {}) {
+void PostOrder(World& world, uint32_t id, int player, const Args& args, std::vector<uint8_t> payload = {}) {
   CommandLog* log = CommandLogOf(world);
   if (!log) return;
   GameCommand c = MakeGameCommand(world.gameState, id, player);
@@ -43,7 +43,7 @@ void Post(World& world, uint32_t id, int player, const Args& args, std::vector<u
 
 int OwnerOf(const UnitRecord& unit) { return unit.owner & 31; }
 
-UnitRecord* Find(World& world, uint32_t id) {
+UnitRecord* FindOrderedUnit(World& world, uint32_t id) {
   if (id == 0) return nullptr;
   WorldLockGuard hold(world, kLockUnits);
   return FindUnitById(world, id);
@@ -68,15 +68,15 @@ void PostUnitCommand(World& world, UnitRecord& unit, const PathRequest* route, u
   std::vector<uint8_t> payload(sizeof image);
   std::memcpy(payload.data(), &image, sizeof image);
   const int player = OwnerOf(unit);
-  Post(world, kCmdAssignUnitRoute, player, OrderUnitArgs{.unit = unit.id}, std::move(payload));
-  Post(world, kCmdUnitSetDestination, player, OrderHexArgs{.unit = unit.id, .hex = goal});
+  PostOrder(world, kCmdAssignUnitRoute, player, OrderUnitArgs{.unit = unit.id}, std::move(payload));
+  PostOrder(world, kCmdUnitSetDestination, player, OrderHexArgs{.unit = unit.id, .hex = goal});
   if (unit.kind == 1 || unit.kind == 3) return;
   const UnitClassRecord* cls = UnitClassOf(world, unit);
   if (!cls) return;
   const bool halts = (cls->flags & kClassHaltsOnMove) || cls->ammoPerShot * unit.strength > unit.ammo ||
                      (cls->attackValues[0] == 0 && cls->attackValues[1] == 0) ||
                      (unit.unitFlags & kUnitMovesWhileTurning);
-  if (halts) Post(world, kCmdUnitSetStateBits, player, OrderBitsArgs{.unit = unit.id, .bits = kStateHalt2, .set = 1});
+  if (halts) PostOrder(world, kCmdUnitSetStateBits, player, OrderBitsArgs{.unit = unit.id, .bits = kStateHalt2, .set = 1});
 }
 
 namespace {
@@ -90,7 +90,7 @@ void IssueOrder(World& world, UnitRecord& unit, int orderId, uint32_t targetPosi
   if (orderId < 0 || orderId >= kOrderTypeCount || depth > kMostRelayedOrders) return;
   const int player = OwnerOf(unit);
   const uint32_t unitId = unit.id;
-  Post(world, kCmdUnitCancelOrders, player, OrderUnitArgs{.unit = unitId});
+  PostOrder(world, kCmdUnitCancelOrders, player, OrderUnitArgs{.unit = unitId});
   uint32_t flags = customFlags;
   uint32_t mask = customMask;
   if (orderId != kCustomOrder) {
@@ -100,7 +100,7 @@ void IssueOrder(World& world, UnitRecord& unit, int orderId, uint32_t targetPosi
   }
   uint32_t position = targetPosition;
   if (flags & kOrderMissionByte) {
-    if (UnitRecord* carrier = Find(world, unit.carrier)) {
+    if (UnitRecord* carrier = FindOrderedUnit(world, unit.carrier)) {
       if (carrier->moveKind == 1) flags |= kOrderAirLift;
       if (carrier->moveKind == 2) flags |= kOrderSeaLift;
       if (position != kNoHexPosition)
@@ -113,16 +113,16 @@ void IssueOrder(World& world, UnitRecord& unit, int orderId, uint32_t targetPosi
       flags &= ~kOrderMissionByte;
   }
   if (flags & kOrderTargetAndKeep) {
-    Post(world, kCmdUnitSetFireHex, player, OrderHexArgs{.unit = unitId, .hex = position});
+    PostOrder(world, kCmdUnitSetFireHex, player, OrderHexArgs{.unit = unitId, .hex = position});
     const uint32_t target = targetUnit ? targetUnit->id : 0u;
-    Post(world, kCmdUnitSetFireUnit, player, OrderTargetArgs{.unit = unitId, .target = target});
+    PostOrder(world, kCmdUnitSetFireUnit, player, OrderTargetArgs{.unit = unitId, .target = target});
   }
   if ((flags & kSecondHexBits) && position != kNoHexPosition)
-    Post(world, kCmdUnitSetSecondHex, player, OrderHexArgs{.unit = unitId, .hex = position});
+    PostOrder(world, kCmdUnitSetSecondHex, player, OrderHexArgs{.unit = unitId, .hex = position});
   if ((flags & kOrderAimedAtLeader) && targetUnit)
-    Post(world, kCmdUnitSetLeaderUnit, player, OrderTargetArgs{.unit = unitId, .target = targetUnit->id});
+    PostOrder(world, kCmdUnitSetLeaderUnit, player, OrderTargetArgs{.unit = unitId, .target = targetUnit->id});
   if ((flags & kOrderLoadInto) && targetUnit) {
-    Post(world, kCmdUnitSetLeaderUnit, player, OrderTargetArgs{.unit = unitId, .target = targetUnit->id});
+    PostOrder(world, kCmdUnitSetLeaderUnit, player, OrderTargetArgs{.unit = unitId, .target = targetUnit->id});
     const UnitClassRecord* tc = UnitClassOf(world, *targetUnit);
     const bool flies = tc && tc->movementType == kCarrierAircraft;
     if (flies || targetUnit->kind >= 2) {
@@ -131,7 +131,7 @@ void IssueOrder(World& world, UnitRecord& unit, int orderId, uint32_t targetPosi
       // No base found leaves both where they are.
       if (place != kNoHexPosition) {
         if (place != unitbytes::UnitPosition(*targetUnit)) {
-          if (UnitRecord* escorted = Find(world, targetUnit->id))
+          if (UnitRecord* escorted = FindOrderedUnit(world, targetUnit->id))
             IssueOrder(world, *escorted, kMoveOrder, place, nullptr, nullptr, 0, 0, -1, depth + 1);
         }
         if (place != here) {
@@ -142,10 +142,10 @@ void IssueOrder(World& world, UnitRecord& unit, int orderId, uint32_t targetPosi
     }
   }
   if (setting >= 0)
-    Post(world, kCmdUnitSetOrderSetting, player,
+    PostOrder(world, kCmdUnitSetOrderSetting, player,
          OrderSettingArgs{.unit = unitId, .field = kSettingField, .value = static_cast<uint32_t>(setting)});
-  Post(world, kCmdAddOrderFlags, player, OrderFlagsArgs{.unit = unitId, .flags = flags, .mask = mask});
-  Post(world, kCmdUnitSetOrderId, player, OrderValueArgs{.unit = unitId, .value = static_cast<uint32_t>(orderId)});
+  PostOrder(world, kCmdAddOrderFlags, player, OrderFlagsArgs{.unit = unitId, .flags = flags, .mask = mask});
+  PostOrder(world, kCmdUnitSetOrderId, player, OrderValueArgs{.unit = unitId, .value = static_cast<uint32_t>(orderId)});
 }
 
 }  // namespace

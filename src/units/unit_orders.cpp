@@ -7,6 +7,7 @@
 #include "records/hex_unit_stack.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
+#include "units/class_fields.h"
 #include "world/movement_rates.h"
 #include "world/unit_class.h"
 #include "units/unit_player_fields.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-constexpr int kLevelWord = kOrderLevelByte / 4;  // the level is its top byte
-
 uint32_t OrderWordSetOrClear(uint32_t word, uint32_t mask, uint32_t set) { return set ? (word | mask) : (word & ~mask); }
-
-uint8_t Level(const OrderBlock& o) { return static_cast<uint8_t>(o[kLevelWord] >> 24); }
-void SetLevel(OrderBlock& o, uint8_t v) { o[kLevelWord] = (o[kLevelWord] & 0x00FFFFFFu) | (uint32_t{v} << 24); }
 
 }  // namespace
 
@@ -128,13 +124,13 @@ void UnitSetOrderSetting(World&, UnitRecord& unit, int pass, uint32_t field, uin
 }
 
 void UnitSetOrderLevel(World&, UnitRecord& unit, int pass, uint32_t value) {
-  SetLevel(PassOrders(unit, pass), static_cast<uint8_t>(value));
+  unitbytes::SetOrderLevel(PassOrders(unit, pass), static_cast<uint8_t>(value));
 }
 
 void UnitAddOrderLevel(World&, UnitRecord& unit, int pass, int32_t delta) {
   OrderBlock& o = PassOrders(unit, pass);
-  const int64_t level = std::clamp<int64_t>(int64_t{Level(o)} + delta, 0, 255);
-  SetLevel(o, static_cast<uint8_t>(level));
+  const int64_t level = std::clamp<int64_t>(int64_t{unitbytes::OrderLevel(o)} + delta, 0, 255);
+  unitbytes::SetOrderLevel(o, static_cast<uint8_t>(level));
 }
 
 void UnitSetOrderId(World&, UnitRecord& unit, int pass, uint32_t value) {

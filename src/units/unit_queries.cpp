@@ -24,7 +24,7 @@ namespace cf = classfields;
 bool Flag(const UnitClassRecord& c, int bit) { return ((c.flags >> bit) & 1u) != 0; }
 
 // A rating byte above 150 counts for more: (b - 150) squared plus 150.
-float Capped(uint8_t b) {
+float SpottingReach(uint8_t b) {
   const int v = b;
   return static_cast<float>(v <= 150 ? v : (v - 150) * (v - 150) + 150);
 }
@@ -207,7 +207,7 @@ float UnitClassStat(const World& world, int32_t classIndex, int statistic) {
     case 6: return static_cast<float>(c.cargoSlots);
     case 15:
     case 16: return 0.0f;
-    case 21: return Capped(c.coveredAttack);
+    case 21: return SpottingReach(c.coveredAttack);
     case 22:
     case 66: return c.carryCapacity;
     case 23: return 70.0f - static_cast<float>(c.valuePerPoint) * 5.0f;
@@ -223,10 +223,10 @@ float UnitClassStat(const World& world, int32_t classIndex, int statistic) {
     default: break;
   }
   if (statistic >= 7 && statistic <= 14) {
-    const float v = Capped(c.attackValues[statistic - 7]);
+    const float v = SpottingReach(c.attackValues[statistic - 7]);
     return Flag(c, 25) ? v : v * 1.5f;
   }
-  if (statistic >= 17 && statistic <= 20) return Capped(c.defenceValues[statistic - 17]);
+  if (statistic >= 17 && statistic <= 20) return SpottingReach(c.defenceValues[statistic - 17]);
   if (statistic >= 24 && statistic <= 27) return c.weaponRanges[statistic - 24];
   return 1000.0f - static_cast<float>(c.strengthPerSize) * c.buildWorkPerPoint;
 }

@@ -203,7 +203,7 @@ constexpr Figure<UnitRecord> kUnitFigures[] = {
 // The fewest digits that read back as the same float, so that a figure one
 // step beyond a bound never reads as the bound ("1.0000001, outside 0 to
 // 1").
-std::string Number(float v) {
+std::string ExactFigureText(float v) {
   char text[32];
   for (int digits = 6; digits < 9; ++digits) {
     plat::FormatText(text, sizeof text, "%.*g", digits, static_cast<double>(v));
@@ -223,7 +223,7 @@ bool FigureInRange(float v, float low, float high, Name&& name, std::string& whi
     return false;
   }
   if (v < low || v > high) {
-    which = name() + " of " + Number(v) + ", outside " + Number(low) + " to " + Number(high);
+    which = name() + " of " + ExactFigureText(v) + ", outside " + ExactFigureText(low) + " to " + ExactFigureText(high);
     return false;
   }
   return true;

@@ -11,7 +11,7 @@
 namespace {
 
 // A text at a pool offset: none for 0; false when it is not a whole text of the pool.
-bool PoolText(const uint8_t* pool, uint64_t poolSize, uint32_t offset, TableText& out) {
+bool TechPoolText(const uint8_t* pool, uint64_t poolSize, uint32_t offset, TableText& out) {
   if (offset == 0) return true;
   if (offset >= poolSize) return false;
   const void* end = std::memchr(pool + offset, 0, static_cast<size_t>(poolSize - offset));
@@ -53,7 +53,7 @@ plat::Status LoadTtrImage(World& world, std::span<const uint8_t> image, const st
   for (size_t i = 0; i < techs.size(); ++i) {
     TechRecord& t = techs[i];
     std::memcpy(static_cast<TechImage*>(&t), image.data() + kTtrRecordsAt + i * kTtrSlot, sizeof(TechImage));
-    if (!PoolText(pool, poolSize, t.nameSlot, t.name) || !PoolText(pool, poolSize, t.textSlot, t.text)) {
+    if (!TechPoolText(pool, poolSize, t.nameSlot, t.name) || !TechPoolText(pool, poolSize, t.textSlot, t.text)) {
       LogRefusedFile(source, "technology " + std::to_string(i) + " has a text outside the string pool");
       return plat::kFail;
     }

@@ -34,9 +34,9 @@ constexpr size_t kDefaultOrderWordsAt = 424;
 // The unit tables' category of facilities.
 constexpr int kFacilityCategory = 4;
 
-uint8_t* Bytes(UnitImage& unit) { return reinterpret_cast<uint8_t*>(&unit); }
+uint8_t* UnitBytes(UnitImage& unit) { return reinterpret_cast<uint8_t*>(&unit); }
 
-void ZeroBytes(UnitImage& unit, size_t from, size_t to) { std::memset(Bytes(unit) + from, 0, to - from); }
+void ZeroBytes(UnitImage& unit, size_t from, size_t to) { std::memset(UnitBytes(unit) + from, 0, to - from); }
 
 uint32_t LoadWord(const PlayerRecord& record, size_t offset) {
   uint32_t v;
@@ -107,7 +107,7 @@ UnitRecord* CreateUnit(World& world, PlayerRecord& owner, uint32_t id, int32_t c
   }
   unit->training = 0.0f;
   unit->unitFlags |= kUnitProvisional;
-  if (placeholder == 0) std::memset(Bytes(*unit) + 64, 6, 4);
+  if (placeholder == 0) std::memset(UnitBytes(*unit) + 64, 6, 4);
   {
     // Walks under the units lock see the unit and its count together.
     WorldLockGuard guard(world, kLockUnits);
@@ -142,7 +142,7 @@ void SetUnitClass(World& world, UnitRecord& unit, bool simulationPass, int32_t c
     unit.unitFlags2 = 0;
     unit.disruption = unit.training = 0.0f;
     ZeroBytes(unit, 356, 358);
-    uint8_t* b = Bytes(unit);
+    uint8_t* b = UnitBytes(unit);
     b[32] = b[33] = b[34] = b[35];
     b[344] = b[345] = b[346] = b[347];
     unit.classDay = world.gameState.currentDay;

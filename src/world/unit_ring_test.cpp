@@ -21,7 +21,7 @@ std::vector<uint32_t> RingIds(const World& w) {
   return ids;
 }
 
-UnitRecord* Add(World& w, uint32_t id) {
+UnitRecord* AddToRing(World& w, uint32_t id) {
   auto* u = new UnitRecord{};
   u->id = id;
   InsertUnitInRing(w, *u);
@@ -30,12 +30,12 @@ UnitRecord* Add(World& w, uint32_t id) {
 
 TEST(UnitRing, KeptInAscendingIdOrderFromTheHead) {
   auto w = std::make_unique<World>();
-  for (uint32_t id : {5u, 3u, 9u, 4u}) Add(*w, id);
+  for (uint32_t id : {5u, 3u, 9u, 4u}) AddToRing(*w, id);
   EXPECT_EQ(RingIds(*w), (std::vector<uint32_t>{3, 4, 5, 9}));
   EXPECT_EQ(w->units->prev->id, 9u);
   // Ids compare unsigned; an equal id goes after the one already there.
-  UnitRecord* high = Add(*w, 0x80000000u);
-  UnitRecord* again = Add(*w, 5);
+  UnitRecord* high = AddToRing(*w, 0x80000000u);
+  UnitRecord* again = AddToRing(*w, 5);
   EXPECT_EQ(RingIds(*w), (std::vector<uint32_t>{3, 4, 5, 5, 9, 0x80000000u}));
   EXPECT_EQ(again->prev->id, 5u);
   EXPECT_NE(again->prev, again);
@@ -47,8 +47,8 @@ TEST(UnitRing, RemovalMovesTheHeadAndEmptiesTheHex) {
   w->mapHeader.width = 4;
   w->mapHeader.height = 3;
   w->cells.assign(12, HexCell{});
-  UnitRecord* a = Add(*w, 7);
-  UnitRecord* b = Add(*w, 8);
+  UnitRecord* a = AddToRing(*w, 7);
+  UnitRecord* b = AddToRing(*w, 8);
   a->x = 1;
   a->y = 2;
   auto* stack = new HexUnitStack{};

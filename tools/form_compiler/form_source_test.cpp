@@ -31,7 +31,7 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::string Decompile(const std::vector<uint8_t>& image) {
+std::string DecompiledSource(const std::vector<uint8_t>& image) {
   FormHeader header;
   std::string why;
   ControlTree root(ParseFormRecords(&header, image, nullptr, nullptr, &why));
@@ -50,7 +50,7 @@ TEST(FormSourceTest, EveryShippedFormDecompilesToASourceThatCompilesToTheSameByt
     // The build is deterministic: the source compiles to the shipped bytes.
     std::string error;
     EXPECT_EQ(CompileFormSource(ReadText(entry.path()), entry.path().string(), &error), shipped) << error;
-    const std::string source = Decompile(shipped);
+    const std::string source = DecompiledSource(shipped);
     EXPECT_EQ(CompileFormSource(source, name, &error), shipped) << error << "\n" << source;
     ++forms;
   }
@@ -78,7 +78,7 @@ TEST(FormSourceTest, EveryFieldSurvivesDecompilingAndCompilingAgain) {
   const std::vector<uint8_t> image = CompileFormSource(kEverything, "everything", &error);
   ASSERT_FALSE(image.empty()) << error;
   EXPECT_EQ(CompileFormSource(kEverything, "everything", &error), image);  // deterministic
-  const std::string source = Decompile(image);
+  const std::string source = DecompiledSource(image);
   EXPECT_EQ(CompileFormSource(source, "decompiled", &error), image) << error << "\n" << source;
   EXPECT_NE(source.find("d5=0xDEADBEEF"), std::string::npos) << source;
   EXPECT_NE(source.find("form save=7 stamp=2025-02-28T23:59:59.999"), std::string::npos) << source;

@@ -33,7 +33,7 @@ void NumberedCells(Canvas& c, int sheet, uint32_t tint, int32_t firstRow, int32_
   }
 }
 
-void Arrow(Canvas& c, double x, double y, bool up) {
+void DrawScrollArrow(Canvas& c, double x, double y, bool up) {
   const std::vector<Pt> tri = up ? std::vector<Pt>{{x + 6, y + 2}, {x + 11, y + 10}, {x + 1, y + 10}}
                                  : std::vector<Pt>{{x + 1, y + 2}, {x + 11, y + 2}, {x + 6, y + 10}};
   c.FillRect(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x) + 12,
@@ -82,8 +82,8 @@ void SharedPieces(Canvas& c) {
   // Panel fills.
   c.VerticalGradient(0, 0, 256, 120, Rgb(70, 80, 100), Rgb(30, 34, 44));
   c.VerticalGradient(256, 0, 512, 120, Rgb(90, 70, 50), Rgb(40, 30, 22));
-  Arrow(c, 252, 122, true);
-  Arrow(c, 267, 122, false);
+  DrawScrollArrow(c, 252, 122, true);
+  DrawScrollArrow(c, 267, 122, false);
   // Button frames, normal and selected: one 64 x 16 piece each, cut into
   // nine by the frame drawer (5-pixel corners), with a bevel inside.
   const int32_t lefts[2] = {kFramePieceLeft, kFramePieceSelectedLeft};
@@ -146,7 +146,7 @@ class Glyph {
 };
 
 // A star of n points around (x, y).
-std::vector<Pt> Star(double x, double y, double outer, double inner, int n) {
+std::vector<Pt> StarPoints(double x, double y, double outer, double inner, int n) {
   constexpr double kPi = 3.14159265358979323846;
   std::vector<Pt> points;
   for (int i = 0; i < 2 * n; ++i) {
@@ -240,7 +240,7 @@ void DrawIcon(Canvas& c, int32_t cell, int id) {
     case 12: g.Back(tech), g.Poly({{36, 6}, {16, 36}, {30, 36}, {26, 58}, {48, 26}, {34, 26}}); break;
     case 13: g.Back(Rgb(225, 225, 225)), g.Box(26, 10, 38, 54, Rgb(200, 30, 30)), g.Box(10, 26, 54, 38, Rgb(200, 30, 30));
              break;
-    case 14: g.Back(tech), g.Poly(Star(32, 33, 24, 10, 5)); break;
+    case 14: g.Back(tech), g.Poly(StarPoints(32, 33, 24, 10, 5)); break;
     case 15: g.Back(tech), g.Box(18, 18, 46, 46);
              for (double t : {24.0, 32.0, 40.0}) g.Stroke({10, t}, {54, t}, 2), g.Stroke({t, 10}, {t, 54}, 2);
              g.Box(20, 20, 44, 44); break;
@@ -262,7 +262,7 @@ void DrawIcon(Canvas& c, int32_t cell, int id) {
     case 301: g.Back(carrier), g.Edge({{6, 52}, {16, 26}, {32, 16}, {48, 26}, {58, 52}}, 3), g.Disc(58, 52, 4); break;
     case 302: g.Back(carrier), g.Circle(32, 32, 20, 3), g.Disc(32, 32, 8), g.Disc(50, 20, 5); break;
     case 303: g.Back(carrier), g.Poly({{6, 44}, {58, 44}, {48, 56}, {14, 56}}), g.Poly({{30, 8}, {34, 8}, {36, 40}, {28, 40}}); break;
-    case 665: g.Back(warhead), g.Poly(Star(32, 32, 26, 11, 8)); break;
+    case 665: g.Back(warhead), g.Poly(StarPoints(32, 32, 26, 11, 8)); break;
     case 666: g.Back(warhead), Trefoil(g, warhead); break;
     case 667: g.Back(warhead), Flask(g); break;
     default: break;

@@ -36,7 +36,7 @@ constexpr int32_t kNoLevelCap = 256;
 // Ids the pages leave alone.
 constexpr int32_t kUntouchedButtons[] = {108, 120, 122};
 
-bool Checked(Control* form, const char* tag) {
+bool BoxTicked(Control* form, const char* tag) {
   const Control* c = Tag(form, tag);
   return c && c->Selected();
 }
@@ -70,11 +70,11 @@ ClassListFilterState ReadClassListFilters() {
   const World& w = g_world;
   const int32_t local = w.gameState.localPlayer;
   const bool valid = local >= 0 && local < kMaxPlayers;
-  f.levelCap = Checked(form, "FILTERL") && valid ? CheckedTrunc(w.players[local].techLevel) : kNoLevelCap;
-  f.region = Checked(form, "FILTERR") && valid ? local : -1;
-  f.designState = Checked(form, "FILTERRES") ? kAvailableDesigns : kAnyDesignState;
+  f.levelCap = BoxTicked(form, "FILTERL") && valid ? CheckedTrunc(w.players[local].techLevel) : kNoLevelCap;
+  f.region = BoxTicked(form, "FILTERR") && valid ? local : -1;
+  f.designState = BoxTicked(form, "FILTERRES") ? kAvailableDesigns : kAnyDesignState;
   // Without a region there is nothing a successor could be available to.
-  f.checkSuccessor = !Checked(form, "REPLACED") && f.region >= 0;
+  f.checkSuccessor = !BoxTicked(form, "REPLACED") && f.region >= 0;
   return f;
 }
 
@@ -178,7 +178,7 @@ void EditorStockClassListPanel::Refresh() {
       break;
     }
   }
-  weaponsShown = Checked(currentForm, "WMDFILTER");
+  weaponsShown = BoxTicked(currentForm, "WMDFILTER");
   const std::vector<int32_t> classes = FilteredClasses({.category = platformCategory,
                                                        .typeFilter = kStockClassType,
                                                        .statistic = kFullStrengthStatistic,

@@ -33,7 +33,7 @@ namespace {
 
 constexpr int32_t kEntrenchmentMax = 100;
 
-UnitRecord* Live(uint32_t id) {
+UnitRecord* LiveEditorUnit(uint32_t id) {
   plat::CriticalSectionLock lock(g_simulationLock);
   UnitRecord* unit = id != 0 ? FindUnitById(g_world, id) : nullptr;
   return unit && IsUnitLive(*unit) ? unit : nullptr;
@@ -110,7 +110,7 @@ class EditorHexUnitListPanel : public Screen {
     if (ids.empty()) return;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
-      for (uint32_t unitId : ids) DeleteEditorUnit(g_world, Live(unitId));
+      for (uint32_t unitId : ids) DeleteEditorUnit(g_world, LiveEditorUnit(unitId));
     }
     Refresh();
   }
@@ -138,7 +138,7 @@ class EditorHexUnitListPanel : public Screen {
     if (!f) return;
     plat::CriticalSectionLock lock(g_simulationLock);
     const World& w = g_world;
-    const UnitRecord* unit = Live(unitId);
+    const UnitRecord* unit = LiveEditorUnit(unitId);
     const UnitClassRecord* cls = unit ? ClassRecordAt(w, unit->classIndex) : nullptr;
     if (!cls) {
       for (const char* tag : {"NAME", "CLASS", "EFFICIENCY"})

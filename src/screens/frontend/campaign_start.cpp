@@ -41,7 +41,7 @@ void BackToStartMenu(const std::string& scenario, const char* why) {
 constexpr size_t kCampaignSlots = 16;
 constexpr uint8_t kLastCampaignStep = kCampaignSlots - 1;
 
-bool HumanLed(int32_t region) {
+bool RegionHumanLed(int32_t region) {
   plat::CriticalSectionLock lock(g_simulationLock);
   return region >= 0 && region < kMaxPlayers && g_world.players[region].kind == kKindHuman;
 }
@@ -148,7 +148,7 @@ bool PrepareScenarioGame(const ScenarioMapLink& entry, int32_t governmentForm, i
     return false;
   }
   const int32_t region = PickCampaignRegion(entry.value2, entry.value1, plat::TickCount(),
-                                            world.gameState.highestPlayer, InCampaignGroup, HumanLed);
+                                            world.gameState.highestPlayer, InCampaignGroup, RegionHumanLed);
   // Region 0 is the world itself, never a player's region.
   if (region <= 0 || region >= kMaxPlayers) {
     ReleaseGameData(world);

@@ -34,7 +34,7 @@ constexpr int32_t kHistoryFont = 2;
 constexpr int32_t kOverlayRowFont = 1;
 constexpr uint32_t kOverlayRowText = 0xFFFFFF64;
 
-uint32_t Bit(int32_t player) { return player >= 0 && player < 32 ? 1u << static_cast<uint32_t>(player) : 0; }
+uint32_t ChatPlayerBit(int32_t player) { return player >= 0 && player < 32 ? 1u << static_cast<uint32_t>(player) : 0; }
 
 TextControl* MessageField(Control* c) {
   return c && (c->kind == kKindEdit || c->kind == kKindText) ? static_cast<TextControl*>(c) : nullptr;
@@ -51,9 +51,9 @@ bool IsChecked(const Control* c) { return c && (c->state & kStateSelected) != 0;
 
 void SetPartner(int32_t player, bool on) {
   if (on)
-    g_chatPartners |= Bit(player);
+    g_chatPartners |= ChatPlayerBit(player);
   else
-    g_chatPartners &= ~Bit(player);
+    g_chatPartners &= ~ChatPlayerBit(player);
 }
 
 const PlayerRecord* Player(int32_t p) {
@@ -158,7 +158,7 @@ void ChatPartnerRow::OnOpen() {
   FillRegionRow(FormFindControlByTag(currentForm, "FLAG"), "", p);
   Control* box = FormFindControlByTag(currentForm, "CHAT");
   if (!box) return;
-  SetControlFlag(box, kStateSelected, (g_chatPartners & Bit(p)) != 0);
+  SetControlFlag(box, kStateSelected, (g_chatPartners & ChatPlayerBit(p)) != 0);
   const PlayerRecord* player = Player(p);
   SetHidden(box, !player || player->kind != kKindHuman || p == g_world.gameState.localPlayer);
 }
@@ -236,7 +236,7 @@ uint32_t ChatGroupMask(int32_t group) {
     case kChatPartners:
       return g_chatPartners;
     default:
-      return Bit(local);
+      return ChatPlayerBit(local);
   }
 }
 

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr const char* kMenuTags[] = {"GAMESS5", "GAMESS6", "GAMESS7", "RESETBUT", "BACK"};
+constexpr const char* kOptionsMenuTags[] = {"GAMESS5", "GAMESS6", "GAMESS7", "RESETBUT", "BACK"};
 constexpr const char* kHostTags[] = {"OPTIONPAR", "PAGETITLE", "BACK"};
 // The menu's buttons and the pages they open.
 constexpr struct {
   const char* tag;
   int32_t page;
   const char* title;
-} kPages[] = {{"GAMESS5", kOptionPagePlayer, "Player options"},
+} kOptionPages[] = {{"GAMESS5", kOptionPagePlayer, "Player options"},
               {"GAMESS6", kOptionPageGraphics, "Graphics options"},
               {"GAMESS7", kOptionPageSound, "Sound options"},
               {"RESETBUT", kOptionPageReset, "Reset options"}};
@@ -24,9 +24,9 @@ constexpr int32_t kProfilePages[] = {96, 97};
 
 class OptionsMenu : public Screen {
  public:
-  OptionsMenu() : Screen("SM_PLAYER1d", {kMenuTags, {}}) { hostLink = &g_ui.frontEndBackground; }
+  OptionsMenu() : Screen("SM_PLAYER1d", {kOptionsMenuTags, {}}) { hostLink = &g_ui.frontEndBackground; }
   void OnCommand(Control* control, int32_t) override {
-    for (const auto& page : kPages)
+    for (const auto& page : kOptionPages)
       if (Is(control, page.tag)) {
         g_screens.optionsHost->Show(page.page, nullptr);
         return;
@@ -48,7 +48,7 @@ class OptionsHost : public Screen {
     Control* pageHost = FormFindControlByTag(currentForm, "OPTIONPAR");
     const char* title = "Options";
     ControlAttachForm(pageHost, nullptr);
-    for (const auto& page : kPages)
+    for (const auto& page : kOptionPages)
       if (page.page == id) {
         title = page.title;
         // The pages return to the options menu, which their page id tells

@@ -37,7 +37,7 @@ constexpr uint8_t kPollVictory = 3;
 // REGION's mark for a region out of the game, or any region once it ended.
 constexpr uint32_t kStateRegionOver = kStateDisabled;
 // Leanings beyond these read as left and right.
-constexpr int8_t kLeftLeaning = -40, kRightLeaning = 40;
+constexpr int8_t kLeftLeaningMark = -40, kRightLeaningMark = 40;
 // "diprel": how the local region sees another.
 constexpr int kDipOwn = 0, kDipAlly = 1, kDipNeutral = 2, kDipEnemy = 3;
 
@@ -59,7 +59,7 @@ uint32_t PackedHex(CapitalPosition at) {
   return static_cast<uint16_t>(at.x) | static_cast<uint32_t>(static_cast<uint16_t>(at.y)) << 16;
 }
 
-uint32_t Bit(int32_t player) { return player >= 0 && player < 32 ? 1u << static_cast<uint32_t>(player) : 0; }
+uint32_t ScorePlayerBit(int32_t player) { return player >= 0 && player < 32 ? 1u << static_cast<uint32_t>(player) : 0; }
 
 // The hex gain and loss counters keep three figures each; the card shows
 // the second of each.
@@ -317,7 +317,7 @@ void ScoreCardOverview::Refresh() {
   if (!r) return;
   const auto p = static_cast<int32_t>(id);
   Control* chat = Tag(*this, "CHAT");
-  Press(chat, (g_chatPartners & Bit(p)) != 0);
+  Press(chat, (g_chatPartners & ScorePlayerBit(p)) != 0);
   SetHidden(chat, r->kind != kKindHuman || p == g_world.gameState.localPlayer);
   for (const char* tag : {"VOICE", "MUTE", "MAIL"}) SetHidden(Tag(*this, tag), true);
   Control* treasury = Tag(*this, "TREASURY");
@@ -338,7 +338,7 @@ void ScoreCardOverview::Refresh() {
 
 void ScoreCardOverview::OnCommand(Control* control, int32_t) {
   if (!control || !ControlTagMatches(control->tag, "CHAT") || !PlayerOf(id)) return;
-  const uint32_t bit = Bit(static_cast<int32_t>(id));
+  const uint32_t bit = ScorePlayerBit(static_cast<int32_t>(id));
   g_chatPartners = (control->state & kStateSelected) ? (g_chatPartners | bit) : (g_chatPartners & ~bit);
 }
 
@@ -355,8 +355,8 @@ void ScoreCardMilitary::Refresh() {
   if (!localRecord) return;
   const PlayerRecord& local = *localRecord;
   const int stance = p == g_world.gameState.localPlayer                 ? kDipOwn
-                     : (local.displayPolicy.friendlyMask & Bit(p)) != 0 ? kDipAlly
-                     : (local.displayPolicy.hostileMask & Bit(p)) != 0  ? kDipEnemy
+                     : (local.displayPolicy.friendlyMask & ScorePlayerBit(p)) != 0 ? kDipAlly
+                     : (local.displayPolicy.hostileMask & ScorePlayerBit(p)) != 0  ? kDipEnemy
                                                                           : kDipNeutral;
   ListText(Tag(*this, "STANCE"), kListDiprel, stance);
   SetText(Tag(*this, "WMMEMBER"), (r->displayPolicy.wageFlags & kWorldBodyMember) ? "YES" : "NO");
@@ -382,7 +382,7 @@ void ScoreCardScores::Refresh() {
 void ScoreCardPolls::Refresh() {
   const PlayerRecord* r = PlayerOf(id);
   if (!r) return;
-  const int leaning = r->politic < kLeftLeaning ? 0 : r->politic > kRightLeaning ? 2 : 1;
+  const int leaning = r->politic < kLeftLeaningMark ? 0 : r->politic > kRightLeaningMark ? 2 : 1;
   ListText(Tag(*this, "LEADERPOL"), kListPolitic, leaning);
   ListText(Tag(*this, "GOVTYPE"), kListGovtype, r->govtype);
 }

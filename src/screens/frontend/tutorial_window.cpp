@@ -53,7 +53,7 @@ constexpr int32_t kHexClearance = 40;
 // The grid the window is moved on to stand clear of what a page shows.
 constexpr int32_t kPlacementStep = 8;
 constexpr int32_t kTextFontSlot = 2;
-constexpr uint32_t kTextCapacity = 8192;
+constexpr uint32_t kTutorialTextCapacity = 8192;
 // The red frame of a marker: a cell of the unit graphics sheet, tinted.
 constexpr plat::Rect kMarkerCell{576, 640, 640, 704};
 constexpr uint32_t kMarkerColour = 0xE6FF0000u;
@@ -387,7 +387,7 @@ void TutorialWindow::BuildPage(TutorialStep* step) {
   PlaceMarkers(page);
   StandClear(page);
   ControlSetText(FormFindControlByTag(f, "TITLE"), page->title.get() ? page->title.get() : "");
-  if (textBox) TextBoxSetText(textBox, page->texts[kPageText].get(), kTextCapacity, 1);
+  if (textBox) TextBoxSetText(textBox, page->texts[kPageText].get(), kTutorialTextCapacity, 1);
   const TutorialStep* following = NextOf(page);
   SetControlFlag(FormFindControlByTag(f, "PREV"), kStateHidden, page == g_tutorialSteps ? 1 : 0);
   SetControlFlag(FormFindControlByTag(f, "NEXT"), kStateHidden,

@@ -64,7 +64,7 @@ void CyclePair(int32_t& first, int32_t& second) {
 }
 
 // A screen as a pop-up over the whole screen, keeping its id unless given.
-void OpenAsPopup(Screen& screen, intptr_t id = kKeepScreenId) { screen.Popup(id, nullptr); }
+void ShowAsPopup(Screen& screen, intptr_t id = kKeepScreenId) { screen.Popup(id, nullptr); }
 
 bool Held(const KeyPress& press, uint32_t modifier) { return (press.modifiers & modifier) != 0; }
 
@@ -176,7 +176,7 @@ using P = const KeyPress&;
 using U = ScreenManager&;
 
 const KeyRow kKeyRows[] = {
-    {kF1, 0, 0, 0, kAnyMode, kAlways, [](U, P) { OpenAsPopup(g_screens.help); }},
+    {kF1, 0, 0, 0, kAnyMode, kAlways, [](U, P) { ShowAsPopup(g_screens.help); }},
     {kF1 + 1, 0, 0, 0, kGameOnly, kAlways, [](U, P) { ShowMainPanel(1, 0, g_screens); }},
     {kF1 + 4, 0, kShift, 0, kAnyMode, kAlways, [](U, P) { ToggleMapDisplayFlag(); }},
     {kF1 + 4, 0, 0, 0, kEditorOnly, kAlways, [](U, P) { ToggleMapDisplayFlag(); }},
@@ -198,7 +198,7 @@ const KeyRow kKeyRows[] = {
       plat::CriticalSectionLock lock(g_simulationLock);
       TurnAutosave(g_world);
     }},
-    {plat::kVkReturn, 0, 0, kShift | kAlt, kGameOnly, kAlways, [](U, P) { OpenAsPopup(g_screens.chat); }},
+    {plat::kVkReturn, 0, 0, kShift | kAlt, kGameOnly, kAlways, [](U, P) { ShowAsPopup(g_screens.chat); }},
     {plat::kVkEscape, 0, 0, 0, kAnyMode, kAlways, [](U ui, P press) { EscapeKey(ui, press.editor); }},
     {plat::kVkBack, 0, 0, 0, kGameOnly, kAlways, [](U ui, P) { BackspaceKey(ui); }},
     {plat::kVkPause, 0, 0, 0, kGameOnly, kAlways, [](U, P) { SetSpeed(0); }},
@@ -238,7 +238,7 @@ const KeyRow kKeyRows[] = {
     {'C', 0, kCtrl, 0, kAnyMode, kAlways,
      [](U, P) {
        plat::CriticalSectionLock lock(g_simulationLock);
-       OpenAsPopup(*g_screens.settlementList, g_world.gameState.localPlayer);
+       ShowAsPopup(*g_screens.settlementList, g_world.gameState.localPlayer);
      }},
     {'C', 0, kShift, 0, kAnyMode, kAlways, [](U, P) { GoToPlayerHex(); }},
     {'C', 0, 0, kAllMods, kAnyMode, kAlways, [](U, P) { CentreOnSelectedHex(); }},
@@ -264,22 +264,22 @@ const KeyRow kKeyRows[] = {
      [](U, P) { PlayerSettingsDialog("Load Player Settings", kFileDialogLoad, 0); }},
     {'L', 0, 0, 0, kGameOnly, kAlways, [](U, P) { Toggle(g_uiOptions.ovshowlos); }},
     {'M', 0, kCtrl, 0, kAnyMode, kAlways, [](U, P) { SetSoundVolume(g_sound, g_sound.muted ? 0 : 1, -1); }},
-    {'M', 0, 0, kAllMods, kAnyMode, kAlways, [](U, P) { OpenAsPopup(g_screens.missiles); }},
+    {'M', 0, 0, kAllMods, kAnyMode, kAlways, [](U, P) { ShowAsPopup(g_screens.missiles); }},
     {'N', 0, 0, kCtrl, kGameOnly, kNetworked,
      [](U, P) {
        // The key's own character must not land in the message it opens.
        g_swallowNextChar = 1;
-       OpenAsPopup(g_screens.emailPopup, 0);
+       ShowAsPopup(g_screens.emailPopup, 0);
      }},
     {'O', 0, 0, kCtrl, kAnyMode, kAlways, [](U, P) { OpenSiloPopup(g_screens, nullptr); }},
     {'P', 0, kShift, kCtrl, kAnyMode, kAlways, [](U, P) { Toggle(g_uiOptions.bunitallpath); }},
-    {'P', 0, 0, kCtrl, kAnyMode, kAlways, [](U, P) { OpenAsPopup(g_screens.productPopup); }},
+    {'P', 0, 0, kCtrl, kAnyMode, kAlways, [](U, P) { ShowAsPopup(g_screens.productPopup); }},
     {'Q', 0, kShift, 0, kEditorOnly, kAlways, [](U, P) {
       plat::CriticalSectionLock lock(g_simulationLock);
       ResyncCommands(g_world);
     }},
     {'Q', 0, 0, kShift, kAnyMode, kAlways, [](U, P) { Toggle(g_uiOptions.ovshowunsaved); }},
-    {'R', 0, 0, kShift | kCtrl, kAnyMode, kAlways, [](U, P) { OpenAsPopup(g_screens.research); }},
+    {'R', 0, 0, kShift | kCtrl, kAnyMode, kAlways, [](U, P) { ShowAsPopup(g_screens.research); }},
     {'S', 0, kCtrl | kShift, 0, kEditorOnly, kAlways,
      [](U, P) {
        if (EditorHexBrush() && (g_editorMap.flags & kEditorEditing)) g_screens.facilityPaintPanel.ResetHexFacility();
@@ -298,7 +298,7 @@ const KeyRow kKeyRows[] = {
      }},
     {'T', 0, 0, 0, kGameOnly, kAlways, [](U, P) { Toggle(g_uiOptions.ovshowgrounddef); }},
     {'U', 0, kCtrl, kShift, kAnyMode, kAlways, [](U ui, P) { UnitPopupKey(ui); }},
-    {'U', 0, 0, kShift, kAnyMode, kAlways, [](U, P) { OpenAsPopup(g_screens.unitList); }},
+    {'U', 0, 0, kShift, kAnyMode, kAlways, [](U, P) { ShowAsPopup(g_screens.unitList); }},
     {'V', 0, 0, kAllMods, kAnyMode, kAlways, [](U, P) { Toggle(g_uiOptions.ovshowclosecombat); }},
     {'W', 0, 0, kCtrl, kAnyMode, kAlways, [](U, P) { ScoreCardActivate(g_screens.scoreCard, kKeepScreenId, nullptr); }},
     {'X', 0, kCtrl, 0, kAnyMode, kAlways, [](U, P) { SetZoomSlider(g_mapView.zoomMax); }},

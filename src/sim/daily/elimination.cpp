@@ -33,7 +33,7 @@ constexpr int kRelationSlots = 128;
 
 bool Live(const UnitRecord& u) { return !(u.unitFlags & (kUnitGone | kUnitProvisional)) && u.classIndex != 0; }
 
-int32_t CellAt(const World& world, CapitalPosition at) {
+int32_t CapitalCellIndex(const World& world, CapitalPosition at) {
   const int32_t w = world.mapWidth, h = world.mapHeight;
   if (at.x < 0 || at.y < 0 || at.x >= w || at.y >= h) return -1;
   const size_t cell = static_cast<size_t>(at.y) * static_cast<size_t>(w) + static_cast<size_t>(at.x);
@@ -44,7 +44,7 @@ int32_t CellAt(const World& world, CapitalPosition at) {
 
 bool CapitalStands(const World& world, const PlayerRecord& region, CapitalPosition at) {
   if (at == CapitalPosition{}) return false;
-  const int32_t cell = CellAt(world, at);
+  const int32_t cell = CapitalCellIndex(world, at);
   if (cell < 0) return false;
   const HexCell& hex = world.cells[static_cast<size_t>(cell)];
   // The hex's owner is the record's place in the table: a region drawn in
@@ -86,7 +86,7 @@ void CheckElimination(World& world, PlayerRecord& region, int32_t force, int32_t
       SetCapitalHex(region.displayPolicy, best);
     } else if (!CapitalStands(world, region, capital)) {
       if (!(world.scenario.head.gameFlags & kGameFlagNoCapitalMove) && !(best == CapitalPosition{})) {
-        const int32_t cell = CellAt(world, capital);
+        const int32_t cell = CapitalCellIndex(world, capital);
         const uint32_t owner = cell >= 0 ? static_cast<uint32_t>(CellOwner(world.cells[static_cast<size_t>(cell)].word)) : 0;
         MessageParams moved;
         moved.p1 = static_cast<uint32_t>(static_cast<uint16_t>(capital.x)) | static_cast<uint32_t>(static_cast<uint16_t>(capital.y)) << 16;

@@ -18,7 +18,7 @@
 namespace {
 
 std::vector<uint32_t> g_codes;
-std::vector<std::string> g_lines;
+std::vector<std::string> g_eliminationLines;
 
 struct Board {
   std::unique_ptr<World> w = std::make_unique<World>();
@@ -40,9 +40,9 @@ struct Board {
       r.dayPopulation = 100.0f;
     }
     g_codes.clear();
-    g_lines.clear();
+    g_eliminationLines.clear();
     g_simUi.postTurnEvent = [](uint32_t code) { g_codes.push_back(code); };
-    SetTextMessageTransport([](const TextMessage& m) { g_lines.emplace_back(m.text); });
+    SetTextMessageTransport([](const TextMessage& m) { g_eliminationLines.emplace_back(m.text); });
   }
   ~Board() {
     SetTextMessageTransport(nullptr);
@@ -64,8 +64,8 @@ TEST(Elimination, TheLocalRegionLosingItsLastHexLosesTheGame) {
   EXPECT_EQ(b.w->gameState.endReason, 96u);
   ASSERT_EQ(g_codes.size(), 1u);
   EXPECT_EQ(g_codes[0], 98u);
-  ASSERT_EQ(g_lines.size(), 1u);
-  EXPECT_EQ(g_lines[0], "Player 1 (Land1) is ELIMINATED.");
+  ASSERT_EQ(g_eliminationLines.size(), 1u);
+  EXPECT_EQ(g_eliminationLines[0], "Player 1 (Land1) is ELIMINATED.");
 }
 
 // Every peer's simulation eliminates the region: in a network game each
@@ -86,7 +86,7 @@ TEST(Elimination, TheLineIsSentOnlyOutsideANetworkGame) {
     SetCapitalHex(r.simPolicy, {2, 1});
     CheckElimination(*b.w, r, 0, 2, 96);
     EXPECT_EQ(r.kind, kKindOut);
-    EXPECT_EQ(g_lines.size(), row.sent) << "role " << row.role;
+    EXPECT_EQ(g_eliminationLines.size(), row.sent) << "role " << row.role;
     const std::vector<TextLine> shown = TakeQueuedTextLines(g_textLines);
     ASSERT_EQ(shown.size(), 1u) << "role " << row.role;
     EXPECT_EQ(shown[0].text, "Player 2 (Land2) is ELIMINATED.");

@@ -341,8 +341,8 @@ void CountYields(World& world, PlayerRecord& region, int owner, const TerrainRec
 }
 
 // A region's 16-bit census count, held at the word's top.
-void AddCount(uint16_t& count, uint32_t n) { count = static_cast<uint16_t>(count + n > 0xFFFFu ? 0xFFFFu : count + n); }
-void AddCount(uint8_t& count, uint32_t n) { count = static_cast<uint8_t>(count + n > 0xFFu ? 0xFFu : count + n); }
+void AddCapped(uint16_t& count, uint32_t n) { count = static_cast<uint16_t>(count + n > 0xFFFFu ? 0xFFFFu : count + n); }
+void AddCapped(uint8_t& count, uint32_t n) { count = static_cast<uint8_t>(count + n > 0xFFu ? 0xFFu : count + n); }
 
 // A class's running value per year's day, before the cost factor: its price
 // per build day over the scale, a tenth of it, for the marked and running
@@ -372,8 +372,8 @@ void CountCensus(PlayerRecord& o, const UnitRecord& lead, const UnitClassRecord&
   const int type = (cls.flags & kClassHaven) ? 2 : (cls.flags & kClassAirBase) ? 1 : 0;
   const float rating = static_cast<float>(cls.costFigure);
   if (!working) {
-    if (kind == 0) AddCount(o.dayCensusCapacityA[type], size);
-    if (kind == 2) AddCount(o.dayKind2IdleCount, 1);
+    if (kind == 0) AddCapped(o.dayCensusCapacityA[type], size);
+    if (kind == 2) AddCapped(o.dayKind2IdleCount, 1);
     o.dayLeadValue += rating;
     return;
   }
@@ -382,12 +382,12 @@ void CountCensus(PlayerRecord& o, const UnitRecord& lead, const UnitClassRecord&
     SetRecordF32(o, at, RecordF32(o, at) + static_cast<float>(size));
   }
   if (kind == 0) {
-    AddCount(o.dayCensusCapacityA[type], size);
-    AddCount(o.dayCensusCapacityB[type], size);
-    AddCount(o.dayCensusCrew[type], UnitCrew(lead));
+    AddCapped(o.dayCensusCapacityA[type], size);
+    AddCapped(o.dayCensusCapacityB[type], size);
+    AddCapped(o.dayCensusCrew[type], UnitCrew(lead));
   }
   if (kind == 1) SetRecordF32(o, kDayKind1Strength, RecordF32(o, kDayKind1Strength) + lead.strength);
-  if (kind == 2) AddCount(o.dayKind2Count, 1);
+  if (kind == 2) AddCapped(o.dayKind2Count, 1);
   if (cls.flags & kClassAirBase) o.dayPortCapacity += 2.0f * static_cast<float>(size) * lead.strength;
   o.dayLeadValue += rating * lead.strength;
 }

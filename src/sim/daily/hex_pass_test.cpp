@@ -516,7 +516,7 @@ TEST_F(HexPassTest, MapsThatDoNotCoverTheMapAreLeftAlone) {
   EXPECT_EQ(world_->players[0].dayHexCount, 0);
 }
 
-void SetTerrainReal(World& w, int t, size_t at, int i, float v) {
+void SetPassTerrainReal(World& w, int t, size_t at, int i, float v) {
   le::StoreF32(w.terrains[static_cast<size_t>(t)].bytes + at + 4 * static_cast<size_t>(i), v);
 }
 void SetOutputFactor(UnitClassRecord& c, int p, float v) {
@@ -534,15 +534,15 @@ TEST_F(HexPassTest, AProducingLeadYieldsWhatItsNeighbourhoodAllows) {
   // (product 7); neighbourhood 0.4, 0.3, 0.1 and 0.2 (product 7). Above it,
   // (2,1) on terrain 6 with neighbourhood 0.8 and 0.5; the other
   // neighbours are terrain 0 with nothing.
-  SetTerrainReal(w, 5, kTerrainYieldsAt, 0, 0.2f);
-  SetTerrainReal(w, 5, kTerrainYieldsAt, 2, 0.9f);
-  SetTerrainReal(w, 5, kTerrainYieldsAt, 7, 0.3f);
-  SetTerrainReal(w, 5, kTerrainNeighbourhoodAt, 0, 0.4f);
-  SetTerrainReal(w, 5, kTerrainNeighbourhoodAt, 1, 0.3f);
-  SetTerrainReal(w, 5, kTerrainNeighbourhoodAt, 2, 0.1f);
-  SetTerrainReal(w, 5, kTerrainNeighbourhoodAt, 7, 0.2f);
-  SetTerrainReal(w, 6, kTerrainNeighbourhoodAt, 0, 0.8f);
-  SetTerrainReal(w, 6, kTerrainNeighbourhoodAt, 1, 0.5f);
+  SetPassTerrainReal(w, 5, kTerrainYieldsAt, 0, 0.2f);
+  SetPassTerrainReal(w, 5, kTerrainYieldsAt, 2, 0.9f);
+  SetPassTerrainReal(w, 5, kTerrainYieldsAt, 7, 0.3f);
+  SetPassTerrainReal(w, 5, kTerrainNeighbourhoodAt, 0, 0.4f);
+  SetPassTerrainReal(w, 5, kTerrainNeighbourhoodAt, 1, 0.3f);
+  SetPassTerrainReal(w, 5, kTerrainNeighbourhoodAt, 2, 0.1f);
+  SetPassTerrainReal(w, 5, kTerrainNeighbourhoodAt, 7, 0.2f);
+  SetPassTerrainReal(w, 6, kTerrainNeighbourhoodAt, 0, 0.8f);
+  SetPassTerrainReal(w, 6, kTerrainNeighbourhoodAt, 1, 0.5f);
   Own(2, 2, 1, 1, 125);
   Cell(2, 2).word = WithCellTerrain(Cell(2, 2).word, 5);
   Cell(2, 1).word = WithCellTerrain(Cell(2, 1).word, 6);

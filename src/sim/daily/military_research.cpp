@@ -25,15 +25,15 @@ float Capacity(const PlayerRecord& r, size_t at, int kind) { return RecordF32(r,
 
 void Tell(World& world, PlayerRecord& region, int self, int32_t type) { PostPlayerMessageTo(world, region, self, type, 0); }
 
-void Broadcast(World& world, PlayerRecord& region, uint32_t type) {
+void BroadcastResearch(World& world, PlayerRecord& region, uint32_t type) {
   BroadcastPlayerMessage(world, region, 0, type, type, type, nullptr, MessageParams{});
 }
 
-bool Counts(const World& world, const ProjectEntry& item, int self, uint32_t flags) {
+bool CountsTowardResearch(const World& world, const ProjectEntry& item, int self, uint32_t flags) {
   return (flags & kProjectPursued) && !(flags & (kProjectHeld | kProjectClosed)) &&
          ItemAvailability(world, item, self) != 0;
 }
-bool Counts(const World& world, const ProjectEntry& item, int self) { return Counts(world, item, self, item.simFlags); }
+bool CountsTowardResearch(const World& world, const ProjectEntry& item, int self) { return CountsTowardResearch(world, item, self, item.simFlags); }
 
 // The items under research, up to the day's capacity, in list order.
 template <typename Visit>
@@ -43,7 +43,7 @@ int EachCountedItem(World& world, int self, float capacity, Visit visit) {
   for (ListNode* node = head.next(); node && node != &head; node = node->next()) {
     if (static_cast<float>(count) >= capacity) break;
     auto* item = static_cast<ProjectEntry*>(node);
-    if (!Counts(world, *item, self)) continue;
+    if (!CountsTowardResearch(world, *item, self)) continue;
     ++count;
     visit(*item);
   }
@@ -59,7 +59,7 @@ int ResearchItemsUnderWay(const World& world, int self, float capacity, bool dis
   for (const ListNode* node = head.next(); node && node != &head; node = node->next()) {
     if (static_cast<float>(count) >= capacity) break;
     const auto* item = static_cast<const ProjectEntry*>(node);
-    if (Counts(world, *item, self, displayCopy ? item->displayFlags : item->simFlags)) ++count;
+    if (CountsTowardResearch(world, *item, self, displayCopy ? item->displayFlags : item->simFlags)) ++count;
   }
   return count;
 }
@@ -82,7 +82,7 @@ void Programs(World& world, PlayerRecord& region, int self) {
         SetRecordU16(region, stockAt, static_cast<uint16_t>(RecordU16(region, stockAt) + 1));
         SetRecordU16(region, kProgramReady + 2 * static_cast<size_t>(i), static_cast<uint16_t>(ready - 1));
         ChargeTreasury(world, region, Ledger::kResearch, price);
-        Broadcast(world, region, kMsgProgrammeBoughtNews);
+        BroadcastResearch(world, region, kMsgProgrammeBoughtNews);
         Tell(world, region, self, kMsgProgrammeBought);
       }
     }
@@ -186,7 +186,7 @@ void DailyMilitaryResearch(World& world, PlayerRecord& region) {
   for (const bool technology : granted) {
     Tell(world, region, self, technology ? kMsgResearchDone : kMsgDesignDone);
     Tell(world, region, self, technology ? kMsgTechnologyMastered : kMsgNewDesign);
-    Broadcast(world, region, kMsgRivalResearchNews);
+    BroadcastResearch(world, region, kMsgRivalResearchNews);
   }
   le::Store16(RecordBytes(region) + kResearchItemCount, static_cast<uint16_t>(items));
 
@@ -202,7 +202,7 @@ void DailyMilitaryResearch(World& world, PlayerRecord& region) {
       std::min(region.techLevel + Root(levelFunds / z + 0.01f) / 365.0f * region.researchEfficiency, kTopTechLevel);
   if (std::trunc(region.techLevel) > before) {
     Tell(world, region, self, kMsgTechLevel);
-    Broadcast(world, region, kMsgTechLevelNews);
+    BroadcastResearch(world, region, kMsgTechLevelNews);
   }
 
   SetRecordF32(region, kResearchSpentToday, v * region.researchEfficiency);

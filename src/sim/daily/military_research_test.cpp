@@ -20,12 +20,12 @@ namespace {
 
 std::vector<int32_t> g_told;
 
-void Record(World&, PlayerRecord&, int32_t, int32_t type, uint32_t) { g_told.push_back(type); }
+void RecordType(World&, PlayerRecord&, int32_t, int32_t type, uint32_t) { g_told.push_back(type); }
 
 class MilitaryResearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_playerMessageLink.post = &Record;
+    g_playerMessageLink.post = &RecordType;
     g_told.clear();
     World& w = *t.world;
     w.techs.assign(4, TechRecord{});

@@ -16,7 +16,7 @@ namespace {
 
 
 
-float Stock(const PlayerRecord& r, int p) { return le::LoadF32(r.products[p].bytes + kProductStockAt); }
+float StockOf(const PlayerRecord& r, int p) { return le::LoadF32(r.products[p].bytes + kProductStockAt); }
 void SetStock(PlayerRecord& r, int p, float v) { le::StoreF32(r.products[p].bytes + kProductStockAt, v); }
 
 float BaseRate(const World& world) {
@@ -29,7 +29,7 @@ bool IsGoods(const RecurringFields& f) { return (f.flags & kRecurringGoods) != 0
 // What the payer has to pay with: its money, or its stock of the product;
 // never below 0.
 float Available(const PlayerRecord& payer, const RecurringFields& f) {
-  const float have = IsGoods(f) ? Stock(payer, f.product) : payer.treasury;
+  const float have = IsGoods(f) ? StockOf(payer, f.product) : payer.treasury;
   return have > 0.0f ? have : 0.0f;
 }
 
@@ -37,8 +37,8 @@ float Available(const PlayerRecord& payer, const RecurringFields& f) {
 // aid, tribute or a deal's instalment.
 void Transfer(World& world, PlayerRecord& payer, PlayerRecord& payee, const RecurringFields& f, float paid) {
   if (IsGoods(f)) {
-    SetStock(payer, f.product, Stock(payer, f.product) - paid);
-    SetStock(payee, f.product, Stock(payee, f.product) + paid);
+    SetStock(payer, f.product, StockOf(payer, f.product) - paid);
+    SetStock(payee, f.product, StockOf(payee, f.product) + paid);
   } else {
     ChargeTreasury(world, payer, f.payee == 0 ? Ledger::kRepaid : Ledger::kForeignExpense, paid);
     CreditTreasury(world, payee, Ledger::kForeignIncome, paid);

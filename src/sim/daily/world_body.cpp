@@ -73,7 +73,7 @@ void SupplierPrices(World& world, PlayerRecord& k) {
   }
 }
 
-void Tell(World& world, PlayerRecord& r, int subject, int32_t type, uint32_t value) {
+void TellValue(World& world, PlayerRecord& r, int subject, int32_t type, uint32_t value) {
   PostPlayerMessageTo(world, r, subject, type, value);
 }
 
@@ -98,7 +98,7 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
   const uint32_t u = WorldBodyDraw(region.treasury);
   const uint32_t standingBits = std::bit_cast<uint32_t>(s);
   if (member && s < 0.02f) {
-    Tell(world, region, self, kMsgExpelled, 0);
+    TellValue(world, region, self, kMsgExpelled, 0);
     BroadcastAbout(world, k, kMsgExpelledNews, static_cast<uint32_t>(r));
     region.simPolicy.wageFlags &= ~kWorldBodyMember;
     {
@@ -111,19 +111,19 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
     }
   } else if (member && s < 0.1f) {
     BroadcastAbout(world, k, kMsgWorldBodyWarningNews, static_cast<uint32_t>(r), standingBits);
-    Tell(world, region, self, kMsgWorldBodyWarning, standingBits);
+    TellValue(world, region, self, kMsgWorldBodyWarning, standingBits);
   } else if (s < 0.2f) {
-    Tell(world, region, self, kMsgWorldBodyConcern, 0);
-    if (region.simPolicy.hostileMask != 0) Tell(world, region, self, kMsgWorldBodyConcernWars, 0);
-    else if (region.approval < 0.15f) Tell(world, region, self, kMsgWorldBodyConcernSupport, 0);
-    else if (region.creditRating < 0.25f) Tell(world, region, self, kMsgWorldBodyConcernCredit, 0);
+    TellValue(world, region, self, kMsgWorldBodyConcern, 0);
+    if (region.simPolicy.hostileMask != 0) TellValue(world, region, self, kMsgWorldBodyConcernWars, 0);
+    else if (region.approval < 0.15f) TellValue(world, region, self, kMsgWorldBodyConcernSupport, 0);
+    else if (region.creditRating < 0.25f) TellValue(world, region, self, kMsgWorldBodyConcernCredit, 0);
   }
   const bool stillMember = (region.simPolicy.wageFlags & kWorldBodyMember) != 0;
   if ((region.gdpInput2 + region.tradeOpenness + s) / 3.0f >= 0.3f) {
     if (stillMember && s > 0.2f && u > 950) {
       const int j = static_cast<int>(u % 10 + 1);
       if (ProductWord(k.simPolicy.productPolicy[j], kBodyBuyBoycottWord) & BodyPlayerBit(r)) {
-        Tell(world, region, self, kMsgEmbargoLifted, static_cast<uint32_t>(j));
+        TellValue(world, region, self, kMsgEmbargoLifted, static_cast<uint32_t>(j));
         BroadcastAbout(world, k, kMsgEmbargoLiftedNews, static_cast<uint32_t>(r), static_cast<uint32_t>(j));
         Embargo(k, r, j, false);
       }
@@ -142,7 +142,7 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
   } else if (stillMember && s < 0.1f && u < 50) {
     const int j = static_cast<int>(u % 10 + 1);
     if (!(ProductWord(k.simPolicy.productPolicy[j], kBodyBuyBoycottWord) & BodyPlayerBit(r))) {
-      Tell(world, region, self, kMsgEmbargo, static_cast<uint32_t>(j));
+      TellValue(world, region, self, kMsgEmbargo, static_cast<uint32_t>(j));
       BroadcastAbout(world, k, kMsgEmbargoNews, static_cast<uint32_t>(r), static_cast<uint32_t>(j));
       Embargo(k, r, j, true);
     }

@@ -27,17 +27,17 @@ struct Told {
   uint32_t value;
   bool operator==(const Told&) const = default;
 };
-std::vector<Told> g_told;
+std::vector<Told> g_toldRows;
 
-void Record(World&, PlayerRecord& r, int32_t, int32_t type, uint32_t value) {
-  g_told.push_back({r.number, type, value});
+void RecordTold(World&, PlayerRecord& r, int32_t, int32_t type, uint32_t value) {
+  g_toldRows.push_back({r.number, type, value});
 }
 
 class WorldBody : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_playerMessageLink.post = &Record;
-    g_told.clear();
+    g_playerMessageLink.post = &RecordTold;
+    g_toldRows.clear();
     World& w = *t.world;
     w.players[4].kind = kKindWorld;
     w.gameState.turnNumber = 3;
@@ -87,7 +87,7 @@ TEST_F(WorldBody, StandingBelowTwoHundredthsExpelsAndEmbargoesAtExactlyItWarns) 
     EXPECT_EQ(Mask(p, kProductPlayerMask), (p == 0 || p == 6) ? 0u : 1u << 2) << p;
   }
   const uint32_t standing = std::bit_cast<uint32_t>(0.02f);
-  EXPECT_EQ(g_told, (std::vector<Told>{{2, 439, 0}, {3, 476, standing}}));
+  EXPECT_EQ(g_toldRows, (std::vector<Told>{{2, 439, 0}, {3, 476, standing}}));
 }
 
 TEST_F(WorldBody, LowStandingOfANonMemberOnlyExplains) {
@@ -96,7 +96,7 @@ TEST_F(WorldBody, LowStandingOfANonMemberOnlyExplains) {
   P(2).standing = 0.15f;
   P(2).approval = 0.1f;
   RunWorldBodyDay(*t.world, P(4));
-  EXPECT_EQ(g_told, (std::vector<Told>{{1, 225, 0}, {1, 227, 0}, {2, 225, 0}, {2, 226, 0}}));
+  EXPECT_EQ(g_toldRows, (std::vector<Told>{{1, 225, 0}, {1, 227, 0}, {2, 225, 0}, {2, 226, 0}}));
 }
 
 TEST_F(WorldBody, TheSameTreasuryDrawsTheSameEmbargoEveryDay) {
@@ -107,10 +107,10 @@ TEST_F(WorldBody, TheSameTreasuryDrawsTheSameEmbargoEveryDay) {
   EXPECT_EQ(Mask(2, kProductPlayerMask), 1u << 1);
   EXPECT_EQ(Mask(1, kProductPlayerMask2), 0u);
   const uint32_t standing = std::bit_cast<uint32_t>(0.05f);
-  EXPECT_EQ(g_told, (std::vector<Told>{{1, 476, standing}, {1, 106, 2}}));
-  g_told.clear();
+  EXPECT_EQ(g_toldRows, (std::vector<Told>{{1, 476, standing}, {1, 106, 2}}));
+  g_toldRows.clear();
   RunWorldBodyDay(*t.world, P(4));
-  EXPECT_EQ(g_told, (std::vector<Told>{{1, 476, standing}}));  // already embargoed
+  EXPECT_EQ(g_toldRows, (std::vector<Told>{{1, 476, standing}}));  // already embargoed
 }
 
 TEST_F(WorldBody, SupplierPrices) {
@@ -131,7 +131,7 @@ TEST_F(WorldBody, SupplierPrices) {
   EXPECT_FLOAT_EQ(product::Get(k, 1, product::kAskPrice), 2.15f);
   EXPECT_FLOAT_EQ(ProductReal(k.simPolicy.productPolicy[1], kProductSellParam2), 2.15f);
   EXPECT_FLOAT_EQ(ProductReal(k.simPolicy.productPolicy[1], kProductPurchaseMax), 0.9f * 1.075f * 2.0f);
-  EXPECT_TRUE(g_told.empty());
+  EXPECT_TRUE(g_toldRows.empty());
 }
 
 TEST_F(WorldBody, TechnologyOffers) {

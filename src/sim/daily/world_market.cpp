@@ -27,7 +27,7 @@ struct Offer {
   float quantity;
   int seller;
 };
-struct Level {
+struct PriceLevel {
   float price;
   std::vector<Offer> offers;  // newest first
 };
@@ -42,8 +42,8 @@ bool Refused(const World& world, int seller, int buyer, int p) {
   return sellerRefuses || buyerRefuses;
 }
 
-std::vector<Level> FileOffers(World& world, int p) {
-  std::vector<Level> levels;
+std::vector<PriceLevel> FileOffers(World& world, int p) {
+  std::vector<PriceLevel> levels;
   for (int r = 0; r < kMaxPlayers; ++r) {
     PlayerRecord& region = world.players[r];
     if (!TakesPart(region)) continue;
@@ -54,15 +54,15 @@ std::vector<Level> FileOffers(World& world, int p) {
     // An asking price that is not a number has no place in the order.
     if (!(forSale > 0.0f) || price != price) continue;
     auto at = std::lower_bound(levels.begin(), levels.end(), price,
-                               [](const Level& l, float x) { return l.price < x; });
-    if (at == levels.end() || at->price != price) at = levels.insert(at, Level{price, {}});
+                               [](const PriceLevel& l, float x) { return l.price < x; });
+    if (at == levels.end() || at->price != price) at = levels.insert(at, PriceLevel{price, {}});
     at->offers.insert(at->offers.begin(), Offer{forSale, r});
   }
   return levels;
 }
 
 // Works the level once; true when anything changed hands.
-bool WorkLevel(World& world, int p, Level& level) {
+bool WorkLevel(World& world, int p, PriceLevel& level) {
   const float x = level.price;
   bool buyer[kMaxPlayers] = {};
   int n = 0;
@@ -138,8 +138,8 @@ bool WorkLevel(World& world, int p, Level& level) {
 
 void ClearWorldMarket(World& world) {
   for (int p = 0; p < kProductCount; ++p) {
-    std::vector<Level> levels = FileOffers(world, p);
-    for (Level& level : levels) {
+    std::vector<PriceLevel> levels = FileOffers(world, p);
+    for (PriceLevel& level : levels) {
       for (int round = 0; round < kMaxRoundsPerLevel && !level.offers.empty(); ++round)
         if (!WorkLevel(world, p, level)) break;
     }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kP = 4;  // the product every test trades
 
-float Stock(const PlayerRecord& r) { return le::LoadF32(r.products[kP].bytes + 8); }
+float MarketStock(const PlayerRecord& r) { return le::LoadF32(r.products[kP].bytes + 8); }
 float ForSale(const PlayerRecord& r) { return le::LoadF32(r.products[kP].bytes + 60); }
 float Wanted(const PlayerRecord& r) { return ProductReal(r.simPolicy.productPolicy[kP], kProductBuyParam); }
 
@@ -43,8 +43,8 @@ TEST(WorldMarket, NineAndAHalfUnitsAreNeverOffered) {
   m.Buyer(1, 1000.0f, 50.0f, 10.0f);
   ClearWorldMarket(*m.w);
   EXPECT_EQ(ForSale(m[2]), 0.0f);
-  EXPECT_EQ(Stock(m[2]), 100.0f);
-  EXPECT_EQ(Stock(m[1]), 0.0f);
+  EXPECT_EQ(MarketStock(m[2]), 100.0f);
+  EXPECT_EQ(MarketStock(m[1]), 0.0f);
   EXPECT_EQ(m[1].treasury, 1000.0f);
 }
 
@@ -54,14 +54,14 @@ TEST(WorldMarket, AStockOfOneAndAHalfLeftAfterASaleBecomesZero) {
   m.Buyer(1, 1000.0f, 10.0f, 10.0f);
   ClearWorldMarket(*m.w);
   // One buyer, one offer: amount = min(10 / 1, 11.5 / 1) = 10 at 2.
-  EXPECT_EQ(Stock(m[1]), 10.0f);
+  EXPECT_EQ(MarketStock(m[1]), 10.0f);
   EXPECT_EQ(m[1].treasury, 980.0f);
   EXPECT_EQ(m[1].turnPurchaseCost, 20.0f);
   EXPECT_EQ(m[1].turnProductTotals[kP], -20.0f);
   EXPECT_EQ(m[2].treasury, 20.0f);
   EXPECT_EQ(m[2].turnSalesRevenue, 20.0f);
   EXPECT_EQ(m[2].turnProductTotals[kP], 20.0f);
-  EXPECT_EQ(Stock(m[2]), 0.0f);    // 1.5 is below 2
+  EXPECT_EQ(MarketStock(m[2]), 0.0f);    // 1.5 is below 2
   EXPECT_EQ(ForSale(m[2]), 0.0f);  // 1.5 is below 10
   EXPECT_EQ(Wanted(m[1]), 0.0f);
   EXPECT_EQ(ProductReal(m[1].displayPolicy.productPolicy[kP], kProductBuyParam), 0.0f);
@@ -77,12 +77,12 @@ TEST(WorldMarket, TwoSellersAtOnePriceShareALevel) {
   // n = 2 buyers, 2 offers on the one level: each buyer takes min(40 / 2,
   // 100 / 2) = 20 from each offer, 40 in all for 200.
   for (int b : {1, 4}) {
-    EXPECT_EQ(Stock(m[b]), 40.0f) << b;
+    EXPECT_EQ(MarketStock(m[b]), 40.0f) << b;
     EXPECT_EQ(m[b].treasury, 800.0f) << b;
   }
   for (int s : {2, 3}) {
     EXPECT_EQ(m[s].treasury, 200.0f) << s;
-    EXPECT_EQ(Stock(m[s]), 60.0f) << s;
+    EXPECT_EQ(MarketStock(m[s]), 60.0f) << s;
     EXPECT_EQ(ForSale(m[s]), 60.0f) << s;
   }
 }
@@ -97,8 +97,8 @@ TEST(WorldMarket, AnOfferIsCappedByTheNumberOfBuyers) {
   // min(100, 15 / 2) = 7.5. Round 2: 7.5 left, buyer 1 takes 3.75 and buyer
   // 3 takes 1.875, leaving 1.875. Round 3: buyer 1 takes 0.9375, leaving
   // 0.9375, below 1: the offer goes.
-  EXPECT_FLOAT_EQ(Stock(m[1]), 15.0f + 3.75f + 0.9375f);
-  EXPECT_FLOAT_EQ(Stock(m[3]), 7.5f + 1.875f);
+  EXPECT_FLOAT_EQ(MarketStock(m[1]), 15.0f + 3.75f + 0.9375f);
+  EXPECT_FLOAT_EQ(MarketStock(m[3]), 7.5f + 1.875f);
   EXPECT_FLOAT_EQ(m[2].treasury, 30.0f - 0.9375f);
   // Five amounts changed hands: five purchases and five sales.
   const DayTallyCounts day = TakeDayTallies(*m.w);
@@ -113,10 +113,10 @@ TEST(WorldMarket, TheCheapestLevelSellsFirst) {
   m.Buyer(1, 1000.0f, 30.0f, 10.0f);
   ClearWorldMarket(*m.w);
   // 20 at 2 from player 3, then the remaining 10 at 4 from player 2.
-  EXPECT_EQ(Stock(m[1]), 30.0f);
+  EXPECT_EQ(MarketStock(m[1]), 30.0f);
   EXPECT_EQ(m[1].treasury, 1000.0f - 40.0f - 40.0f);
-  EXPECT_EQ(Stock(m[3]), 0.0f);
-  EXPECT_EQ(Stock(m[2]), 10.0f);
+  EXPECT_EQ(MarketStock(m[3]), 0.0f);
+  EXPECT_EQ(MarketStock(m[2]), 10.0f);
 }
 
 TEST(WorldMarket, PlayerZeroBuysWithoutMoneyOthersDoNot) {
@@ -126,9 +126,9 @@ TEST(WorldMarket, PlayerZeroBuysWithoutMoneyOthersDoNot) {
   m.Buyer(0, 0.0f, 20.0f, 10.0f);
   m.Buyer(1, 0.0f, 20.0f, 10.0f);
   ClearWorldMarket(*m.w);
-  EXPECT_EQ(Stock(m[0]), 20.0f);
+  EXPECT_EQ(MarketStock(m[0]), 20.0f);
   EXPECT_EQ(m[0].treasury, -60.0f);
-  EXPECT_EQ(Stock(m[1]), 0.0f);
+  EXPECT_EQ(MarketStock(m[1]), 0.0f);
   EXPECT_EQ(m[1].treasury, 0.0f);
   // The world body is no region: its purchase is a region's sale only.
   const DayTallyCounts day = TakeDayTallies(*m.w);
@@ -144,12 +144,12 @@ TEST(WorldMarket, PriceLimitsAndRefusals) {
   // Player 2 refuses to sell to 3...
   SetProductWord(m[2].simPolicy.productPolicy[kP], kProductPlayerMask, 1u << 3);
   ClearWorldMarket(*m.w);
-  EXPECT_EQ(Stock(m[1]), 0.0f);
-  EXPECT_EQ(Stock(m[3]), 0.0f);
+  EXPECT_EQ(MarketStock(m[1]), 0.0f);
+  EXPECT_EQ(MarketStock(m[3]), 0.0f);
   // ...unless its no-boycott switch is on.
   SetProductWord(m[2].simPolicy.productPolicy[kP], kProductFlags, 1u << 2);
   ClearWorldMarket(*m.w);
-  EXPECT_EQ(Stock(m[3]), 20.0f);
+  EXPECT_EQ(MarketStock(m[3]), 20.0f);
 }
 
 TEST(WorldMarket, AutomaticWantsComeFirstUpToTheirLimit) {
@@ -160,7 +160,7 @@ TEST(WorldMarket, AutomaticWantsComeFirstUpToTheirLimit) {
   SetProductReal(m[1].simPolicy.productPolicy[kP], kProductAutoBuyMax, 4.0f);
   ClearWorldMarket(*m.w);
   // Round 1 draws on the automatic 5, round 2 on the 20 wanted by hand.
-  EXPECT_EQ(Stock(m[1]), 25.0f);
+  EXPECT_EQ(MarketStock(m[1]), 25.0f);
   EXPECT_EQ(le::LoadF32(m[1].products[kP].bytes + 68), 0.0f);
   EXPECT_EQ(Wanted(m[1]), 0.0f);
 }

@@ -233,7 +233,7 @@ TEST_F(CombatStepTest, AMovingUnitWaitsBehindACrowdOfItsOwnAndReachesItsOwnBase)
 
 namespace {
 
-std::vector<uint32_t> g_turnCodes;
+std::vector<uint32_t> g_combatTurnCodes;
 
 TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
   // Code 99 to a window whose player it is, 98 to another's; elsewhere, or
@@ -255,12 +255,12 @@ TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
   World& w = *world;
   w.unitClasses.resize(100);
   w.unitClasses[99] = w.unitClasses[kTank];
-  g_simUi.postTurnEvent = [](uint32_t code) { g_turnCodes.push_back(code); };
+  g_simUi.postTurnEvent = [](uint32_t code) { g_combatTurnCodes.push_back(code); };
   w.gameState.goalX = 4;
   w.gameState.goalY = 2;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    g_turnCodes.clear();
+    g_combatTurnCodes.clear();
     w.gameState.endReason = 0;
     w.gameState.winnersMask = 0;
     w.gameState.localPlayer = row.localPlayer;
@@ -268,7 +268,7 @@ TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
     ASSERT_TRUE(UnitCombatStep(w, u, MakeHexPos(row.toX, 2), 0));
     EXPECT_EQ(w.gameState.endReason, row.reason);
     EXPECT_EQ(w.gameState.winnersMask, row.reason ? 1u << kOwner : 0u);
-    EXPECT_EQ(g_turnCodes, row.codes);
+    EXPECT_EQ(g_combatTurnCodes, row.codes);
     HexStackRemove(w, Cell(row.toX, 2), u);
   }
 }

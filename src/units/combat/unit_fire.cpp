@@ -49,14 +49,14 @@ constexpr float kStockCargoFloor = 1.0f;
 
 uint32_t FirePosition(const UnitRecord& u) { return MakeHexPos(u.x, u.y); }
 
-const HexCell* CellAt(const World& world, uint32_t position) {
+const HexCell* TargetCell(const World& world, uint32_t position) {
   const int64_t i = HexCellIndex(MapShape(world), position);
   if (i < 0 || static_cast<size_t>(i) >= world.cells.size()) return nullptr;
   return &world.cells[static_cast<size_t>(i)];
 }
 
-HexCell* CellAt(World& world, uint32_t position) {
-  return const_cast<HexCell*>(CellAt(static_cast<const World&>(world), position));
+HexCell* TargetCell(World& world, uint32_t position) {
+  return const_cast<HexCell*>(TargetCell(static_cast<const World&>(world), position));
 }
 
 const TerrainRecord* TerrainAt(const World& world, const HexCell* cell) {
@@ -115,7 +115,7 @@ const UnitRecord* CoveringLead(const HexCell* cell) {
 }
 
 float DefenceOf(const World& world, const UnitRecord& target, const UnitClassRecord& cls, int mode) {
-  const HexCell* cell = CellAt(world, FirePosition(target));
+  const HexCell* cell = TargetCell(world, FirePosition(target));
   const uint32_t tflags = TerrainFlagsAt(world, cell);
   int dm = mode;
   float terrain = 1.0f;
@@ -143,12 +143,12 @@ float DefenceOf(const World& world, const UnitRecord& target, const UnitClassRec
 
 int HoldSetting(const UnitRecord& u) { return static_cast<int>(OrderHoldSetting(u.orders[kOrdersWord])); }
 
-void Post(World& world, int player, uint32_t type, const MessageParams& params) {
+void PostFireMessage(World& world, int player, uint32_t type, const MessageParams& params) {
   PlayerRecord& recipient = world.players[player & 31];
   PostPlayerMessage(world, recipient, player & 31, type, nullptr, params);
 }
 
-void Broadcast(World& world, int player, uint32_t type, const MessageParams& params) {
+void BroadcastFire(World& world, int player, uint32_t type, const MessageParams& params) {
   BroadcastPlayerMessage(world, world.players[player & 31], type, type, type, type, nullptr, params);
 }
 
@@ -174,7 +174,7 @@ void KillPeople(World& world, UnitRecord& settlement, float killed) {
 }
 
 void HitSettlement(World& world, UnitRecord& target, float loss, bool destroyed) {
-  HexCell* cell = CellAt(world, FirePosition(target));
+  HexCell* cell = TargetCell(world, FirePosition(target));
   if (!cell) return;
   HexExtra* extra = GetHexExtra(world, *cell);
   const float base = HexPeopleBase(world, cell);
@@ -206,29 +206,29 @@ void ResolveKill(World& world, UnitRecord& a, UnitRecord& t, const UnitClassReco
   const auto classNumber = static_cast<uint32_t>(t.classIndex);
   if (!stock && !facility) {
     a.kills = static_cast<int16_t>(a.kills + 1);
-    Post(world, owner, kMsgUnitDestroyed, MessageParams{t.id, classNumber, at});
-    Post(world, a.owner, kMsgEnemyUnitDestroyed, MessageParams{t.id});
+    PostFireMessage(world, owner, kMsgUnitDestroyed, MessageParams{t.id, classNumber, at});
+    PostFireMessage(world, a.owner, kMsgEnemyUnitDestroyed, MessageParams{t.id});
   } else if (facility) {
     if (tc.flags & kClassSettlementPopulation) {
       HitSettlement(world, t, 0.0f, true);
-      Post(world, owner, kMsgSettlementRazed, MessageParams{at});
-      Broadcast(world, owner, kMsgSettlementRazedNews, MessageParams{at});
+      PostFireMessage(world, owner, kMsgSettlementRazed, MessageParams{at});
+      BroadcastFire(world, owner, kMsgSettlementRazedNews, MessageParams{at});
     } else {
       if (tc.flags & kClassSettlement) {
-        if (HexCell* cell = CellAt(world, at)) StackSideEffects(world, *cell, 0, 0, -1);
-        Post(world, owner, kMsgSettlementFacilityDestroyed, MessageParams{classNumber, at});
-        Broadcast(world, owner, kMsgSettlementFacilityDestroyedNews,
+        if (HexCell* cell = TargetCell(world, at)) StackSideEffects(world, *cell, 0, 0, -1);
+        PostFireMessage(world, owner, kMsgSettlementFacilityDestroyed, MessageParams{classNumber, at});
+        BroadcastFire(world, owner, kMsgSettlementFacilityDestroyedNews,
                   MessageParams{static_cast<uint32_t>(owner), classNumber, at});
       }
       if (tc.flags & kClassProduction) {
-        Post(world, owner, kMsgProductionDestroyed, MessageParams{classNumber, at});
-        Broadcast(world, owner, kMsgProductionDestroyedNews, MessageParams{static_cast<uint32_t>(owner), classNumber});
+        PostFireMessage(world, owner, kMsgProductionDestroyed, MessageParams{classNumber, at});
+        BroadcastFire(world, owner, kMsgProductionDestroyedNews, MessageParams{static_cast<uint32_t>(owner), classNumber});
       }
-      if (tc.flags & kClassRoad) Broadcast(world, owner, kMsgRoadDestroyedNews, MessageParams{static_cast<uint32_t>(owner), at});
+      if (tc.flags & kClassRoad) BroadcastFire(world, owner, kMsgRoadDestroyedNews, MessageParams{static_cast<uint32_t>(owner), at});
     }
     UnitHexRefresh(world, t);
   } else {
-    Post(world, a.owner, kMsgEnemyStockDestroyed, MessageParams{t.id});
+    PostFireMessage(world, a.owner, kMsgEnemyStockDestroyed, MessageParams{t.id});
   }
   const int32_t pixelX = CheckedTrunc(t.pixelX);
   const int32_t pixelY = CheckedTrunc(t.pixelY);
@@ -273,8 +273,8 @@ void ResolveSurvival(World& world, UnitRecord& a, UnitRecord& t, const UnitClass
   if (facility) {
     if (tc.flags & kClassSettlementPopulation) HitSettlement(world, t, loss, false);
     const auto classNumber = static_cast<uint32_t>(t.classIndex);
-    Post(world, t.owner, kMsgFacilityHit, MessageParams{classNumber, FirePosition(t)});
-    Post(world, t.owner, kMsgFacilityHitShort, MessageParams{classNumber});
+    PostFireMessage(world, t.owner, kMsgFacilityHit, MessageParams{classNumber, FirePosition(t)});
+    PostFireMessage(world, t.owner, kMsgFacilityHitShort, MessageParams{classNumber});
   }
   t.disruption = std::min(1.0f, t.disruption);
   t.unitFlags &= ~kUnitStepped;
@@ -287,7 +287,7 @@ void Complain(World& world, const UnitRecord& a, const UnitRecord& t, uint32_t a
   const int owner = t.owner & 31;
   const int firer = a.owner & 31;
   const bool facility = (t.unitFlags & kUnitFacility) != 0;
-  const HexCell* cell = CellAt(world, at);
+  const HexCell* cell = TargetCell(world, at);
   const int hexOwner = cell ? CellOwner(cell->word) : 0;
   const int code = owner == firer ? 0 : RelationCode(world, owner, firer);
   if (code == 4) {
@@ -296,18 +296,18 @@ void Complain(World& world, const UnitRecord& a, const UnitRecord& t, uint32_t a
       // needs no complaint besides.
       if (ResolveRelations(world, world.players[owner], firer, 3) != 0) return;
       if (facility)
-        Post(world, owner, kMsgFacilityFiredOnAtHome, MessageParams{classNumber, at, static_cast<uint32_t>(firer)});
+        PostFireMessage(world, owner, kMsgFacilityFiredOnAtHome, MessageParams{classNumber, at, static_cast<uint32_t>(firer)});
       else
-        Post(world, owner, kMsgUnitFiredOnAtHome, MessageParams{static_cast<uint32_t>(firer)});
+        PostFireMessage(world, owner, kMsgUnitFiredOnAtHome, MessageParams{static_cast<uint32_t>(firer)});
     } else {
-      Post(world, owner, kMsgUnitFiredOnAbroad,
+      PostFireMessage(world, owner, kMsgUnitFiredOnAbroad,
            MessageParams{t.id, static_cast<uint32_t>(hexOwner), static_cast<uint32_t>(firer)});
     }
   } else if (code == 2) {
     if (facility)
-      Post(world, owner, kMsgFacilityFiredOnByRelated, MessageParams{classNumber, at, static_cast<uint32_t>(firer)});
+      PostFireMessage(world, owner, kMsgFacilityFiredOnByRelated, MessageParams{classNumber, at, static_cast<uint32_t>(firer)});
     else
-      Post(world, owner, kMsgUnitFiredOnByRelated,
+      PostFireMessage(world, owner, kMsgUnitFiredOnByRelated,
            MessageParams{t.id, static_cast<uint32_t>(hexOwner), static_cast<uint32_t>(firer)});
   }
 }
@@ -329,14 +329,14 @@ FireValues UnitFireValues(const World& world, const UnitRecord& a, const UnitRec
   const UnitClassRecord* tc = UnitClassOf(world, t);
   if (!ac || !tc) return out;
   const int type = TargetType(world, t, *tc);
-  const HexCell* tcell = CellAt(world, FirePosition(t));
+  const HexCell* tcell = TargetCell(world, FirePosition(t));
   if (mode == kFireDirect && tc->kind == 0 && !(tc->flags & kClassFacility)) {
     const UnitRecord* lead = CoveringLead(tcell);
     if ((lead && IsFortification(world, *lead)) || (TerrainFlagsAt(world, tcell) & kTerrainCovered))
       out.mode = kFireCovered;
   }
   const float v = FireRating(out.mode == kFireCovered ? ac->coveredAttack : ac->attackValues[type]);
-  float posture = Posture(TerrainFlagsAt(world, CellAt(world, FirePosition(a))), a);
+  float posture = Posture(TerrainFlagsAt(world, TargetCell(world, FirePosition(a))), a);
   if (((a.unitFlags & kUnitMoved) || (a.orders[kOrderFlags] & kOrderMoving)) && (ac->flags & kClassHalvedAirborne))
     posture = posture * 0.5f;
   out.attack = v * v * (a.morale + 0.2f) * (a.efficiency + 0.2f) * (1.01f - a.disruption) * Quality(a) * a.strength *
@@ -359,7 +359,7 @@ int UnitFireAtUnit(World& world, UnitRecord& a, UnitRecord& t, int mode, float h
 
   if (!(a.unitFlags & kUnitFacility) && a.kind < 4) {
     int ready = 0;
-    if (const HexCell* own = CellAt(world, FirePosition(a)))
+    if (const HexCell* own = TargetCell(world, FirePosition(a)))
       if (const HexUnitStack* stack = LoadHexStack(*own))
         for (const UnitRecord* u = stack->chainA[a.kind]; u; u = u->nextInChainA) ready += CombatReady(*u) ? 1 : 0;
     if (static_cast<float>(ready) > kCrowdingLimit) attack = attack * (kCrowdingLimit / static_cast<float>(ready));
@@ -403,7 +403,7 @@ int UnitFireAtUnit(World& world, UnitRecord& a, UnitRecord& t, int mode, float h
 void UnitFireAtHex(World& world, UnitRecord& a, uint32_t position, float hitChance) {
   a.fireTargetPos = position;
   if (!(hitChance > 0.0f)) return;
-  HexCell* cell = CellAt(world, position);
+  HexCell* cell = TargetCell(world, position);
   HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   if (!stack) return;
   // Shots destroy units and take them out of the chains: walk a copy.
@@ -457,7 +457,7 @@ float ApplyStrengthLoss(World& world, UnitRecord& u, float loss) {
   u.strength -= loss;
   if (!facility) return v;
 
-  HexCell* cell = CellAt(world, FirePosition(u));
+  HexCell* cell = TargetCell(world, FirePosition(u));
   if (!cell) return v;
   const TerrainRecord* terrain = TerrainAt(world, cell);
   HexUnitStack* stack = LoadHexStack(*cell);

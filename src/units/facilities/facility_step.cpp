@@ -39,7 +39,7 @@ enum Timer { kSweepTimer = 0, kFireTimer = 1, kSupplyTimer = 2, kSlowTimer = 3 }
 
 void LowerTimer(uint8_t& t, int minutes) { t = static_cast<uint8_t>(std::max(0, int{t} - minutes)); }
 
-void Reschedule(UnitRecord& f, uint8_t countdown) {
+void RescheduleFacility(UnitRecord& f, uint8_t countdown) {
   if (!f.tableEntry) return;
   f.tableEntry->countdown = countdown;
   f.tableEntry->minutesSince = 0;
@@ -191,7 +191,7 @@ void RunFacilityStep(World& world, UnitRecord& f, int minutes) {
   if (!(f.strength > 0.0f)) return;
   const UnitClassRecord* clsp = UnitClassOf(world, f);
   if ((f.unitFlags & kUnitGone) || f.classIndex == 0 || !clsp || InReserve(f)) {
-    Reschedule(f, kNoWake);
+    RescheduleFacility(f, kNoWake);
     return;
   }
   const UnitClassRecord& cls = *clsp;
@@ -228,7 +228,7 @@ void RunFacilityStep(World& world, UnitRecord& f, int minutes) {
   }
   // A shot may have cost the facility its last strength or its record.
   if ((f.unitFlags & kUnitGone) || f.classIndex == 0) {
-    Reschedule(f, kNoWake);
+    RescheduleFacility(f, kNoWake);
     return;
   }
 
@@ -254,5 +254,5 @@ void RunFacilityStep(World& world, UnitRecord& f, int minutes) {
   int countdown = interval - 1;
   if (f.countdown5 != 0) countdown = std::min(countdown, f.countdown5 - 1);
   if (!idleNow && f.pendingOrders == 0) f.ordersShown = f.orders;
-  Reschedule(f, static_cast<uint8_t>(std::max(countdown, 0)));
+  RescheduleFacility(f, static_cast<uint8_t>(std::max(countdown, 0)));
 }

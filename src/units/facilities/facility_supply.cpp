@@ -37,7 +37,7 @@ int HexPlayer(const World& world, const UnitRecord& f) {
 // Asks the owner for up to amount of a product: counted as asked, paid
 // from the owner's stock or, when that is short, from the hex's player's,
 // and counted as delivered. Returns what was paid (0 when both are short).
-float Draw(World& world, const UnitRecord& f, int product, float amount) {
+float DrawForFacility(World& world, const UnitRecord& f, int product, float amount) {
   PlayerRecord& owner = world.players[f.owner & 31];
   uf::SetProductReal(owner, product, kProductAskedAt, uf::ProductReal(owner, product, kProductAskedAt) + amount);
   PlayerRecord* payer = &owner;
@@ -70,11 +70,11 @@ void SelfResupply(World& world, UnitRecord& f, const UnitClassRecord& cls, int l
   const float rate = static_cast<float>(level) * f.efficiency * kFacilityRateFactor;
   if (fuelNeed > 0.0f) {
     const float perPoint = std::max(1.0f, cls.fuelCapacity / 4.0f);
-    f.fuel = f.fuel + Draw(world, f, uf::kFuelProduct, std::min(rate * 4.0f / kMinutesPerShare * perPoint, fuelNeed));
+    f.fuel = f.fuel + DrawForFacility(world, f, uf::kFuelProduct, std::min(rate * 4.0f / kMinutesPerShare * perPoint, fuelNeed));
   }
-  if (ammoNeed > 0.0f) f.ammo = f.ammo + Draw(world, f, uf::kSupplyProduct, std::min(rate / kMinutesPerShare, ammoNeed));
+  if (ammoNeed > 0.0f) f.ammo = f.ammo + DrawForFacility(world, f, uf::kSupplyProduct, std::min(rate / kMinutesPerShare, ammoNeed));
   if (supplyNeed > 0.0f)
-    f.supply = f.supply + Draw(world, f, uf::kSupplyProduct, std::min(rate * 8.0f / kMinutesPerShare, supplyNeed));
+    f.supply = f.supply + DrawForFacility(world, f, uf::kSupplyProduct, std::min(rate * 8.0f / kMinutesPerShare, supplyNeed));
   f.unitFlags &= ~(kUnitFullySupplied | kUnitStepped);
 }
 

@@ -21,7 +21,7 @@ using namespace handover_test;
 namespace uf = unitfields;
 namespace kf = upkeepfields;
 
-constexpr int kOwner = 3;
+constexpr int kUpkeepOwner = 3;
 
 // The 6 x 6 world with region 3 the only region: a town that builds units
 // at (2, 2), a tank class of size 10 that costs 2.0 a point to build, pays
@@ -30,7 +30,7 @@ class MilitaryUpkeep : public ::testing::Test, public World6 {
  protected:
   MilitaryUpkeep() {
     World& w = *world;
-    w.gameState.highestPlayer = kOwner;
+    w.gameState.highestPlayer = kUpkeepOwner;
     w.gameState.currentDay = 700;
     PlayerRecord& r = Owner();
     r.kind = kKindComputer;
@@ -44,20 +44,20 @@ class MilitaryUpkeep : public ::testing::Test, public World6 {
     tank.weight = 1.0f;
     w.unitClasses[kBase].slotSize = 3;
     SetTerrainByte(w.terrains[1], 134, 5);
-    town = &Place(kOwner, kBase, 1.0f, 2, 2);
+    town = &Place(kUpkeepOwner, kBase, 1.0f, 2, 2);
     town->strength = 1.0f;
   }
 
-  PlayerRecord& Owner() { return world->players[kOwner]; }
+  PlayerRecord& Owner() { return world->players[kUpkeepOwner]; }
 
   // A tank on order at (2, 2) of ordered size 0.25 (built as 0.5).
   UnitRecord& OnOrder(float buildWork) {
-    UnitRecord& u = Reserve(kOwner, kTank, 0.25f, 2, 2);
+    UnitRecord& u = Reserve(kUpkeepOwner, kTank, 0.25f, 2, 2);
     u.orders[kPostureBits] = u.ordersShown[kPostureBits] = kPostureInReserve | kPostureUnderConstruction;
     u.targetStrength = 0.25f;
     u.strength = 0.25f;
     u.buildWork = buildWork;
-    AppendUnitPtr(*world, kUnitTableOnOrder, kOwner, 0, u);
+    AppendUnitPtr(*world, kUnitTableOnOrder, kUpkeepOwner, 0, u);
     return u;
   }
 
@@ -149,14 +149,14 @@ TEST_F(MilitaryUpkeep, TheBuildQueuePaysAndAdvancesOrWaits) {
     world->unitClasses[kTank].buildWorkPerPoint = c.buildCostPerPoint;
     town->orders[kPostureBits] = c.townInService ? 0 : kPostureInReserve;
     town->leadValue = 0;
-    world->dayLedgers.running[kOwner] = DayLedger{};
+    world->dayLedgers.running[kUpkeepOwner] = DayLedger{};
     UnitRecord& u = OnOrder(c.before);
     u.orders[kStateFlags] = c.state;
     DailyMilitaryUpkeep(*world);
     EXPECT_NEAR(u.buildWork, c.after, 1e-4);
     // The treasury pays the money part, and the budget's unit-building line shows it.
     EXPECT_NEAR(c.treasury - o.treasury, c.spent, 1e-4);
-    EXPECT_NEAR(world->dayLedgers.running[kOwner].Of(Ledger::kUnitPurchases), c.spent, 1e-4);
+    EXPECT_NEAR(world->dayLedgers.running[kUpkeepOwner].Of(Ledger::kUnitPurchases), c.spent, 1e-4);
     EXPECT_NEAR(uf::ProductReal(o, uf::kSupplyProduct, kProductAskedAt), c.demand, 1e-5);
     EXPECT_NEAR(uf::Real(o, kf::kBuildSpent), c.spent, 1e-5);
     EXPECT_NEAR(uf::Real(o, kf::kBuildShortfall), c.shortfall, 1e-5);
@@ -182,7 +182,7 @@ TEST_F(MilitaryUpkeep, AUnitOrderedIsPaidItsBuildChargeAndTheBudgetShowsIt) {
   EXPECT_EQ(days, 21);
   // 21 payments, each rounded to the treasury's last place (2^-17 at 100).
   EXPECT_NEAR(100.0f - Owner().treasury, 5.9f, 1e-3);
-  EXPECT_NEAR(world->dayLedgers.running[kOwner].Of(Ledger::kUnitPurchases), 5.9, 1e-3);
+  EXPECT_NEAR(world->dayLedgers.running[kUpkeepOwner].Of(Ledger::kUnitPurchases), 5.9, 1e-3);
 }
 
 TEST_F(MilitaryUpkeep, AFinishedUnitGoesToTheReserveAndGivesItsSlotBack) {
@@ -196,7 +196,7 @@ TEST_F(MilitaryUpkeep, AFinishedUnitGoesToTheReserveAndGivesItsSlotBack) {
   EXPECT_EQ(u.training, 0.0f) << "the reserve's day follows at once";
   ASSERT_NE(u.tableEntry, nullptr);
   EXPECT_EQ(u.tableEntry->unit, &u);
-  EXPECT_EQ(u.tableEntry, &world->unitTables.Slot(kUnitTableReserve, kOwner, 0)->At(2)) << "behind its old entry";
+  EXPECT_EQ(u.tableEntry, &world->unitTables.Slot(kUnitTableReserve, kUpkeepOwner, 0)->At(2)) << "behind its old entry";
   EXPECT_EQ(town->leadValue, 0);
   EXPECT_EQ(uf::Short(Owner(), kf::kUnitsInBuild), 0);
   EXPECT_EQ(uf::Short(Owner(), kf::kUnitsInReserve), 1);
@@ -217,7 +217,7 @@ TEST_F(MilitaryUpkeep, DailyUpkeepOfAUnit) {
   for (const Case& c : cases) {
     UnitClassRecord cls = world->unitClasses[kTank];
     cls.kind = c.category;
-    UnitRecord& u = Place(kOwner, kTank, 1.0f, 4, 4);
+    UnitRecord& u = Place(kUpkeepOwner, kTank, 1.0f, 4, 4);
     u.strength = c.strength;
     u.training = c.training;
     EXPECT_NEAR(UnitDailyUpkeep(Owner(), u, cls), c.upkeep, 1e-4) << int{c.category} << " " << c.training;
@@ -232,7 +232,7 @@ TEST_F(MilitaryUpkeep, CrowdedHexesWearEfficiencyDown) {
     SCOPED_TRACE(n);
     std::vector<UnitRecord*> units;
     for (int i = 0; i < n; ++i) {
-      UnitRecord& u = Place(kOwner, kTank, 1.0f, 1 + (n - 7) * 2, 4);
+      UnitRecord& u = Place(kUpkeepOwner, kTank, 1.0f, 1 + (n - 7) * 2, 4);
       u.efficiency = u.morale = 0.5f;
       units.push_back(&u);
     }
@@ -261,12 +261,12 @@ TEST_F(MilitaryUpkeep, LandUnitsDigInUpToTheirHexLimit) {
       {kTank, 3, 3, 0, 100.0f, 2},
   };
   for (const Case& c : cases) {
-    UnitRecord& u = Place(kOwner, c.cls, 1.0f, c.x, c.y);
+    UnitRecord& u = Place(kUpkeepOwner, c.cls, 1.0f, c.x, c.y);
     u.entrenchment = c.before;
     u.efficiency = u.morale = 0.5f;
     UnitRecord* fort = nullptr;
     if (c.fortifierStrength > 0) {
-      fort = &Place(kOwner, kFort, 1.0f, c.x + 1, c.y);
+      fort = &Place(kUpkeepOwner, kFort, 1.0f, c.x + 1, c.y);
       fort->strength = c.fortifierStrength;
       fort->efficiency = fort->morale = 0.5f;
       RecomputeHexMarks(*world, Cell(c.x + 1, c.y));
@@ -288,16 +288,16 @@ TEST_F(MilitaryUpkeep, MapAndReserveCountsUpkeepValueAndWeight) {
   PlayerRecord& o = Owner();
   o.soldiers = 50.0f;
   o.gdpPerCapita = 2.0f;
-  UnitRecord& onMap = Place(kOwner, kTank, 1.0f, 4, 4);
+  UnitRecord& onMap = Place(kUpkeepOwner, kTank, 1.0f, 4, 4);
   onMap.strength = 5.0f;
   onMap.efficiency = onMap.morale = 0.5f;
-  UnitRecord& reserve = Reserve(kOwner, kTank, 1.0f, 4, 4);
+  UnitRecord& reserve = Reserve(kUpkeepOwner, kTank, 1.0f, 4, 4);
   reserve.strength = 5.0f;
   reserve.efficiency = reserve.morale = 0.5f;
   reserve.training = 3.0f;
-  UnitRecord& stockOnMap = Place(kOwner, kStockClass, 1.0f, 4, 4);
+  UnitRecord& stockOnMap = Place(kUpkeepOwner, kStockClass, 1.0f, 4, 4);
   stockOnMap.strength = 3.7f;
-  UnitRecord& stockKept = Reserve(kOwner, kStockClass, 1.0f, 4, 4);
+  UnitRecord& stockKept = Reserve(kUpkeepOwner, kStockClass, 1.0f, 4, 4);
   stockKept.strength = 2.2f;
   DailyMilitaryUpkeep(*world);
   // Tanks: 8.31 on the map, a fifth of it in the reserve (training reset to
@@ -383,7 +383,7 @@ TEST_F(Training, ProgrammesStartRunAndEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Owner().treasury = c.treasury;
-    UnitRecord& u = Reserve(kOwner, kTank, 1.0f, 4, 4);
+    UnitRecord& u = Reserve(kUpkeepOwner, kTank, 1.0f, 4, 4);
     u.strength = 5.0f;
     u.efficiency = u.morale = 0.5f;
     u.unitFlags |= 0x06;
@@ -421,7 +421,7 @@ TEST(StockKind, BySpecialWeaponAndImmunity) {
 struct StockRoom : World6 {
   StockRoom() {
     World& w = *world;
-    w.gameState.highestPlayer = kOwner;
+    w.gameState.highestPlayer = kUpkeepOwner;
     w.gameState.currentDay = 700;
     PlayerRecord& r = Owner();
     r.kind = kKindComputer;
@@ -436,16 +436,16 @@ struct StockRoom : World6 {
     missile.costPerElement = 0.5f;
     missile.slotSize = 1;
   }
-  PlayerRecord& Owner() { return world->players[kOwner]; }
+  PlayerRecord& Owner() { return world->players[kUpkeepOwner]; }
   // A stock weapon of the size, finished in the reserve or on order.
   UnitRecord& Weapon(float size, bool onOrder, float buildWork = 0.0f) {
-    UnitRecord& u = Reserve(kOwner, kStockClass, size, 0, 0);
+    UnitRecord& u = Reserve(kUpkeepOwner, kStockClass, size, 0, 0);
     u.strength = size;
     u.targetStrength = size;
     if (onOrder) {
       u.orders[kPostureBits] = u.ordersShown[kPostureBits] = kPostureInReserve | kPostureUnderConstruction;
       u.buildWork = buildWork;
-      AppendUnitPtr(*world, kUnitTableOnOrder, kOwner, kUnitCategoryStock, u);
+      AppendUnitPtr(*world, kUnitTableOnOrder, kUpkeepOwner, kUnitCategoryStock, u);
     }
     return u;
   }
@@ -479,7 +479,7 @@ TEST(StockRoom, TheLaunchFacilitiesRoomBoundsTheStockWeapons) {
     auto w = std::make_unique<StockRoom>();
     w->world->unitClasses[kDepot].baseKind = c.baseKind;
     if (c.silo) {
-      UnitRecord& silo = w->Place(kOwner, kDepot, 1.0f, 3, 3);
+      UnitRecord& silo = w->Place(kUpkeepOwner, kDepot, 1.0f, 3, 3);
       silo.strength = c.siloStrength;
       silo.orders[kPostureBits] = c.siloPosture;
     }
@@ -497,7 +497,7 @@ TEST(StockRoom, TheLaunchFacilitiesRoomBoundsTheStockWeapons) {
 
 TEST(StockRoom, AWeaponOnOrderGetsASlotAndIsFinished) {
   StockRoom w;
-  UnitRecord& silo = w.Place(kOwner, kDepot, 1.0f, 3, 3);
+  UnitRecord& silo = w.Place(kUpkeepOwner, kDepot, 1.0f, 3, 3);
   silo.strength = 1.0f;
   // D = 1 x 1.0 x 1 + 1 = 2: two days of one point each.
   UnitRecord& u = w.Weapon(1.0f, true, 2.0f);

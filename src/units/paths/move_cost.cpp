@@ -43,7 +43,7 @@ bool IsWater(const World& world, const HexCell& cell) {
   return t && (TerrainFlags(*t) & kTerrainWater);
 }
 
-void Merge(uint32_t& c, uint32_t k) {
+void MergeLowest(uint32_t& c, uint32_t k) {
   if (k == 0) return;
   if (c == 0 || k < c) c = k;
 }
@@ -156,7 +156,7 @@ void LeaveForCrossing(World& world, int m, bool useAltCost, const HexCell& a, Le
   leave.cost = leave.column;
   leave.altCost = leave.column;
   if (m == kSeaMode) return;
-  if (useAltCost) Merge(leave.altCost, Column(world, a, 2));
+  if (useAltCost) MergeLowest(leave.altCost, Column(world, a, 2));
   // Nothing stands or is built on a hex without a stack.
   if (m >= kSeaMode || !LoadHexStack(a)) return;
   const UnitClassRecord* cls = nullptr;
@@ -164,7 +164,7 @@ void LeaveForCrossing(World& world, int m, bool useAltCost, const HexCell& a, Le
     const uint32_t k = ClassMoveCost(cls, m);
     for (uint32_t* c : {&leave.cost, &leave.altCost}) {
       if (cls->flags & kClassRoad)
-        Merge(*c, k);
+        MergeLowest(*c, k);
       else if ((cls->flags & kClassHaven) && k != 0)
         *c = k;
     }
@@ -172,8 +172,8 @@ void LeaveForCrossing(World& world, int m, bool useAltCost, const HexCell& a, Le
   const HexExtra* extra = ExtraOf(a);
   if (!extra) return;
   if (Bytes(*extra)[kMarkByte] & 1) {
-    Merge(leave.cost, leave.markCost);
-    Merge(leave.altCost, leave.markCost);
+    MergeLowest(leave.cost, leave.markCost);
+    MergeLowest(leave.altCost, leave.markCost);
   }
   for (int i = 1; i >= 0; --i) {
     const Slot s = SlotOf(*extra, i);
@@ -198,12 +198,12 @@ void LeaveForCrossing(World& world, int m, bool useAltCost, const HexCell& a, Le
     uint32_t cB = Column(world, b, m);
     if (useAltCost && (leave.column != 0 || cB != 0)) {
       cA = leave.altCost;
-      Merge(cB, Column(world, b, 2));
+      MergeLowest(cB, Column(world, b, 2));
     }
     if (m < kSeaMode && leave.hasWorks && leave.worksCost[d] != 0) {
       // Works leading out towards d: they also carry the move into a hex
       // whose own works lead back.
-      Merge(cA, leave.worksCost[d]);
+      MergeLowest(cA, leave.worksCost[d]);
       const HexExtra* other = cB == 0 ? ExtraOf(b) : nullptr;
       const int back = OppositeDirection(d);
       for (int j = 1; other && j >= 0; --j) {

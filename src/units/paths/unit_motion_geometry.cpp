@@ -26,7 +26,7 @@ int32_t FloorDivide(int32_t a, int32_t b) {
 // unit's own hex or one beyond its neighbours. Division rounding down finds
 // the hex of the last column the point lies in, and agrees with truncation
 // everywhere else.
-PointHex Find(const HexMapShape& map, int32_t x, int32_t y, float offsetX, float offsetY) {
+PointHex PointHexAt(const HexMapShape& map, int32_t x, int32_t y, float offsetX, float offsetY) {
   const int32_t px = CentreX(x) + CheckedTrunc(offsetX);
   const int32_t py = CentreY(x, y) + CheckedTrunc(offsetY);
   int32_t col = FloorDivide(px, kColumnPixels);
@@ -70,7 +70,7 @@ PointHex HexUnderPoint(const HexMapShape& map, int32_t x, int32_t y, float offse
     own.position = MakeHexPos(x, y);
     return own;
   }
-  return Find(map, x, y, offsetX, offsetY);
+  return PointHexAt(map, x, y, offsetX, offsetY);
 }
 
 int CrossingDirection(const HexMapShape& map, int32_t x, int32_t y, const PointHex& to) {

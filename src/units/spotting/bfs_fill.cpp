@@ -25,7 +25,7 @@ uint16_t* Entry(const BfsFillBlock& block, const HexMapShape& map, uint32_t posi
   return block.rangeMap + i;
 }
 
-const HexCell* CellAt(const World& world, const HexMapShape& map, uint32_t position) {
+const HexCell* FillCell(const World& world, const HexMapShape& map, uint32_t position) {
   const int64_t i = HexCellIndex(map, position);
   if (i < 0 || static_cast<size_t>(i) >= world.cells.size()) return nullptr;
   return &world.cells[static_cast<size_t>(i)];
@@ -86,8 +86,8 @@ void BfsSeed(BfsFillBlock& block, const HexMapShape& map, uint32_t seed) {
 }
 
 uint32_t FillMoveCost(World& world, const BfsFillBlock& block, const HexMapShape& map, uint32_t a, uint32_t b, int d) {
-  const HexCell* from = CellAt(world, map, a);
-  const HexCell* to = CellAt(world, map, b);
+  const HexCell* from = FillCell(world, map, a);
+  const HexCell* to = FillCell(world, map, b);
   if (!from || !to) return 0;
   if (block.mode == -1) return PlainStepCost(world, *to);
   if (block.mode == -2) return 1;

@@ -18,20 +18,20 @@ constexpr uint8_t kOwnedHexSight[4] = {30, 60, 120, 240};
 constexpr uint8_t kNeighbourSight[4] = {15, 30, 60, 120};
 
 // Alive, in service and not carried: a unit that sees and may be seen.
-bool Counts(const UnitRecord& u) { return IsUnitLive(u) && !InReserve(u) && u.carrier == 0; }
+bool Spots(const UnitRecord& u) { return IsUnitLive(u) && !InReserve(u) && u.carrier == 0; }
 
 template <class Fn>
 void ForCountingUnits(World& world, Fn fn) {
   UnitRecord* head = world.units;
   for (UnitRecord* u = head; u;) {
-    if (Counts(*u))
+    if (Spots(*u))
       if (const UnitClassRecord* cls = UnitClassOf(world, *u)) fn(*u, *cls);
     u = u->next;
     if (u == head) break;
   }
 }
 
-void Raise(World& world, size_t cell, int player, uint8_t value) {
+void RaiseSighting(World& world, size_t cell, int player, uint8_t value) {
   uint8_t& b = world.spottingMap[cell * kMaxPlayers + static_cast<size_t>(player)];
   b = std::max(b, value);
 }
@@ -55,7 +55,7 @@ void SpotOwnedHexes(World& world) {
     for (int d = 0; d < 6; ++d) {
       // An off-map neighbour is no hex: nothing is written for it.
       const int64_t n = HexCellIndex(map, HexNeighbour(map, MakeHexPos(x, y), d));
-      if (n >= 0) Raise(world, static_cast<size_t>(n), o, kNeighbourSight[k]);
+      if (n >= 0) RaiseSighting(world, static_cast<size_t>(n), o, kNeighbourSight[k]);
     }
   }
 }

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kSize = 20;
-constexpr int kOwner = 2;
+constexpr int kSightingOwner = 2;
 constexpr int kHills = 3;
 constexpr int kScout = 1;     // sight 100 over distance 100, mode -1
 constexpr int kRadar = 2;     // the same in mode -2 (target type 4)
@@ -77,7 +77,7 @@ class SightWorld : public ::testing::Test {
     units.push_back(std::make_unique<UnitRecord>());
     UnitRecord& u = *units.back();
     static_cast<UnitImage&>(u) = UnitImage{};
-    u.owner = kOwner;
+    u.owner = kSightingOwner;
     u.classIndex = static_cast<int16_t>(cls);
     u.x = static_cast<int16_t>(x);
     u.y = static_cast<int16_t>(y);
@@ -122,8 +122,8 @@ TEST_F(SightWorld, TheSpreadLosesItsStepCostPerHexWithinTheBox) {
     EXPECT_EQ(s.radius, 9);
     EXPECT_EQ(s.stepCost, 11);
     UnitMarkSighting(*world, u, Class(row.cls));
-    EXPECT_EQ(Spot(10 + row.dx, 12 + row.dy, kOwner), row.expected);
-    EXPECT_EQ(Spot(10 + row.dx, 12 + row.dy, kOwner + 1), 0);
+    EXPECT_EQ(Spot(10 + row.dx, 12 + row.dy, kSightingOwner), row.expected);
+    EXPECT_EQ(Spot(10 + row.dx, 12 + row.dy, kSightingOwner + 1), 0);
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(SightWorld, OnAWrappingMapSightReachesAcrossTheSeam) {
     bool seen;
   } rows[] = {{true, 78, 67, 15, true}, {false, 0, 0, 0, false}};
   constexpr int kLast = kSize - 1;
-  constexpr int kNeighbourOwner = kOwner + 1;
+  constexpr int kNeighbourOwner = kSightingOwner + 1;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.wraps ? "wraps" : "does not wrap");
     reinterpret_cast<uint8_t*>(&world->mapHeader)[67] = row.wraps ? 1 : 0;
@@ -149,12 +149,12 @@ TEST_F(SightWorld, OnAWrappingMapSightReachesAcrossTheSeam) {
     EXPECT_EQ(brightest, row.ownedNeighbour);
 
     UnitMarkSighting(*world, Unit(kScout, 1, 10), Class(kScout));
-    EXPECT_EQ(Spot(kLast, 10, kOwner), row.twoWest);
-    EXPECT_EQ(Spot(kLast - 1, 10, kOwner), row.threeWest);
+    EXPECT_EQ(Spot(kLast, 10, kSightingOwner), row.twoWest);
+    EXPECT_EQ(Spot(kLast - 1, 10, kSightingOwner), row.threeWest);
     UnitRecord& far = Unit(kScout, kLast, 10);
     far.owner = 9;
     UpdateUnitSeenBy(*world, far, Class(kScout), true);
-    EXPECT_EQ((far.seenBy >> kOwner) & 1u, row.seen ? 1u : 0u);
+    EXPECT_EQ((far.seenBy >> kSightingOwner) & 1u, row.seen ? 1u : 0u);
   }
 }
 
@@ -262,7 +262,7 @@ TEST_F(SightWorld, TheThresholdFollowsTheUnitsState) {
 TEST_F(SightWorld, AnAircraftAtItsOwnAirfieldIsSeenByNobodyAndAFacilityByAll) {
   EnsureSpottingMap(*world);
   for (int p = 0; p < kMaxPlayers; ++p) SetSpot(6, 6, p, 255);
-  Cell(6, 6).word = WithCellOwner(Cell(6, 6).word, kOwner);
+  Cell(6, 6).word = WithCellOwner(Cell(6, 6).word, kSightingOwner);
   UnitRecord& field = Unit(kAirField, 6, 6);
   field.unitFlags |= kUnitFacility;
   GetStackDataLocked(*world, Cell(6, 6))->lead = &field;
@@ -276,7 +276,7 @@ TEST_F(SightWorld, AnAircraftAtItsOwnAirfieldIsSeenByNobodyAndAFacilityByAll) {
   EXPECT_EQ(jet.seenBy, 0u);
   // A hostile owner's field hides nothing.
   Cell(6, 6).word = WithCellOwner(Cell(6, 6).word, 9);
-  world->players[kOwner].simPolicy.hostileMask = 1u << 9;
+  world->players[kSightingOwner].simPolicy.hostileMask = 1u << 9;
   EXPECT_EQ(UnitSightThreshold(*world, jet, Class(kJet), true), 30);
 
   UpdateUnitSeenBy(*world, field, Class(kAirField), true);
@@ -330,12 +330,12 @@ TEST_F(SightWorld, TheBuildMarksOwnedHexesAndTheirNeighboursOnTheMapOnly) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     for (HexCell& c : world->cells) c.word = WithCellTerrain(0, 1);
-    Cell(row.x, row.y).word = WithCellOwner(Cell(row.x, row.y).word, kOwner) | row.hexClass;
-    world->players[kOwner].spottingLevel = row.level;
+    Cell(row.x, row.y).word = WithCellOwner(Cell(row.x, row.y).word, kSightingOwner) | row.hexClass;
+    world->players[kSightingOwner].spottingLevel = row.level;
     BuildSpottingMap(*world);
-    EXPECT_EQ(Spot(row.x, row.y, kOwner), row.here);
-    EXPECT_EQ(Spot(row.x, row.y + 1, kOwner), row.below);
-    EXPECT_EQ(Spot(0, 0, kOwner), 0);
+    EXPECT_EQ(Spot(row.x, row.y, kSightingOwner), row.here);
+    EXPECT_EQ(Spot(row.x, row.y + 1, kSightingOwner), row.below);
+    EXPECT_EQ(Spot(0, 0, kSightingOwner), 0);
   }
 }
 

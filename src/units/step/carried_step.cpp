@@ -206,7 +206,7 @@ bool LaunchStep(World& world, UnitRecord& unit, const UnitClassRecord& cls, Unit
   return true;
 }
 
-void Reschedule(UnitRecord& unit, int interval) {
+void RescheduleCarried(UnitRecord& unit, int interval) {
   if (!unit.tableEntry) return;
   unit.tableEntry->countdown = static_cast<uint8_t>(std::clamp(interval, 1, 256) - 1);
   unit.tableEntry->minutesSince = 0;
@@ -273,5 +273,5 @@ void RunCarriedUnitStep(World& world, UnitRecord& unit, int minutes) {
     interval = o[kOrderFlags] == 0 ? kIdlePause : kBusyIdlePause;
   else
     interval = timer;
-  Reschedule(unit, interval);
+  RescheduleCarried(unit, interval);
 }

@@ -43,7 +43,7 @@ void AddProduct(PlayerRecord& p, int k, size_t field, float v) {
 // Draws amount of product k from the owner's stock, or, when that is short,
 // from the hex player's; books what was asked and what was delivered. The
 // amount delivered (0 when both are short).
-float Draw(World& world, PlayerRecord& owner, const PlayerRecord* hexPlayer, int k, float amount) {
+float DrawForReserve(World& world, PlayerRecord& owner, const PlayerRecord* hexPlayer, int k, float amount) {
   AddProduct(owner, k, kProductAskedAt, amount);
   PlayerRecord* from = nullptr;
   if (uf::ProductReal(owner, k, kProductStockAt) >= amount)
@@ -126,11 +126,11 @@ void ResupplyReserveUnit(World& world, UnitRecord& unit, const UnitClassRecord& 
   }
   const float fuelPerPoint = std::max(1.0f, cls.fuelCapacity / 4.0f);
   if (need.fuel > 0.0f)
-    unit.fuel += Draw(world, owner, hexPlayer, uf::kFuelProduct, std::min(rate * 4.0f / 240.0f * fuelPerPoint, need.fuel));
+    unit.fuel += DrawForReserve(world, owner, hexPlayer, uf::kFuelProduct, std::min(rate * 4.0f / 240.0f * fuelPerPoint, need.fuel));
   if (need.ammo > 0.0f)
-    unit.ammo += Draw(world, owner, hexPlayer, uf::kSupplyProduct, std::min(rate / 240.0f, need.ammo));
+    unit.ammo += DrawForReserve(world, owner, hexPlayer, uf::kSupplyProduct, std::min(rate / 240.0f, need.ammo));
   if (need.supply > 0.0f)
-    unit.supply += Draw(world, owner, hexPlayer, uf::kSupplyProduct, std::min(rate * 8.0f / 240.0f, need.supply));
+    unit.supply += DrawForReserve(world, owner, hexPlayer, uf::kSupplyProduct, std::min(rate * 8.0f / 240.0f, need.supply));
   unit.unitFlags &= ~kUnitStepped;  // it needed something: not idle
 }
 

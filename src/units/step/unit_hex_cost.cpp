@@ -68,7 +68,7 @@ Site SiteOf(const uint8_t* e, int i) {
 
 // The facility of a hex that serves the facing-hex rule: live, confirmed,
 // and in service unless it is a haven.
-const UnitClassRecord* ServingFacility(const World& world, const HexCell& cell) {
+const UnitClassRecord* ServingClass(const World& world, const HexCell& cell) {
   const UnitRecord* lead = Lead(cell);
   if (!lead || !IsUnitLive(*lead) || (lead->unitFlags & kUnitProvisional)) return nullptr;
   const UnitClassRecord* cls = UnitClassOf(world, *lead);
@@ -97,7 +97,7 @@ uint32_t TryFacingHex(const World& world, const UnitRecord& unit, const UnitClas
   const UnitClassRecord* mark = ClassRecordAt(world, kCrossingMarkClass);
   if (unit.moveKind == 2) {
     const uint32_t cost = HexCostColumn(world, b, kSeaMode);
-    const UnitClassRecord* facility = ServingFacility(world, b);
+    const UnitClassRecord* facility = ServingClass(world, b);
     if (HexCostColumn(world, e, kSeaMode) != 0 ||
         (t < 5 && facility && (facility->flags & kClassHaven) && HexCostColumn(world, e, t) != 0))
       return cost;
@@ -109,7 +109,7 @@ uint32_t TryFacingHex(const World& world, const UnitRecord& unit, const UnitClas
     MergeHexCost(cc, HexCostColumn(world, e, 2));
   }
   if (t < 5) {
-    if (const UnitClassRecord* facility = ServingFacility(world, b)) {
+    if (const UnitClassRecord* facility = ServingClass(world, b)) {
       const uint32_t k = HexFacilityCost(facility, t);
       if (facility->flags & kClassRoad)
         MergeHexCost(cb, k);
@@ -124,7 +124,7 @@ uint32_t TryFacingHex(const World& world, const UnitRecord& unit, const UnitClas
     }
   }
   if (cc == 0) {
-    const UnitClassRecord* facility = ServingFacility(world, e);
+    const UnitClassRecord* facility = ServingClass(world, e);
     const uint8_t* extra = Extra(e);
     const bool open = (facility && (facility->flags & (kClassRoad | kClassHaven)) && HexFacilityCost(facility, t)) ||
                       (extra && (extra[kHexCostMarkByte] & 1) && HexFacilityCost(mark, t));

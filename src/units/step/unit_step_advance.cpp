@@ -61,11 +61,11 @@ float Rating(uint8_t r) {
   return static_cast<float>(v <= 150 ? v : (v - 150) * (v - 150) + 150);
 }
 
-bool AtWar(const PlayerRecord& owner, int player) {
+bool HostileTo(const PlayerRecord& owner, int player) {
   return player != 0 && RelationClassOf(owner, 1, player) == kRelationHostile;
 }
 
-// Whether AtWar holds for any player: a hostile player other than none
+// Whether HostileTo holds for any player: a hostile player other than none
 // (0) and the owner itself.
 bool AtWarWithAnyone(const PlayerRecord& owner) {
   const uint32_t self = owner.number < 32 ? 1u << owner.number : 0u;
@@ -123,14 +123,14 @@ int32_t ScoreSurroundings(const World& world, const HexMapShape& map, const Unit
     const int64_t index = HexCellIndex(map, HexNeighbour(map, candidate, e));
     if (index < 0) continue;  // off the map: no hex
     const HexCell& n = world.cells[static_cast<size_t>(index)];
-    if (!AtWar(owner, CellOwner(n.word))) continue;
+    if (!HostileTo(owner, CellOwner(n.word))) continue;
     score += CellLoyalTo(n.word) == (unit.owner & 31) ? kLoyalEnemyNeighbour : kEnemyNeighbour;
     score += FacilityValue(world, LeadOf(n), 1000, 500, 200);
     const bool fortified = Fortified(world, n);
     const HexUnitStack* stack = LoadHexStack(n);
     if (!stack || unit.kind > 3) continue;
     for (const UnitRecord* e2 = stack->chainA[unit.kind]; e2; e2 = e2->nextInChainA) {
-      if (!IsUnitLive(*e2) || InReserve(*e2) || !AtWar(owner, e2->owner & 31)) continue;
+      if (!IsUnitLive(*e2) || InReserve(*e2) || !HostileTo(owner, e2->owner & 31)) continue;
       if (!UnitVisibleToSide(world, *e2, unit.owner & 31)) continue;
       const UnitClassRecord* ec = UnitClassOf(world, *e2);
       if (!ec) continue;
@@ -190,7 +190,7 @@ AdvanceScore ScoreAdvanceDirection(World& world, const UnitRecord& unit, const U
   // An owner at war with nobody finds no enemy hex or unit around: the
   // surroundings are not looked at.
   if (AtWarWithAnyone(owner)) {
-    if (AtWar(owner, CellOwner(cell->word))) {
+    if (HostileTo(owner, CellOwner(cell->word))) {
       score = CellLoyalTo(cell->word) == (unit.owner & 31) ? kLoyalEnemyHex : kEnemyHex;
       score += FacilityValue(world, LeadOf(*cell), 1500, 1000, 750);
     }

@@ -38,7 +38,7 @@ struct StackWorld : FireWorld {
   uint32_t Toward(int x, int y, int d) { return HexNeighbour(MapShape(*world), MakeHexPos(x, y), d); }
 };
 
-int Sent(const std::vector<UnitRecord*>& units) {
+int SentCount(const std::vector<UnitRecord*>& units) {
   int n = 0;
   for (const UnitRecord* u : units) n += u->orders[kDestination] != 0 ? 1 : 0;
   return n;
@@ -67,7 +67,7 @@ TEST(StepOverStackingTest, OnlyTheSurplusLeaves) {
     if (row.timedOrder) units[0]->orders[kOrderFlags] |= kOrderTakeGround;
     sw.Disperse(*units.back());
     std::vector<UnitRecord*> untimed(units.begin() + (row.timedOrder ? 1 : 0), units.end());
-    EXPECT_EQ(Sent(untimed), row.sent) << row.name;
+    EXPECT_EQ(SentCount(untimed), row.sent) << row.name;
     if (row.sent > 0) {
       EXPECT_NE(untimed[0]->orders[kDestination], 0u) << row.name;  // the chain's order
     }
@@ -120,7 +120,7 @@ TEST(StepOverStackingTest, TurnsOutFromItsHeadingToAnOpenNeighbour) {
     }
     std::vector<UnitRecord*> units = sw.Stack(8, row.x, row.y);
     sw.Disperse(*units[0]);
-    EXPECT_EQ(Sent(units), row.expected < 0 ? 0 : 1);
+    EXPECT_EQ(SentCount(units), row.expected < 0 ? 0 : 1);
     if (row.expected >= 0) {
       EXPECT_EQ(units[0]->orders[kDestination], sw.Toward(row.x, row.y, row.expected));
     }
@@ -158,7 +158,7 @@ TEST(StepOverStackingTest, UnownedNeighboursTakeTheSurplusAsTheSettingSays) {
     EXPECT_EQ((UnitEntryMask(*sw.world, *units[0], *UnitClassOf(*sw.world, *units[0]), mode) & 1u) != 0,
               row.mayEnterUnowned);
     sw.Disperse(*units[0]);
-    EXPECT_EQ(Sent(units), row.sent);
+    EXPECT_EQ(SentCount(units), row.sent);
   }
 }
 

@@ -51,7 +51,7 @@ int32_t EngageHexSize(const World& world) {
   return world.mapHeader.hexScale > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(world.mapHeader.hexScale);
 }
 
-bool AtWar(const World& world, const UnitRecord& unit, int player) {
+bool AtWarWith(const World& world, const UnitRecord& unit, int player) {
   return RelationCode(world, unit.owner & 31, player & 31) == kEngageRelationAtWar;
 }
 
@@ -59,7 +59,7 @@ bool AtWar(const World& world, const UnitRecord& unit, int player) {
 // war with it.
 bool HostileStanding(const World& world, const UnitRecord& unit, const UnitRecord& u) {
   return !(u.unitFlags & kUnitGone) && !InReserve(u) && UnitVisibleToSide(world, u, unit.owner) &&
-         AtWar(world, unit, u.owner);
+         AtWarWith(world, unit, u.owner);
 }
 
 // The owners the unit's side is at war with: only their units can be
@@ -163,7 +163,7 @@ void OrderedHexAttack(World& world, UnitRecord& unit, int k) {
   const float chance = RangeHitChance(world, UnitBoostedRange(world, unit, 0),
                                       HexDistance(map, MakeHexPos(unit.x, unit.y), hex));
   if (!(chance > 0.0f)) return;  // beyond reach: the order waits
-  if (!AtWar(world, unit, CellOwner(cell->word))) {
+  if (!AtWarWith(world, unit, CellOwner(cell->word))) {
     CancelUnitTarget(world, unit, 1);
     return;
   }
@@ -177,7 +177,7 @@ void OrderedHexAttack(World& world, UnitRecord& unit, int k) {
       for (const UnitRecord* u = stack ? stack->chainA[c] : nullptr; u; u = u->nextInChainA) {
         if ((u->unitFlags & kUnitGone) || u->classIndex == 0 || InReserve(*u)) continue;
         if (!UnitVisibleToSide(world, *u, unit.owner)) continue;
-        if (AtWar(world, unit, u->owner))
+        if (AtWarWith(world, unit, u->owner))
           ++enemies;
         else
           othersThere = true;
@@ -253,7 +253,7 @@ Found SearchTargets(World& world, UnitRecord& unit, const UnitClassRecord& cls, 
   Found best;
   for (int p = 1; p < kMaxPlayers; ++p) {
     const PlayerRecord& enemy = world.players[p];
-    if (enemy.kind == kKindEmpty || enemy.kind == kKindOut || !AtWar(world, unit, p)) continue;
+    if (enemy.kind == kKindEmpty || enemy.kind == kKindOut || !AtWarWith(world, unit, p)) continue;
     for (int c = 0; c <= kEngageCategories; ++c) {
       if (k == kAirStrike && (c == 1 || c == 3)) continue;
       const int32_t r = reach[c];

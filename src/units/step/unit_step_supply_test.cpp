@@ -14,10 +14,10 @@ using fire_test::kGun;
 using fire_test::kOutpost;
 namespace uf = unitfields;
 
-constexpr float kAsked = 92;
+constexpr float kAskedOffset = 92;
 
 float FuelAsked(const PlayerRecord& p) { return uf::ProductReal(p, uf::kFuelProduct, 92); }
-float SupplyAsked(const PlayerRecord& p) { return uf::ProductReal(p, uf::kSupplyProduct, static_cast<size_t>(kAsked)); }
+float SupplyAsked(const PlayerRecord& p) { return uf::ProductReal(p, uf::kSupplyProduct, static_cast<size_t>(kAskedOffset)); }
 
 // Region 1's units on its own hex (2, 2), at supply level 5 (level byte 6).
 struct ResupplyWorld : FireWorld {

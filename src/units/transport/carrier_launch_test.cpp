@@ -30,7 +30,7 @@ using handover_test::kStockClass;
 
 constexpr int kLauncher = 1;
 constexpr int kNeutral = 4;
-constexpr int kEnemy = 2;
+constexpr int kLaunchEnemy = 2;
 
 class LaunchWorld : public FireWorld {
  public:
@@ -101,7 +101,7 @@ TEST(CarrierLaunch, NoticesGoOnlyToANeutralRegionStruck) {
     if (r.atFacility) {
       t.AimAtNeutralOutpost(3, 1);
     } else {
-      UnitRecord& enemy = t.Unit(kEnemy, kGun, 10.0f, 3, 1);
+      UnitRecord& enemy = t.Unit(kLaunchEnemy, kGun, 10.0f, 3, 1);
       t.missiles->orders[kFireUnit] = enemy.id;
     }
     EXPECT_EQ(LaunchFromCarrier(*t.world, *t.missiles, 5), 3) << r.what;

@@ -58,7 +58,7 @@ bool WholeNumber(const char* p, CsvNumberKind kind) {
   return digits > 0 && (IsCsvLineEnd(*p) || *p == ',' || *p == ';');
 }
 
-std::string Number(double v) {
+std::string CellNumber(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", v);
   return text;
@@ -73,15 +73,15 @@ bool NumberCellReadable(TextTokenizer& t, double defaultValue, CsvNumberKind kin
       const char* before = t.cursor;
       while (before > t.text && (before[-1] == ' ' || before[-1] == '\t')) --before;
       if (before > t.text && (before[-1] == ',' || before[-1] == ';'))
-        LogTextWarning(t, t.cursor, "the cell is empty; " + Number(defaultValue) + " is used.");
+        LogTextWarning(t, t.cursor, "the cell is empty; " + CellNumber(defaultValue) + " is used.");
       return false;
     }
     case CsvCell::kEmpty:
-      LogTextWarning(t, t.cursor, "the cell is empty; " + Number(defaultValue) + " is used.");
+      LogTextWarning(t, t.cursor, "the cell is empty; " + CellNumber(defaultValue) + " is used.");
       SkipField(t);
       return false;
     case CsvCell::kText:
-      LogTextWarning(t, t.cursor, "\"" + CellText(t) + "\" is not a number; " + Number(defaultValue) + " is used.");
+      LogTextWarning(t, t.cursor, "\"" + CellText(t) + "\" is not a number; " + CellNumber(defaultValue) + " is used.");
       SkipField(t);
       return false;
     case CsvCell::kNumber:
@@ -90,7 +90,7 @@ bool NumberCellReadable(TextTokenizer& t, double defaultValue, CsvNumberKind kin
   if (WholeNumber(t.cursor, kind)) return true;
   LogTextWarning(t, t.cursor,
                  "\"" + CellText(t) + "\" is not " + (kind == CsvNumberKind::kReal ? "a number" : "a whole number") + "; " +
-                     Number(defaultValue) + " is used.");
+                     CellNumber(defaultValue) + " is used.");
   SkipField(t);
   return false;
 }
@@ -99,8 +99,8 @@ template <typename T>
 T InRange(const TextTokenizer& t, const char* at, T value, T defaultValue, T low, T high) {
   if (value >= low && value <= high) return value;
   LogTextWarning(t, at,
-                 Number(static_cast<double>(value)) + " is outside " + Number(static_cast<double>(low)) + " to " +
-                     Number(static_cast<double>(high)) + "; " + Number(static_cast<double>(defaultValue)) +
+                 CellNumber(static_cast<double>(value)) + " is outside " + CellNumber(static_cast<double>(low)) + " to " +
+                     CellNumber(static_cast<double>(high)) + "; " + CellNumber(static_cast<double>(defaultValue)) +
                      " is used.");
   return defaultValue;
 }

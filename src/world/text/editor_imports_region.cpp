@@ -24,7 +24,7 @@ struct Staging {
   int count = 0;  // N
 };
 
-uint8_t* Bytes(PlayerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
+uint8_t* PlayerBytes(PlayerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 
 // How a key line's cells are stored.
 enum class Kind {
@@ -130,7 +130,7 @@ bool ParseMask(const std::string& text, uint32_t& mask) {
 
 // Reads one cell of a key line into a region's record. False after an error.
 bool ReadRegionCell(ImportReader& in, const Key& key, PlayerRecord& r) {
-  uint8_t* bytes = Bytes(r);
+  uint8_t* bytes = PlayerBytes(r);
   uint8_t* display = reinterpret_cast<uint8_t*>(&r.displayPolicy);
   uint8_t* sim = reinterpret_cast<uint8_t*>(&r.simPolicy);
   bool present = false;

@@ -147,13 +147,13 @@ static_assert(sizeof kKeys / sizeof kKeys[0] == 103);
 
 constexpr int kMostValues = 32;
 
-const uint8_t* Bytes(const PlayerPolicyBlock& b) { return reinterpret_cast<const uint8_t*>(&b); }
-uint8_t* Bytes(PlayerPolicyBlock& b) { return reinterpret_cast<uint8_t*>(&b); }
+const uint8_t* PolicyBlockBytes(const PlayerPolicyBlock& b) { return reinterpret_cast<const uint8_t*>(&b); }
+uint8_t* PolicyBlockBytes(PlayerPolicyBlock& b) { return reinterpret_cast<uint8_t*>(&b); }
 
 // Value i of a key as its command carries it: a float's bits, a switch as 0
 // or 1, a byte as its unsigned value, a 16-bit control sign-extended.
 uint32_t GetValue(const PlayerPolicyBlock& b, const SettingKey& k, int i) {
-  const uint8_t* at = Bytes(b) + k.offset;
+  const uint8_t* at = PolicyBlockBytes(b) + k.offset;
   switch (k.place) {
     case Place::kF32:
     case Place::kU32: return le::Load32(at + 4 * i);
@@ -178,7 +178,7 @@ uint32_t WithBit(uint32_t word, int bit, uint32_t value) {
 
 // Stores value i of a key straight into a block, as its command would.
 void SetValue(PlayerPolicyBlock& b, const SettingKey& k, int i, uint32_t v) {
-  uint8_t* at = Bytes(b) + k.offset;
+  uint8_t* at = PolicyBlockBytes(b) + k.offset;
   switch (k.place) {
     case Place::kF32:
     case Place::kU32: le::Store32(at + 4 * i, v); break;
@@ -263,7 +263,7 @@ void WriteValue(std::FILE* file, Form form, uint32_t v) {
   std::fputs(text, file);
 }
 
-void WriteKey(std::FILE* file, const SettingKey& k, const PlayerPolicyBlock& b) {
+void WriteSettingKey(std::FILE* file, const SettingKey& k, const PlayerPolicyBlock& b) {
   std::fputs(k.key, file);
   std::fputc('\t', file);
   for (int i = 0; i < k.count; ++i) WriteValue(file, k.form, GetValue(b, k, i));
@@ -373,7 +373,7 @@ int32_t SavePlayerSettings(const PlayerRecord* region, const char* name) {
     size_t at = i;
     if (std::strcmp(kKeys[i].key, "imrefugee") == 0) at = i + 1;
     if (std::strcmp(kKeys[i].key, "imrefugeeint") == 0) at = i - 1;
-    WriteKey(file.get(), kKeys[at], b);
+    WriteSettingKey(file.get(), kKeys[at], b);
   }
   std::fputs("\r\n", file.get());
   std::fputc('\0', file.get());

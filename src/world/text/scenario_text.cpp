@@ -15,7 +15,7 @@ ScenarioText g_scenarioText;
 
 namespace {
 
-char* CopyText(const char* text) {
+char* CopyWholeText(const char* text) {
   const size_t size = std::strlen(text);
   auto* copy = static_cast<char*>(std::malloc(size + 1));
   if (copy) std::memcpy(copy, text, size + 1);
@@ -81,7 +81,7 @@ void NameUnnamedGroupings(ScenarioText& text, const ScenarioSettings& settings, 
     if (text.groupingNames[g - 1]) continue;
     char name[32];
     std::snprintf(name, sizeof name, "%d Players", static_cast<int>(groupings.groupings[g].settings[0]));
-    text.groupingNames[g - 1].reset(CopyText(name));
+    text.groupingNames[g - 1].reset(CopyWholeText(name));
   }
 }
 
@@ -120,7 +120,7 @@ int32_t LoadScenarioText(ScenarioText& text, const ScenarioSettings& settings, c
   TextTokenizer t;
   const std::string directory = std::string("Localize\\") + (language ? language : "") + "\\";
   if (!name || LoadTextFile(directory.c_str(), t, name, ".GMT") < 0 || !t.text || t.length <= 0) {
-    text.scenarioName.reset(CopyText(settings.gamfile ? settings.gamfile : ""));
+    text.scenarioName.reset(CopyWholeText(settings.gamfile ? settings.gamfile : ""));
     return plat::kFail;
   }
   t.cursor = t.text;

@@ -231,7 +231,7 @@ char* FindKeywordAtLineStart(TextTokenizer& t, const char* keyword) {
 
 // A switch is off when its value begins with 0, F, f, N or n, and on for
 // anything else, a key with nothing after it included.
-int32_t ReadSwitch(const char* value) {
+int32_t SwitchValue(const char* value) {
   return std::strchr("0FfNn", *value) && *value != '\0' ? 0 : 1;
 }
 
@@ -242,7 +242,7 @@ void ReadKey(TextTokenizer& t, const OptionKey& k, UiOptions& options) {
   switch (k.kind) {
     case kYesNo:
     case kYesNoByte:
-      FieldAt<int32_t>(options, k.offset) = ReadSwitch(value);
+      FieldAt<int32_t>(options, k.offset) = SwitchValue(value);
       break;
     case kInt:
       FieldAt<int32_t>(options, k.offset) = ReadFieldInt32(t, 0);
@@ -277,7 +277,7 @@ void WriteHexField(std::FILE* file, uint32_t value) {
   std::fputs(text, file);
 }
 
-void WriteKey(std::FILE* file, const OptionKey& k, const UiOptions& options) {
+void WriteOptionKey(std::FILE* file, const OptionKey& k, const UiOptions& options) {
   switch (k.kind) {
     case kYesNo:
     case kInt:
@@ -342,7 +342,7 @@ int32_t SaveUIOptions(const UiOptions& options, const char* name) {
   if (!name) return plat::kFail;
   ReplacingFile file;
   if (CreateTextFile("INI\\", file, name, ".INI") < 0) return plat::kFail;
-  for (const OptionKey& k : kOptionKeys) WriteKey(file.get(), k, options);
+  for (const OptionKey& k : kOptionKeys) WriteOptionKey(file.get(), k, options);
   std::fputs("\r\n", file.get());
   std::fputc('\0', file.get());
   return file.Close();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr float kDaysInYear = 365.0f;
+constexpr float kFigureDaysInYear = 365.0f;
 
 const UnitClassRecord* ClassOf(const World& world, int32_t classIndex) {
   return classIndex > 0 ? ClassRecordAt(world, classIndex) : nullptr;
@@ -81,7 +81,7 @@ float FacilityYearlyRunning(const World& world, const UnitRecord& facility, cons
   const bool repairing = idle && facility.strength < facility.targetStrength && (state & kStateHeldSlot);
   const bool mothballed = (state & kStatePausedBuild) != 0;
   return FacilityRunningCharge(world, cls, facility.strength, owner.gdpPerCapita, idle, repairing || mothballed) *
-         kDaysInYear;
+         kFigureDaysInYear;
 }
 
 float FacilityUpkeepPerYear(const World& world, const FacilityView& view) {

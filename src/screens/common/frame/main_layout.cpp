@@ -38,7 +38,7 @@ void ReleaseDockBarToggles(int32_t level) {
 
 // The side pop-up beside the map: the filter bar while its panel is open,
 // the combat odds while the selection's orders are shown, else the hex.
-Screen& SidePopup(ScreenSet& s) {
+Screen& SideScreen(ScreenSet& s) {
   if (s.minimapBar.filterShown) return *s.filterBar;
   if (s.selectionOrdersShown) return s.combatOdds;
   return s.hexInfoPopup;
@@ -130,7 +130,7 @@ void SetPanelDepth(int32_t depth, int32_t release, MapView&) {
     Control* bar = s.cmdBar.currentForm;
     Control* first = bar && bar->id == 1 ? bar : FormFindControlById(bar, 1);
     if (first) ControlClearSelection(first, 0);
-    if (g_uiOptions.sidescreens) OpenScreen(SidePopup(s));
+    if (g_uiOptions.sidescreens) OpenScreen(SideScreen(s));
   }
   if (s.mapBorder->currentForm) s.mapBorder->currentForm->state |= kStateDirty;
 }

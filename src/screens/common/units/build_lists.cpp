@@ -110,7 +110,7 @@ float SliderStrength(Control* slider) {
   return bar ? SliderGetValueFloat(bar) + 0.5f : 1.0f;
 }
 
-const UnitClassRecord* ClassOf(intptr_t value) {
+const UnitClassRecord* ClassOfRow(intptr_t value) {
   plat::CriticalSectionLock lock(g_simulationLock);
   return value > 0 ? ClassRecordAt(g_world, static_cast<int32_t>(value)) : nullptr;
 }
@@ -344,7 +344,7 @@ void FillBuildList(Control* form, BuildListState& s, int32_t research, int32_t s
     if (classes.empty() && research) ListAddTextItem(list, "No designs to research", 0, 0, 0, 0, 0);
     ListLayoutRows(list);
     for (Control* row = list->firstRow; row; row = ListNextRow(list, row))
-      if (row->Selected()) s.selected = ClassOf(ListRowValue(row));
+      if (row->Selected()) s.selected = ClassOfRow(ListRowValue(row));
   }
   if (s.selected) {
     DrawBuildItemRow(form, research, *s.selected, &s.strength, stockMode != 0 ? 1 : 0);
@@ -387,7 +387,7 @@ void OnBuildListCommand(Control* form, BuildListState& s, const HexCell* site, C
     g_buildListFilters.weaponsFilter = control->Selected();
     RefreshBoth(form, refresh);
   } else if (Is(control, "LIST5")) {
-    const UnitClassRecord* cls = ClassOf(value);
+    const UnitClassRecord* cls = ClassOfRow(value);
     if (options && cls && (cls->flags & kClassStock))
       SetControlFlag(Tag(options->currentForm, "AUTHBOX"), kStateSelected, (cls->flags & kClassBatchStock) ? 1 : 0);
   } else if (Is(control, "WMDELSET")) {
@@ -431,7 +431,7 @@ void OnBuildListChange(Control* control, Control* form, BuildListState& s, intpt
                        const BuildListChange& how) {
   if (!control) return;
   if (Is(control, "LIST5")) {
-    const UnitClassRecord* cls = ClassOf(value);
+    const UnitClassRecord* cls = ClassOfRow(value);
     for (const char* tag : {"RBEGIN", "INSPECT", "HIDEBOXA", "HIDEBOXB"}) SetHidden(Tag(form, tag), cls == nullptr);
     for (const char* tag : {"GRIDBAN", "BUILDGRID1", "BUILDGRID2", "BUILDGRID3", "BUILDGRID4"}) {
       ShowAsMarkerBox(Tag(form, tag));

@@ -66,7 +66,7 @@ void SetFrameBit(Control* control, bool on) {
 void SetWholeMoney(Control* control, float value) {
   SetControlNumberText(1, 0, "", 1, "", 0, static_cast<double>(WholeFigure(value)), control);
 }
-void SetWhole(Control* control, float value) {
+void SetWholeFigure(Control* control, float value) {
   SetControlNumberText(0, 0, "", 0, "", 0, static_cast<double>(WholeFigure(value)), control);
 }
 
@@ -94,7 +94,7 @@ void FillStockMarkers(Control* form, const UnitClassRecord& cls) {
   SetHidden(FormFindControlById(form, 667), !chemical);
 }
 
-int32_t ClassIndexOf(const UnitClassRecord& cls) {
+int32_t HeaderClassIndex(const UnitClassRecord& cls) {
   plat::CriticalSectionLock lock(g_simulationLock);
   const std::vector<UnitClassRecord>& classes = g_world.unitClasses;
   if (classes.empty() || &cls < classes.data() || &cls >= classes.data() + classes.size()) return 0;
@@ -142,17 +142,17 @@ void FillUnitHeader(Control* form, const UnitRecord* unit, const UnitClassRecord
     in.strength = unit->strength;
     in.alert = unit->training;
     SetWholeMoney(Tag(form, "ANNCOST"), AnnualCost(in));
-    SetWhole(Tag(form, "TOTALCREW"), static_cast<float>(cls.valuePerPoint) * unit->strength);
+    SetWholeFigure(Tag(form, "TOTALCREW"), static_cast<float>(cls.valuePerPoint) * unit->strength);
     const bool own = unit->owner == g_world.gameState.localPlayer;
     SetHidden(Tag(form, "UNITORDER"), !own || UnitUnderConstruction(*unit));
   } else {
     SetControlText(Tag(form, "UNITNAME"), FieldText(cls.name).c_str());
     SetWholeMoney(Tag(form, "ANNCOST"), AnnualCostBase(CostInputs(cls, CostRateOf(g_world.gameState.localPlayer))));
-    SetWhole(Tag(form, "TOTALCREW"), static_cast<float>(cls.valuePerPoint) * static_cast<float>(cls.strengthPerSize));
+    SetWholeFigure(Tag(form, "TOTALCREW"), static_cast<float>(cls.valuePerPoint) * static_cast<float>(cls.strengthPerSize));
   }
   FillStockMarkers(form, cls);
   if (platformPanel && (cls.flags & kClassStock))
-    if (Control* host = Tag(form, "PLATSTAT")) platformPanel->Show(ClassIndexOf(cls), host);
+    if (Control* host = Tag(form, "PLATSTAT")) platformPanel->Show(HeaderClassIndex(cls), host);
   DrawUnitPicture(form, cls, unit, -1, 1);
 }
 

@@ -41,7 +41,7 @@ constexpr uint32_t kUnitNeverListed = kUnitFacility | kUnitGone;
 // The longest cargo chain walked; a chain that loops ends there.
 constexpr uint32_t kGreyRow = 0xFFC8C8C8u;
 // What a form row leaves free at the list's right for its scroll bar.
-constexpr int32_t kScrollBarRoom = 16;
+constexpr int32_t kListScrollBarRoom = 16;
 
 bool LocalUnit(const World& world, const UnitRecord& unit) { return unit.owner == world.gameState.localPlayer; }
 
@@ -247,7 +247,7 @@ void FillUnitList(World& world, ListBoxControl* list, ListHolder& units, bool cl
   if (!list) return;
   // Form rows span the list beside its scroll bar; their height is the
   // row form's own.
-  const int32_t rowWidth = std::max(Width(list) - kScrollBarRoom, 0);
+  const int32_t rowWidth = std::max(Width(list) - kListScrollBarRoom, 0);
   const int32_t local = world.gameState.localPlayer;
   for (ListItem28* item = FirstInHolder(units); item; item = NextInHolder(units, item)) {
     UnitRecord* unit = RefUnit(world, *item);

@@ -45,10 +45,10 @@ bool InForce(const World& world, int index, int32_t giver, int32_t receiver) {
   return (TreatyMask(world.players[giver].displayPolicy, index) & (1u << static_cast<unsigned>(receiver))) != 0;
 }
 
-int TechCount(const World& world) { return static_cast<int>(world.techs.size()); }
+int TechTableSize(const World& world) { return static_cast<int>(world.techs.size()); }
 
 // Prerequisite indexes outside [1, count) name no technology.
-bool TechInRange(const World& world, int tech) { return tech >= 1 && tech < TechCount(world); }
+bool TechInRange(const World& world, int tech) { return tech >= 1 && tech < TechTableSize(world); }
 
 bool TechExists(const World& world, int tech) {
   return TechInRange(world, tech) && world.techs[static_cast<size_t>(tech)].category != 0;
@@ -117,7 +117,7 @@ struct ShownDeal {
   float amount, arrears;
 };
 
-ShownDeal Shown(World& world, const DealItem& item) {
+ShownDeal DealShown(World& world, const DealItem& item) {
   if (item.id != 0)
     if (const RecurringItem* r = FindRecurringItemById(world, item.id)) {
       const RecurringFields f = LoadRecurringFields(*r);
@@ -139,7 +139,7 @@ std::string AmountText(const ShownDeal& d, float amount) {
 }
 
 std::string DealLine(World& world, const DealItem& item) {
-  const ShownDeal d = Shown(world, item);
+  const ShownDeal d = DealShown(world, item);
   std::string text = item.id != 0 ? "CANCEL " : "";
   if (d.count != 0 && d.frequency != 0) text += std::to_string(d.count) + "x ";
   text += TextListText(kListPayfrequency, d.frequency);
@@ -326,7 +326,7 @@ void FillDealCatalogue(World& world, int32_t kind, ListBoxControl* list, int32_t
       }
       break;
     case kDealDiscovery:
-      for (int t = 1; t < TechCount(world); ++t) {
+      for (int t = 1; t < TechTableSize(world); ++t) {
         const TechRecord& tech = world.techs[static_cast<size_t>(t)];
         if (tech.category == 0 || !Tradeable(world, t) || !Knows(world, giver, t) || Knows(world, receiver, t)) continue;
         if (!PrerequisiteAllows(world, receiver, tech.prerequisites[0]) ||

@@ -23,7 +23,7 @@ const char* AgreementName(int index) {
   return entry && entry->name ? entry->name.get() : nullptr;
 }
 
-void AmountText(const RecurringFields& f, float amount, char (&out)[kNumberTextSize]) {
+void FormatRecurringAmount(const RecurringFields& f, float amount, char (&out)[kNumberTextSize]) {
   if (f.flags & kRecurringGoods)
     FormatNumberText(out, 0, 0, TextListText(kListProdtabs, f.product), 0, TextListText(kListProdunits, f.product), 0,
                      amount);
@@ -33,7 +33,7 @@ void AmountText(const RecurringFields& f, float amount, char (&out)[kNumberTextS
 
 std::string ItemText(const RecurringFields& f) {
   char amount[kNumberTextSize];
-  AmountText(f, f.amount, amount);
+  FormatRecurringAmount(f, f.amount, amount);
   const char* frequency = TextListText(kListPayfrequency, f.periodKind);
   std::string text;
   if (f.paymentsLeft != 0 && f.periodKind != 0)
@@ -42,7 +42,7 @@ std::string ItemText(const RecurringFields& f) {
     text = std::string(frequency) + " " + amount;
   if (f.arrears != 0.0f) {
     char arrears[kNumberTextSize];
-    AmountText(f, f.arrears, arrears);
+    FormatRecurringAmount(f, f.arrears, arrears);
     text += " Arrears ";
     text += arrears;
   }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kProducts = 11;
+constexpr int32_t kAidProducts = 11;
 // Allied, neutral and enemy regions: every region but the local one.
 constexpr uint32_t kAidRegions = 14;
 
@@ -73,7 +73,7 @@ void AidRequestPanel::Refresh() {
       options.rowScreen = &g_screens.dipPlayerList;
       if (const PlayerRecord* local = LocalPlayer(g_world)) FillPlayerListRow(g_world, *local, list, options);
     } else {
-      for (int32_t p = 0; p < kProducts; ++p)
+      for (int32_t p = 0; p < kAidProducts; ++p)
         ListAddTextItem(list, TextListText(kListProducts, p), p + 1, p + 1, 0, 0, 0);
     }
     ListLayoutRows(list);

@@ -40,14 +40,14 @@ void (*g_openOfferInDealEditor)(const char* text, bool swap) = OpenOfferTextInDe
 
 namespace {
 
-// Bit 31 of the first word of a region's entry: we stay out of its wars.
+// RegionMaskBit 31 of the first word of a region's entry: we stay out of its wars.
 constexpr uint32_t kNeutralityBit = 0x80000000u;
 constexpr int32_t kEnemyClass = 3;
 constexpr int32_t kNeutralClass = 2;
 
 bool OutOfPlay(int32_t kind) { return kind == kKindEmpty || kind == kKindOut; }
 
-uint32_t Bit(int32_t player) { return player >= 0 && player < kMaxPlayers ? 1u << player : 0u; }
+uint32_t RegionMaskBit(int32_t player) { return player >= 0 && player < kMaxPlayers ? 1u << player : 0u; }
 
 uint32_t Ticked(const Control* c) { return c && (c->state & kStateSelected) ? 1u : 0u; }
 
@@ -112,7 +112,7 @@ class RegionRelationsPanel : public Screen {
     if (outOfPlay) OnOpen();
     const int32_t region = HeadingRegion(id);
     if (LocalPlayerIndex(g_world) < 0) return;
-    const uint32_t bit = Bit(region);
+    const uint32_t bit = RegionMaskBit(region);
     {
       plat::CriticalSectionLock lock(g_simulationLock);
       const PlayerRecord& r = g_world.players[region];

@@ -32,7 +32,7 @@ void SetTooltip(Control* c, const std::string& text) {
   else ControlSetText(c, text.empty() ? nullptr : text.c_str());
 }
 
-std::string ProductName(int32_t product) { return TextListText(kListProductsl, product); }
+std::string ProductListName(int32_t product) { return TextListText(kListProductsl, product); }
 
 void PostForEveryProduct(uint32_t command, int32_t region, uint32_t restrict) {
   for (int32_t k = 0; k < kRestrictedProducts; ++k)
@@ -53,7 +53,7 @@ class TradeRestrictionPanel : public Screen {
       Control* picture = Id(*this, kProductPictureId + k);
       if (!picture) continue;
       DrawUnitClassIcon(k, nullptr, nullptr, picture, false, -1);
-      SetTooltip(picture, ProductName(k));
+      SetTooltip(picture, ProductListName(k));
     }
     ScreenSlotSelectMapMode(g_screens);
   }
@@ -78,7 +78,7 @@ class TradeRestrictionPanel : public Screen {
       Control* purchases = Id(*this, kPurchasesSwitchId + k);
       SetControlFlag(sales, kStateSelected, (ProductWord(p, kProductPlayerMask2) & bit) != 0);
       SetControlFlag(purchases, kStateSelected, (ProductWord(p, kProductPlayerMask) & bit) != 0);
-      const std::string name = ProductName(k);
+      const std::string name = ProductListName(k);
       SetTooltip(Id(*this, kProductPictureId + k), name);
       SetTooltip(sales, "Restrict " + name + " Sales/Exports");
       SetTooltip(purchases, "Restrict " + name + " Purchases/Imports");

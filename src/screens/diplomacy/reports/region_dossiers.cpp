@@ -55,7 +55,7 @@ void SetGovernment(Control* c, const PlayerRecord& r) {
   SetControlText(c, text);
 }
 
-float WorldInterest() {
+float WorldPrimeRate() {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (g_world.worldEconomy.size() < kWorldPrimeRateAt + 4) return 0.0f;
   return le::LoadF32(g_world.worldEconomy.data() + kWorldPrimeRateAt);
@@ -132,7 +132,7 @@ class OwnRegionSummary : public Screen {
     SetGovernment(Tag(*this, "REGGOVT"), r);
     SetControlText(Tag(*this, "REGNAME"), RegionDisplayName(g_world, local));
     SetPercent(Tag(*this, "WMSUBRATE"), "%3.0f %%", r.tradeOpenness);
-    SetPercent(Tag(*this, "WMINTRATE"), "%2.1f %%", WorldInterest());
+    SetPercent(Tag(*this, "WMINTRATE"), "%2.1f %%", WorldPrimeRate());
     SetPercent(Tag(*this, "DOMAPRRATE"), "%3.0f %%", r.approval);
     SetPercent(Tag(*this, "MILAPRRATE"), "%3.0f %%", r.secondRating);
     // The world market's opinion of the region is its integrity there.

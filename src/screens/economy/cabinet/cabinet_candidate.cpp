@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kLeftLeaning = -40;
 constexpr int32_t kRightLeaning = 40;
 
-const CabinetPolicy* Seat(int32_t department) {
+const CabinetPolicy* CabinetSeat(int32_t department) {
   plat::CriticalSectionLock lock(g_simulationLock);
   const int32_t local = g_world.gameState.localPlayer;
   if (department < 0 || department >= kCabinetPosts || local < 0 || local >= kMaxPlayers) return nullptr;
@@ -86,16 +86,16 @@ void ShowCandidatePortrait(int32_t c, Control* picture, Control* caption) {
 }
 
 uint8_t SeatState(int32_t department) {
-  const CabinetPolicy* s = Seat(department);
+  const CabinetPolicy* s = CabinetSeat(department);
   return s ? CabinetId(*s, 0) : 0;
 }
 
 uint8_t SeatedMinister(int32_t department) {
-  const CabinetPolicy* s = Seat(department);
+  const CabinetPolicy* s = CabinetSeat(department);
   return s ? CabinetId(*s, 1) : 0;
 }
 
 uint32_t DepartmentPriorities(int32_t department) {
-  const CabinetPolicy* s = Seat(department);
+  const CabinetPolicy* s = CabinetSeat(department);
   return s ? CabinetPriorities(*s) : 0;
 }

@@ -77,7 +77,7 @@ void ResetList(ListBoxControl* list) {
 
 int32_t SelectedEntry(const ListBoxControl* list) { return list ? static_cast<int32_t>(list->selectedValue) : 0; }
 
-void SetBar(Control* control, float maximum, float value, uint16_t exponent = 0) {
+void SetPriorityBar(Control* control, float maximum, float value, uint16_t exponent = 0) {
   auto* bar = dynamic_cast<SlideBarControl*>(control);
   if (!bar) return;
   bar->exponent = exponent;
@@ -266,13 +266,13 @@ class MinisterActionsPanel : public Screen {
     ShowCandidatePortrait(minister, Tag(*this, "CABPIC"), nullptr);
     EnterFormatted(Tag(*this, "AGE"), "%d", age);
     ControlSetText(Tag(*this, "POLITIC"), TextListEntry(g_textLists, kListPolitic, PoliticIndex(c.leaning)));
-    SetBar(Tag(*this, "JARATE"), 1.0f, approval);
-    SetBar(Tag(*this, "EXPRATE"), 200.0f, static_cast<float>(std::min<int32_t>(c.experience, 200)), 2);
-    SetBar(Tag(*this, "IQRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.generalIq, 100)));
+    SetPriorityBar(Tag(*this, "JARATE"), 1.0f, approval);
+    SetPriorityBar(Tag(*this, "EXPRATE"), 200.0f, static_cast<float>(std::min<int32_t>(c.experience, 200)), 2);
+    SetPriorityBar(Tag(*this, "IQRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.generalIq, 100)));
     const bool tactics = d == kTacticsDepartment;
-    SetBar(Tag(*this, "TACTRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.tactics, 100)));
-    SetBar(Tag(*this, "LEADRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.leadership, 100)));
-    SetBar(Tag(*this, "POPRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.popularity, 100)));
+    SetPriorityBar(Tag(*this, "TACTRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.tactics, 100)));
+    SetPriorityBar(Tag(*this, "LEADRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.leadership, 100)));
+    SetPriorityBar(Tag(*this, "POPRATE"), 100.0f, static_cast<float>(std::min<int32_t>(c.popularity, 100)));
     SetHidden(Tag(*this, "TACTRATE"), !tactics);
     SetHidden(Tag(*this, "LEADRATE"), !tactics);
     SetHidden(Tag(*this, "POPRATE"), tactics);
@@ -283,7 +283,7 @@ class MinisterActionsPanel : public Screen {
     } ratings[] = {{"INITIATIVE", c.initiative}, {"INTEGRITY", c.integrity},   {"COMPETENCE", c.competence},
                    {"CHARISMA", c.charisma},     {"ECIQ", c.economicIq},       {"MILIQ", c.militaryIq},
                    {"DIPIQ", c.diplomaticIq},    {"PRODIQ", c.productionIq},   {"DOMIQ", c.domesticIq}};
-    for (const auto& r : ratings) SetBar(Tag(*this, r.tag), 100.0f, static_cast<float>(r.value));
+    for (const auto& r : ratings) SetPriorityBar(Tag(*this, r.tag), 100.0f, static_cast<float>(r.value));
   }
   void OnCommand(Control* control, int32_t) override {
     if (!control) return;

@@ -28,7 +28,7 @@ const HexCell* CellUnder(const World& world, const UnitRecord& u) {
   return at < world.cells.size() ? &world.cells[at] : nullptr;
 }
 
-void AddRow(ListBoxControl* list, Screen& rowTemplate, int32_t value, int32_t product) {
+void AddProductRow(ListBoxControl* list, Screen& rowTemplate, int32_t value, int32_t product) {
   Control* row = ListAddIconItem(list, &rowTemplate, 0, 0, value, 0, 0, 0);
   if (row) row->tag[0] = static_cast<char>(product);
 }
@@ -48,9 +48,9 @@ void BuildProductFacilityList(World& world, ListBoxControl* list, int32_t produc
   const PlayerRecord& region = world.players[local];
   if (withSummaryRows && product::Get(region, product, product::kOutput) > kSummaryThreshold) {
     if (product::Get(region, product, product::kRawOutput) > kSummaryThreshold)
-      AddRow(list, rowTemplate, kTerrainOutputRow, product);
+      AddProductRow(list, rowTemplate, kTerrainOutputRow, product);
     if (product::Get(region, product, product::kCityOutput) > kSummaryThreshold)
-      AddRow(list, rowTemplate, kCityOutputRow, product);
+      AddProductRow(list, rowTemplate, kCityOutputRow, product);
   }
   ListHolder sorted{};
   if (UnitRecord* start = world.units) {
@@ -70,6 +70,6 @@ void BuildProductFacilityList(World& world, ListBoxControl* list, int32_t produc
     } while (u && u != start);
   }
   for (ListItem28* item = FirstInHolder(sorted); item; item = NextInHolder(sorted, item))
-    AddRow(list, rowTemplate, static_cast<int32_t>(item->callerWord), product);
+    AddProductRow(list, rowTemplate, static_cast<int32_t>(item->callerWord), product);
   ListHolderClear(sorted);
 }

@@ -49,7 +49,7 @@ constexpr FlagButton kGroupButtons[] = {
 // The refugee policy's buttons by the policy they stand for.
 constexpr const char* kRefugeeButtons[] = {"NONEBUT", "LIMITBUT", "ALLOWBUT"};
 
-constexpr uint32_t kGridColour = 0x8C007D00;  // green, a little more than half opaque
+constexpr uint32_t kFeeGridColour = 0x8C007D00;  // green, a little more than half opaque
 constexpr uint16_t kFeeCurve = 2;
 
 uint32_t MigrationFlags() {
@@ -74,7 +74,7 @@ void BackToDepartment() {
 
 void ShowGrid(Control* grid) {
   if (!grid) return;
-  grid->fills[0] = grid->fills[1] = kGridColour;
+  grid->fills[0] = grid->fills[1] = kFeeGridColour;
   grid->flags |= kCtlShowFocus;
 }
 

@@ -57,7 +57,7 @@ const char* ButtonText(Control* c) {
 
 void ShowPeriod(Control* c) { Press(c, AmountsPerDay()); }
 
-DomesticPolicyScreen& Department() { return g_screens.policyScreen; }
+DomesticPolicyScreen& PolicyScreen() { return g_screens.policyScreen; }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void PostOverallSocialLevel(const PlayerPolicyBlock& block, float overall, float
 
 void RefreshSocialPanels() {
   RefreshPolicySidePanel();
-  DomesticPolicyScreen& d = Department();
+  DomesticPolicyScreen& d = PolicyScreen();
   d.Refresh();
   d.investment.Refresh();
   d.serviceHeader.Refresh();
@@ -131,9 +131,9 @@ void InvestmentPanel::OnCommand(Control* control, int32_t id) {
   if (Is(control, "LOCK")) {
     ClickPolicyLock(control, kLockInvestment);
   } else if (id >= 1 && id <= kServices) {
-    Department().serviceHeader.Show(id - 1, nullptr);
+    PolicyScreen().serviceHeader.Show(id - 1, nullptr);
   } else if (id == kInsuranceButton) {
-    Department().funds.Show(kKeepScreenId, nullptr);
+    PolicyScreen().funds.Show(kKeepScreenId, nullptr);
   } else if (Is(control, "REC")) {
     if (SlideBarControl* bar = AsSlideBar(Tag(*this, "INVESTSLDR"))) SliderSetValueFloatNotify(bar, 1.0f);
   }
@@ -172,8 +172,8 @@ void ApplySocialServiceSlider(Control* form, int32_t k) {
   // A level set by hand ends matching the socials to the recommendation.
   PostArgs(kCmdBMatchSocials, SettingArgs{.value = 0});
   RefreshPolicySidePanel();
-  Department().Refresh();
-  Department().investment.Refresh();
+  PolicyScreen().Refresh();
+  PolicyScreen().investment.Refresh();
 }
 
 void SocialSpendingHeader::BindControls() {
@@ -187,7 +187,7 @@ void SocialSpendingHeader::Refresh() {
   const int32_t k = static_cast<int32_t>(id);
   if (k < 0 || k >= kServices) return;
   SetControlText(Tag(*this, "SPENDHEADR"), TextListEntry(g_textLists, kListSocials, k));
-  auto* icon = dynamic_cast<BitmapControl*>(Id(Department().investment, k + 1));
+  auto* icon = dynamic_cast<BitmapControl*>(Id(PolicyScreen().investment, k + 1));
   if (auto* shown = dynamic_cast<BitmapControl*>(picture); shown && icon) {
     for (int look = 0; look < 3; ++look) shown->images[look] = icon->images[look];
     shown->Invalidate();
@@ -234,7 +234,7 @@ void FundInvestmentPanel::Refresh() {
 
 void FundInvestmentPanel::OnCommand(Control* control, int32_t) {
   if (Is(control, "IAACCPBUT")) {
-    Department().investment.Show(kKeepScreenId, nullptr);
+    PolicyScreen().investment.Show(kKeepScreenId, nullptr);
   } else if (Is(control, "LOCK")) {
     ClickPolicyLock(control, kLockInsurance);
   }
@@ -248,7 +248,7 @@ void FundInvestmentPanel::OnControlChange(Control* control, int32_t controlId) {
   PostArgs(kCmdWelfSpend, SettingArgs{.value = static_cast<uint32_t>(level)});
   PostArgs(kCmdPensSpend, SettingArgs{.value = static_cast<uint32_t>(level)});
   RefreshPolicySidePanel();
-  Department().Refresh();
-  Department().investment.Refresh();
+  PolicyScreen().Refresh();
+  PolicyScreen().investment.Refresh();
   Refresh();
 }

@@ -49,7 +49,7 @@ constexpr int32_t kWeaponsButtons[] = {201, 202, 203, 204};
 constexpr int32_t kWeaponsList = 1;
 constexpr int32_t kWeaponsListFiltered = 3;
 
-bool Checked(Control* form, int32_t id) {
+bool BoxTickedById(Control* form, int32_t id) {
   const Control* c = form ? FormFindControlById(form, id) : nullptr;
   return c && c->Selected();
 }
@@ -96,7 +96,7 @@ void RequestPath(int32_t index, uint32_t kind) {
 
 int32_t CheckedTechCategory(Control* form) {
   for (int32_t i = 0; i < kTechCategoryButtons - 1; ++i)
-    if (Checked(form, kFirstTechCategoryButton + i)) return i + 1;
+    if (BoxTickedById(form, kFirstTechCategoryButton + i)) return i + 1;
   return kTechCategoryButtons;
 }
 
@@ -184,7 +184,7 @@ void TechListPanel::OnOpen() {
   state.selected = nullptr;
   state.strength = 1.0f;
   state.quantity = 1;
-  state.category = Checked(currentForm, kDomainButton + 2) ? 2 : Checked(currentForm, kDomainButton + 1) ? 1 : 0;
+  state.category = BoxTickedById(currentForm, kDomainButton + 2) ? 2 : BoxTickedById(currentForm, kDomainButton + 1) ? 1 : 0;
   for (int32_t i = 0; i < 3; ++i)
     if (Control* picture = Id(*this, kDomainPicture + i))
       DrawUnitClassIcon(kDomainIcons[i], nullptr, nullptr, picture, true, -1);
@@ -295,7 +295,7 @@ class WmdTechListPanel : public Screen {
     Press(Tag(*this, "WMDFILTER"), g_buildListFilters.weaponsFilter);
     state.category = 0;
     for (int32_t i = 0; i < 4; ++i) {
-      if (!Checked(currentForm, kWeaponsButtons[i])) continue;
+      if (!BoxTickedById(currentForm, kWeaponsButtons[i])) continue;
       state.category = i + 1;
       break;
     }

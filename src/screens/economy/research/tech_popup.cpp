@@ -50,17 +50,17 @@ constexpr uint32_t kTradable = 0x1, kDesignPrerequisite = 0x4, kFacilityPrerequi
 constexpr int32_t kCategoryButton = 10;
 constexpr uint8_t kDesignHeld = 0x01;
 
-int32_t TechCount(const World& w) {
+int32_t UsableTechCount(const World& w) {
   return std::max(0, std::min<int32_t>(w.gameState.techCount, static_cast<int32_t>(w.techs.size())));
 }
 
 bool TechInPlay(const World& w, int32_t t) {
-  return t > 0 && t < TechCount(w) && w.techs[static_cast<size_t>(t)].category != 0;
+  return t > 0 && t < UsableTechCount(w) && w.techs[static_cast<size_t>(t)].category != 0;
 }
 
-bool Knows(const World& w, int32_t player, int32_t t) {
+bool KnowsTech(const World& w, int32_t player, int32_t t) {
   const PlayerTechState* row = TechRow(w, player);
-  return row && t >= 0 && t < TechCount(w) && row[t].known != 0;
+  return row && t >= 0 && t < UsableTechCount(w) && row[t].known != 0;
 }
 
 float WholeLevel(const World& w, int32_t player) {
@@ -68,7 +68,7 @@ float WholeLevel(const World& w, int32_t player) {
 }
 
 const int16_t* PrerequisitesOf(const World& w, int32_t index, int32_t kind) {
-  if (kind == kProjectTechnology && index >= 0 && index < TechCount(w))
+  if (kind == kProjectTechnology && index >= 0 && index < UsableTechCount(w))
     return w.techs[static_cast<size_t>(index)].prerequisites;
   if (kind == kProjectDesign && index > 0 && static_cast<size_t>(index) < w.unitClasses.size())
     return w.unitClasses[static_cast<size_t>(index)].requiredTechs;
@@ -96,16 +96,16 @@ struct Walk {
     if (!needs) return;
     for (int i = 0; i < 2; ++i) {
       const int32_t t = needs[i];
-      if (t <= 0 || t >= TechCount(w) || !listed.insert(t).second) continue;
-      Add(t, w.techs[static_cast<size_t>(t)].name.c_str(), !Knows(w, player, t));
+      if (t <= 0 || t >= UsableTechCount(w) || !listed.insert(t).second) continue;
+      Add(t, w.techs[static_cast<size_t>(t)].name.c_str(), !KnowsTech(w, player, t));
       Prerequisites(t, kProjectTechnology);
     }
   }
 
   void DependentTechs(int32_t t) {
-    for (int32_t u = 1; u < TechCount(w); ++u) {
+    for (int32_t u = 1; u < UsableTechCount(w); ++u) {
       if (!NeedsWithinLevel(w, player, u, t) || !listed.insert(u).second) continue;
-      Add(u, w.techs[static_cast<size_t>(u)].name.c_str(), !Knows(w, player, u));
+      Add(u, w.techs[static_cast<size_t>(u)].name.c_str(), !KnowsTech(w, player, u));
       DependentTechs(u);
     }
   }
@@ -124,7 +124,7 @@ struct Walk {
       const bool held = (ClassAvailabilityByte(w, player, static_cast<int32_t>(c)) & kDesignHeld) != 0;
       Add(static_cast<int32_t>(c), std::string(cls.name, strnlen(cls.name, sizeof cls.name)).c_str(), !held);
     }
-    for (int32_t u = 1; u < TechCount(w); ++u)
+    for (int32_t u = 1; u < UsableTechCount(w); ++u)
       if (NeedsWithinLevel(w, player, u, t)) DependentDesigns(u);
   }
 };
@@ -199,7 +199,7 @@ TechItem DecodeTechParameter(const World& world, intptr_t parameter) {
   if (parameter < 0 && -parameter < static_cast<intptr_t>(world.unitClasses.size())) {
     item.kind = kProjectDesign;
     item.index = static_cast<int32_t>(-parameter);
-  } else if (parameter >= 0 && parameter < TechCount(world)) {
+  } else if (parameter >= 0 && parameter < UsableTechCount(world)) {
     item.kind = kProjectTechnology;
     item.index = static_cast<int32_t>(parameter);
   } else if (parameter >= kFirstProjectId && parameter <= static_cast<intptr_t>(UINT32_MAX)) {
@@ -276,7 +276,7 @@ class TechProgressPanel : public Screen {
       const ProjectEntry* p = FindProjectById(w, static_cast<uint32_t>(id));
       const PlayerRecord* r = LocalPlayer(g_world);
       if (!p || !r) return;
-      if (p->kind == kProjectTechnology && static_cast<int32_t>(p->index) < TechCount(w))
+      if (p->kind == kProjectTechnology && static_cast<int32_t>(p->index) < UsableTechCount(w))
         total = w.techs[p->index].researchCost;
       else if (p->kind == kProjectDesign && p->index < w.unitClasses.size())
         total = DesignResearchPoints(w.unitClasses[p->index]);
@@ -374,7 +374,7 @@ void TechPopup::Refresh() {
     const int32_t status = ResearchItemStatus(w, local, item.kind, item.index, p);
     SetText(Tag(*this, "STATUS"), TextListEntry(g_textLists, kListTechstatus, status));
     const int16_t* needs = PrerequisitesOf(w, item.index, item.kind);
-    for (int i = 0; i < 2 && needs; ++i) pending |= TechInPlay(w, needs[i]) && !Knows(w, local, needs[i]);
+    for (int i = 0; i < 2 && needs; ++i) pending |= TechInPlay(w, needs[i]) && !KnowsTech(w, local, needs[i]);
   }
   if (tree) {
     const ListPlace place = ClearKeepingPlace(tree);

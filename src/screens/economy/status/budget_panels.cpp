@@ -24,15 +24,15 @@
 
 namespace {
 
-constexpr double kDaysInYear = 365.0;
+constexpr double kBudgetDaysInYear = 365.0;
 
 // A line by numeric id: the form itself when it carries the id, else one of
 // its children.
-Control* Line(Control* form, int32_t id) {
+Control* BudgetLineControl(Control* form, int32_t id) {
   if (!form) return nullptr;
   return form->id == id ? form : FormFindControlById(form, id);
 }
-Control* Line(Control* form, const BudgetLine& line) { return line.tag ? Tag(form, line.tag) : Line(form, line.id); }
+Control* BudgetLineControl(Control* form, const BudgetLine& line) { return line.tag ? Tag(form, line.tag) : BudgetLineControl(form, line.id); }
 
 // A day's money in the period shown; with no day to show, nothing.
 void Amount(Control* c, const BudgetFigures& f, double perDay, float divisor) {
@@ -41,12 +41,12 @@ void Amount(Control* c, const BudgetFigures& f, double perDay, float divisor) {
     c->SetText("");  // keeps the line's room for the figure
     return;
   }
-  SetMoneyShort(c, perDay * kDaysInYear / static_cast<double>(divisor));
+  SetMoneyShort(c, perDay * kBudgetDaysInYear / static_cast<double>(divisor));
 }
 
 template <size_t N>
 void Lines(Control* form, const BudgetFigures& f, const std::array<BudgetLine, N>& lines, float divisor) {
-  for (const BudgetLine& l : lines) Amount(Line(form, l), f, l.perDay, divisor);
+  for (const BudgetLine& l : lines) Amount(BudgetLineControl(form, l), f, l.perDay, divisor);
 }
 
 // Opening a detail page: the mail pop-up makes room on a narrow screen.
@@ -80,7 +80,7 @@ BudgetFigures ReadBudgetFigures(const PlayerRecord& r, const DayLedger* day) {
 void FillBudgetSummary(Control* form, const BudgetFigures& f, float d) {
   Lines(form, f, f.summary, d);
   // The four costs light up on a day they were paid.
-  for (size_t i = 0; i < 4; ++i) Press(Line(form, f.summary[i]), f.haveDay && f.summary[i].perDay > 0.0);
+  for (size_t i = 0; i < 4; ++i) Press(BudgetLineControl(form, f.summary[i]), f.haveDay && f.summary[i].perDay > 0.0);
   SetMoneyShort(Tag(form, "BONDTOT"), static_cast<double>(f.bondTotal));
   SetMoneyShort(Tag(form, "LOANTOT"), static_cast<double>(f.loanTotal));
   if (Control* c = Tag(form, "CREDRATING")) {
@@ -104,7 +104,7 @@ void FillExpenses(Control* form, const BudgetFigures& f, float d, bool purchases
   for (BudgetLine& l : lines) {
     const float owed = l.id == 23 ? f.constructionOwed : l.id == 24 ? f.unitsOwed : 0.0f;
     if (l.tag || (l.id != 23 && l.id != 24)) continue;
-    Press(Line(form, l), owed > 0.0f);
+    Press(BudgetLineControl(form, l), owed > 0.0f);
     if (purchases && std::isfinite(owed)) l.perDay += owed;
   }
   Lines(form, f, lines, d);

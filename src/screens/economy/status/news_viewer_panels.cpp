@@ -37,7 +37,7 @@ constexpr int32_t kCategoryControl = 51;
 constexpr int32_t kRegionRowShown = 210;
 constexpr int32_t kRegionRowFilled = 310;
 constexpr int32_t kRegionRows = 2;
-constexpr int32_t kHighestLevelFrame = 4;
+constexpr int32_t kNewsTopLevelFrame = 4;
 constexpr int32_t kHighestLevelText = 3;
 constexpr int32_t kStackLimit = 7;
 constexpr size_t kCapitalLabelLength = 47;
@@ -107,7 +107,7 @@ void NewsViewerPanel::ShowItem(World& world, const NewsItemView& item) {
     return;
   }
   const int32_t l = (item.importance + 5) / 11;
-  SetNewsIconFrame(level, l < kHighestLevelFrame ? l : kHighestLevelFrame);
+  SetNewsIconFrame(level, l < kNewsTopLevelFrame ? l : kNewsTopLevelFrame);
   char number[8];
   plat::FormatText(number, sizeof number, "%d", static_cast<int>(item.importance));
   ControlSetText(level, number);

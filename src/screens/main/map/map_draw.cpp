@@ -75,7 +75,7 @@ bool DrawBackground(MapView& view) {
   return false;
 }
 
-uint32_t SelectedHex() {
+uint32_t MapSelectedHex() {
   plat::CriticalSectionLock lock(g_simulationLock);
   const HexPosition& at = g_world.gameState.currentHex;
   return PackHex(at.x, at.y);
@@ -94,7 +94,7 @@ void DrawLayers(MapView& view) {
   DrawLosShading(view);
   DrawUnitRoutes(view);
   DrawOverlayColouring(view);
-  DrawHexMarker(kMarkerCursor, kSelectedHexColour, view, SelectedHex());
+  DrawHexMarker(kMarkerCursor, kSelectedHexColour, view, MapSelectedHex());
   DrawRubberBand(view);
   DrawAllUnitsLayer(view);
   if (g_uiOptions.bunithudon) DrawUnitHudBars(view);
@@ -185,8 +185,8 @@ void DrawCursorHex(const MapView& view) {
     DrawTerrainHex(view, hover, false);
     DrawHexFacilityIcon(view, hover, 0, 0, kEditorHexTint, 0, kNoRouteDirection, kNoRouteDirection);
     if (g_ui.keyState & plat::kMkShift) {
-      DrawTerrainHex(view, SelectedHex(), false);
-      DrawHexFacilityIcon(view, SelectedHex(), 0, 0, kEditorHexTint, 0, kNoRouteDirection, kNoRouteDirection);
+      DrawTerrainHex(view, MapSelectedHex(), false);
+      DrawHexFacilityIcon(view, MapSelectedHex(), 0, 0, kEditorHexTint, 0, kNoRouteDirection, kNoRouteDirection);
       DrawTerrainHex(view, hover, true);
       // Layer of the facility icons: the brush facility previewed with tint 0x8FFFFFFF.
     }

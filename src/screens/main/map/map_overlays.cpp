@@ -49,7 +49,7 @@ float TerrainNeighbourhood(const TerrainRecord& t, int i) {
 // nothing to its hex.
 bool FacilityOnDuty(const UnitRecord& unit) { return (unit.orders.words[kPostureBits] & 1u) == 0; }
 
-const UnitClassRecord* ClassOf(const World& world, const UnitRecord* unit) {
+const UnitClassRecord* OverlayUnitClass(const World& world, const UnitRecord* unit) {
   if (!unit || unit->classIndex <= 0 || static_cast<size_t>(unit->classIndex) >= world.unitClasses.size())
     return nullptr;
   return &world.unitClasses[static_cast<size_t>(unit->classIndex)];
@@ -143,7 +143,7 @@ float TerrainValueStrength(const World& world, Hex hex, int32_t k, bool exact) {
     float added = 0.0f;
     float available = neighbourhood;
     const UnitRecord* facility = GetActiveObject(&cell, true);
-    const UnitClassRecord* cls = ClassOf(world, facility);
+    const UnitClassRecord* cls = OverlayUnitClass(world, facility);
     if (cls && (cls->flags & kClassProduction)) {
       const float s = facility->strength;
       const float f = s - (1.0f - s) * s * 0.3f;
@@ -174,7 +174,7 @@ HexOverlayColours OverlayColoursOfHex(const World& world, const UiOptions& optio
   const TerrainRecord* terrain = TerrainOf(world, cell);
   const uint32_t terrainFlags = terrain ? TerrainFlags(*terrain) : 0;
   const UnitRecord* facility = GetActiveObject(&cell, true);
-  const UnitClassRecord* cls = ClassOf(world, facility);
+  const UnitClassRecord* cls = OverlayUnitClass(world, facility);
   const bool onDuty = facility && FacilityOnDuty(*facility);
 
   if (options.ovshowownership) add(HalfOpaque(options.playercolor[owner]));

@@ -41,7 +41,7 @@ constexpr int8_t kBend[6][6] = {
 };
 // The first cell of each piece kind in the marker sheet.
 constexpr int32_t kPieceRowTop[3] = {768, 896, 640};
-constexpr int32_t kPieceCell = 64;
+constexpr int32_t kRoutePieceCell = 64;
 constexpr float kLineHalfWidth = 1.5f;
 constexpr uint32_t kFacilityLineColour = 0xB4FFFFFFu;
 constexpr uint32_t kHoverLineColour = 0xFFFFFFFFu;
@@ -80,7 +80,7 @@ bool RoutesShownFor(int owner) {
   return ((unitfields::SharedSightMask(g_world.players[owner & 31]) >> local) & 1u) != 0;
 }
 
-uint32_t PackedOf(const HexPosition& p) { return PackHex(p.x, p.y); }
+uint32_t PackedRouteHex(const HexPosition& p) { return PackHex(p.x, p.y); }
 
 void DrawUnitRouteLine(const MapView& view, const UnitRecord& u) {
   const uint32_t destination = u.ordersShown[kDestination];
@@ -129,9 +129,9 @@ plat::Rect RoutePieceCell(int32_t kind, int32_t entry, int32_t exit) {
     index = kBend[entry][exit];
     bend = true;
   }
-  const int32_t left = index * kPieceCell;
-  const int32_t top = kPieceRowTop[kind >= 0 && kind < 3 ? kind : 0] + (bend ? kPieceCell : 0);
-  return {left, top, left + kPieceCell, top + kPieceCell};
+  const int32_t left = index * kRoutePieceCell;
+  const int32_t top = kPieceRowTop[kind >= 0 && kind < 3 ? kind : 0] + (bend ? kRoutePieceCell : 0);
+  return {left, top, left + kRoutePieceCell, top + kRoutePieceCell};
 }
 
 bool RouteLineQuad(const MapView& view, float ax, float ay, float bx, float by, SpritePoint corners[4]) {
@@ -206,7 +206,7 @@ void DrawPlannedRoute(const MapView& view, int32_t draw) {
   plat::CriticalSectionLock lock(g_simulationLock);
   RouteModes& m = g_routeModes;
   const HexMapShape map = MapShape(g_world);
-  const uint32_t hover = PackedOf(g_world.gameState.viewHex);
+  const uint32_t hover = PackedRouteHex(g_world.gameState.viewHex);
   const uint32_t colour = g_uiOptions.pathcolor[m.plotStepCounter < 6 ? 0 : 1];
   int32_t recorded = 0;
   for (int32_t leg = 0; leg < kPlotLegs; ++leg) {
@@ -259,7 +259,7 @@ void DrawUnitRoutes(const MapView& view) {
     } while (u && u != first);
   }
 
-  const uint32_t target = m.targetIsHover ? PackedOf(g_world.gameState.viewHex) : PackedOf(g_world.gameState.currentHex);
+  const uint32_t target = m.targetIsHover ? PackedRouteHex(g_world.gameState.viewHex) : PackedRouteHex(g_world.gameState.currentHex);
   if (m.orderTarget && target != 0) {
     float bx, by;
     HexPoint(target, bx, by);
@@ -272,14 +272,14 @@ void DrawUnitRoutes(const MapView& view) {
       UnitPoint(*from, ax, ay);
       DrawRouteLine(view, ax, ay, bx, by, g_uiOptions.pathcolor[u.kind & 3]);
     });
-  } else if (m.lineToHover && m.lineOrigin != 0 && PackedOf(g_world.gameState.viewHex) != 0) {
+  } else if (m.lineToHover && m.lineOrigin != 0 && PackedRouteHex(g_world.gameState.viewHex) != 0) {
     float ax, ay, bx, by;
     HexPoint(m.lineOrigin, ax, ay);
-    HexPoint(PackedOf(g_world.gameState.viewHex), bx, by);
+    HexPoint(PackedRouteHex(g_world.gameState.viewHex), bx, by);
     DrawRouteLine(view, ax, ay, bx, by, kHoverLineColour);
   }
 
-  const uint32_t selected = PackedOf(g_world.gameState.currentHex);
+  const uint32_t selected = PackedRouteHex(g_world.gameState.currentHex);
   const HexCell* cell = selected ? MapCell(g_world, selected) : nullptr;
   const PlayerRecord* local = LocalPlayer(g_world);
   if (cell && cell->stack && local) {

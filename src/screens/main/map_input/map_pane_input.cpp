@@ -123,7 +123,7 @@ void DragPanEnds(MapView& view) {
 bool InGame() { return g_ui.mode == kUiInGame; }
 bool InEditor() { return g_ui.mode == kUiMapEditor; }
 
-const HexCell* CellAt(uint32_t packed) {
+const HexCell* MapCellAt(uint32_t packed) {
   plat::CriticalSectionLock lock(g_simulationLock);
   World& w = g_world;
   return HexCellAt(w, MapShape(w), packed);
@@ -209,7 +209,7 @@ const UnitRecord* LeadObject(const HexCell* cell) {
 void GameDoubleClick(ScreenSet& s) {
   plat::CriticalSectionLock lock(g_simulationLock);
   CloseAllPopups(g_ui, 0);
-  const HexCell* cell = CellAt(ClickedHex());
+  const HexCell* cell = MapCellAt(ClickedHex());
   const UnitRecord* lead = LeadObject(cell);
   const bool own = lead && CellOwner(cell->word) == g_world.gameState.localPlayer;
   const std::vector<intptr_t> units = cell ? FillHexUnitList(g_world.gameState.currentHex.cellIndex)
@@ -227,7 +227,7 @@ void GameDoubleClick(ScreenSet& s) {
 // switch on), else an industry's pop-up; any other object opens nothing.
 void EditorDoubleClick(ScreenSet& s) {
   plat::CriticalSectionLock lock(g_simulationLock);
-  const HexCell* cell = CellAt(ClickedHex());
+  const HexCell* cell = MapCellAt(ClickedHex());
   if (!cell || !cell->stack) return;
   const std::vector<intptr_t> units = FillHexUnitList(g_world.gameState.currentHex.cellIndex);
   if (!units.empty() && g_uiOptions.showUnitsLayer) {
@@ -272,7 +272,7 @@ void LeftUp(MapView& view, int32_t x, int32_t y) {
       if (g_mapPaneLinks.bandToHexes) g_mapPaneLinks.bandToHexes(first, last);
       PaintAreaBand(s, first, last);
     } else if (s.mapClickMode == kClickNone && !s.selectionOrdersShown && !g_mapPlacement.active) {
-      const HexCell* cell = CellAt(ClickedHex());
+      const HexCell* cell = MapCellAt(ClickedHex());
       if (((cell && cell->stack) || view.rubberBand) && g_mapPaneLinks.selectUnitsAtClick)
         g_mapPaneLinks.selectUnitsAtClick(s, x + 4, y - 4, -1);
     }
@@ -296,7 +296,7 @@ void RightDown(MapView& view, intptr_t keyState, int32_t x, int32_t y) {
   EndTextEdit();
   SetClickedHex(HexAt(view, x, y));
   if (InEditor()) {
-    const HexCell* cell = CellAt(ClickedHex());
+    const HexCell* cell = MapCellAt(ClickedHex());
     if (g_editorMap.brushKind == kBrushTerrain && cell) {
       SetMapEditMode(kBrushTerrain, CellTerrain(cell->word));
     } else if (g_editorMap.brushKind == kBrushObject) {
@@ -407,7 +407,7 @@ void MouseMove(MapView& view, intptr_t keyState, int32_t x, int32_t y) {
   if (changed && g_mapPlacement.active) g_screens.mapScreen.facilityUpgrade.Refresh();
   // Unless locked, the odds are against the hex under the pointer.
   if (changed && CombatOddsShown(g_screens) && !g_screens.mapTargetLocked) g_screens.combatOdds.Refresh();
-  const HexCell* cell = CellAt(hex);
+  const HexCell* cell = MapCellAt(hex);
   g_mapHoverTerrain = cell ? CellTerrain(cell->word) : 0;
   const bool leftHeld = (keyState & plat::kMkLButton) && view.buttonHeld;
   if (InGame() && leftHeld) {

@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr intptr_t kConfirmCancel = 1;
-constexpr intptr_t kConfirmDestroy = 2;
+constexpr intptr_t kSubConfirmCancel = 1;
+constexpr intptr_t kSubConfirmDestroy = 2;
 constexpr intptr_t kSubRallySet = 1;
 constexpr intptr_t kSubRallyPicking = 2;
 
@@ -63,9 +63,9 @@ void FacilityConfirmBox::Refresh() {
   ControlSetText(Tag(*this, "DAYS"), FormatDuration(days).c_str());
   SetHidden(Tag(*this, "BASETEXT"), !baseText);
   Control* confirm = Tag(*this, "CONFIRM");
-  SetControlFlag(confirm, kStateSelected, id == kConfirmCancel);
-  SetHidden(confirm, id == kConfirmDestroy);
-  SetHidden(Tag(*this, "CONFIRM2"), id != kConfirmDestroy);
+  SetControlFlag(confirm, kStateSelected, id == kSubConfirmCancel);
+  SetHidden(confirm, id == kSubConfirmDestroy);
+  SetHidden(Tag(*this, "CONFIRM2"), id != kSubConfirmDestroy);
 }
 
 void FacilityConfirmBox::OnCommand(Control* control, int32_t) {
@@ -84,7 +84,7 @@ void FacilityConfirmBox::OnCommand(Control* control, int32_t) {
     if (cell) {
       // The stored units leave before their facility goes.
       ApplyToUnitsAtHex(g_screens, cell);
-      PostArgs(kCmdHexStack291, HexValueArgs{.hex = hex, .value = id == kConfirmDestroy ? 1u : 0u});
+      PostArgs(kCmdHexStack291, HexValueArgs{.hex = hex, .value = id == kSubConfirmDestroy ? 1u : 0u});
     }
   }
   ReturnToActions();

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t kLayerTint = 0x4FFFFFFFu;
+constexpr uint32_t kCloseupLayerTint = 0x4FFFFFFFu;
 constexpr float kScaleX = 2.3f, kScaleY = 2.0f;
 // The panel offsets of the six neighbours (in direction order) and of the
 // hex itself, for the ground and for the units.
@@ -46,14 +46,14 @@ void DrawGround(const MapView& view, uint32_t hex, const plat::Rect& panel, int 
   const float x = static_cast<float>(panel.left + kGroundAt[k][0]);
   const float y = static_cast<float>(panel.top + kGroundAt[k][1]);
   ConnectionPiece pieces[4];
-  const int n = ConnectionPieces(g_world, *cell, kLayerTint, pieces);
+  const int n = ConnectionPieces(g_world, *cell, kCloseupLayerTint, pieces);
   const float pw = static_cast<float>(panel.right - panel.left) / 2.3f;
   const float ph = static_cast<float>(panel.bottom - panel.top) / 2.0f;
   for (int i = 0; i < n; ++i)
     DrawSprite(g_renderer, g_ui.bitmaps.ugbits, x - 24.0f, y - 16.0f, 1.0f, pw, ph, pieces[i].colour, &pieces[i].cell,
                kFilterModeLinear, nullptr, nullptr);
   FacilityLook look;
-  if (!LookOfFacility(g_world, *cell, hex, false, 0, kLayerTint, view.facilityFade, look)) return;
+  if (!LookOfFacility(g_world, *cell, hex, false, 0, kCloseupLayerTint, view.facilityFade, look)) return;
   DrawSprite(g_renderer, look.first, x - 20.0f, y - 10.0f, 1.0f, look.firstMirrored ? -72.0f : 72.0f, 52.0f,
              look.colour, &look.firstSource, kFilterModePoint, nullptr, nullptr);
   if (look.second)

@@ -49,7 +49,7 @@ constexpr float kDefenceMax = 4.0f;
 constexpr int32_t kMovementMax = 14;
 constexpr int32_t kFortificationMax = 255;
 
-const UnitClassRecord* ClassOf(const World& world, int32_t index) {
+const UnitClassRecord* ClassAtIndex(const World& world, int32_t index) {
   return index > 0 && static_cast<size_t>(index) < world.unitClasses.size() ? &world.unitClasses[static_cast<size_t>(index)]
                                                                              : nullptr;
 }
@@ -71,7 +71,7 @@ uint8_t HexFortification(const World& world, const HexCell& cell) {
   const UnitRecord* lead = stack ? stack->lead : nullptr;
   if (!lead || lead->classIndex == 0 || (lead->unitFlags & (kUnitGone | kUnitProvisional)) || StandsDown(*lead))
     return 0;
-  const UnitClassRecord* cls = ClassOf(world, lead->classIndex);
+  const UnitClassRecord* cls = ClassAtIndex(world, lead->classIndex);
   return cls ? cls->defenceValues[3] : 0;
 }
 
@@ -134,7 +134,7 @@ void HexInfoPanel::Refresh() {
 
   const UnitRecord* unit = ShownUnit(world, *cell);
   static const UnitClassRecord kNoClass{};
-  const UnitClassRecord* shownClass = unit ? ClassOf(world, unit->classIndex) : nullptr;
+  const UnitClassRecord* shownClass = unit ? ClassAtIndex(world, unit->classIndex) : nullptr;
   const UnitClassRecord& k = shownClass ? *shownClass : kNoClass;
   if (classfields::TerrainMovement(t, 0) == 0) {
     SetHidden(tagged("DEFPARENT"), true);
@@ -174,7 +174,7 @@ void HexInfoPanel::Refresh() {
   SetHidden(tagged("NAMEBUT"), owner != world.gameState.localPlayer);
   const UnitRecord* lead = stack ? stack->lead : nullptr;
   const bool leadStands = lead && !(lead->unitFlags & kUnitGone) && lead->classIndex != 0 && !HiddenFromOthers(*lead);
-  const UnitClassRecord* leadClass = leadStands ? ClassOf(world, lead->classIndex) : nullptr;
+  const UnitClassRecord* leadClass = leadStands ? ClassAtIndex(world, lead->classIndex) : nullptr;
   const bool fortified = leadClass && (leadClass->flags & kClassFortification) && !StandsDown(*lead);
   SetHidden(tagged("NB1"), !(fortified || (special & kTerrainCovered)));
   SetHidden(tagged("NB2"), !(special & kTerrainHighGround));

@@ -37,7 +37,7 @@
 namespace {
 
 
-bool HexSelected() {
+bool AnyHexSelected() {
   plat::CriticalSectionLock lock(g_simulationLock);
   const HexPosition& hex = g_world.gameState.currentHex;
   return hex.x != 0 || hex.y != 0;
@@ -159,7 +159,7 @@ void MapScreen::ChooseAutoSidePanel(int32_t reset) {
     currentSidePanel = nullptr;
     return;
   }
-  if (!HexSelected()) return;
+  if (!AnyHexSelected()) return;
   int32_t facility = 0, units = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
@@ -243,10 +243,10 @@ void MapScreen::FollowSelectedHex() {
 void MapScreen::Refresh() {
   // Another hex chosen while a facility's panel is docked: the panel of
   // that hex's facility takes its place rather than being refilled.
-  if (HexSelected()) FollowSelectedHex();
+  if (AnyHexSelected()) FollowSelectedHex();
   RefreshDockedPanels(g_screens, 0);
   static constexpr const char* kButtons[] = {"UPGRADEBUT", "UNITBUT", "UGINFOBUT", "TERRAINBUT"};
-  if (!HexSelected()) {
+  if (!AnyHexSelected()) {
     for (const char* tag : kButtons) SetHidden(Find(tag), true);
     FillHeader();
     return;

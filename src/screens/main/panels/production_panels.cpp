@@ -30,14 +30,14 @@ namespace {
 // The facility kind of a silo base.
 constexpr uint8_t kSiloKind = 2;
 
-uint32_t SelectedHex() {
+uint32_t CurrentHexPacked() {
   plat::CriticalSectionLock lock(g_simulationLock);
   const HexPosition& hex = g_world.gameState.currentHex;
   return PackHex(hex.x, hex.y);
 }
 
 // The selected hex's facility, when one is there. Call under the lock.
-const UnitRecord* SelectedFacility() {
+const UnitRecord* FacilityOnHex() {
   plat::CriticalSectionLock lock(g_simulationLock);
   return GetActiveObject(SelectedCell(g_world), false);
 }
@@ -72,7 +72,7 @@ void AutoProductionPanel::OnOpen() {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     const World& w = g_world;
-    const UnitRecord* facility = SelectedFacility();
+    const UnitRecord* facility = FacilityOnHex();
     branch = AutoProductionBranch(facility ? ClassRecordAt(w, facility->classIndex) : nullptr);
     list.category = branch;
     const int32_t local = w.gameState.localPlayer;
@@ -92,7 +92,7 @@ void AutoProductionPanel::OnCommand(Control* control, int32_t controlId) {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (!control) return;
   if (ControlTagMatches(control->tag, "ALLOWAUTO")) {
-    PostArgs(kCmdHexStack299, HexValueArgs{.hex = SelectedHex(), .value = control->Selected() ? 0u : 1u});
+    PostArgs(kCmdHexStack299, HexValueArgs{.hex = CurrentHexPacked(), .value = control->Selected() ? 0u : 1u});
     return;
   }
   const int32_t value = control == buildList ? static_cast<int32_t>(buildList->selectedValue) : controlId;
@@ -147,7 +147,7 @@ void BaseProductionPanel::OnActivate(Control* control, int32_t controlId) {
   int32_t mode = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* facility = SelectedFacility();
+    const UnitRecord* facility = FacilityOnHex();
     mode = ProductionEventMode(id, facility ? ClassRecordAt(g_world, facility->classIndex) : nullptr);
   }
   if (const auto onEvent = g_productionListLinks.onEvent)

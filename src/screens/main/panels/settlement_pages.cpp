@@ -48,13 +48,13 @@ constexpr int32_t kNoRowsId = 40;
 constexpr int32_t kFirstProductRowId = 21;
 constexpr float kLeastCancelStrength = 0.1f;
 // The classes whose output a region factor scales, and where the factors sit.
-constexpr int32_t kOwnerScaledFirst = 4024;
-constexpr int32_t kOwnerScaledLast = 4047;
+constexpr int32_t kPageOwnerScaledFirst = 4024;
+constexpr int32_t kPageOwnerScaledLast = 4047;
 constexpr int kOwnerScaleEntry = 36;
 
 float OwnerClassFactor(const World& world, int owner, int32_t classIndex) {
-  if (classIndex < kOwnerScaledFirst || classIndex > kOwnerScaledLast) return 1.0f;
-  return world.techEffects[owner & 31][kOwnerScaleEntry + (classIndex - kOwnerScaledFirst)];
+  if (classIndex < kPageOwnerScaledFirst || classIndex > kPageOwnerScaledLast) return 1.0f;
+  return world.techEffects[owner & 31][kOwnerScaleEntry + (classIndex - kPageOwnerScaledFirst)];
 }
 
 // Re-opens the page's host and the docked panels below the main one.

@@ -34,7 +34,7 @@ namespace {
 constexpr uint8_t kLinkBits = 0x30;
 constexpr uint8_t kLinkBroken = 0x08;
 
-uint32_t PackedCapital(const PlayerPolicyBlock& block) {
+uint32_t CapitalOfBlock(const PlayerPolicyBlock& block) {
   const CapitalPosition c = CapitalHex(block);
   return static_cast<uint16_t>(c.x) | static_cast<uint32_t>(static_cast<uint16_t>(c.y)) << 16;
 }
@@ -77,10 +77,10 @@ void SettlementPanel::Refresh() {
     status = SettlementStatus(w, v);
     if (const PlayerRecord* local = LocalPlayer(w)) {
       pending = TargetHex(local->displayPolicy);
-      capital = PackedCapital(local->displayPolicy);
+      capital = CapitalOfBlock(local->displayPolicy);
     }
     if (v.cell) {
-      ownerCapital = PackedCapital(w.players[CellOwner(v.cell->word)].displayPolicy);
+      ownerCapital = CapitalOfBlock(w.players[CellOwner(v.cell->word)].displayPolicy);
       if (const HexUnitStack* s = LoadHexStack(*v.cell); s && s->extra) {
         links[0] = s->extra->pairA[0];
         links[1] = s->extra->pairA[1];

@@ -35,7 +35,7 @@
 namespace {
 
 // A row's number text, kept for its caption in bar form.
-struct RowText {
+struct LabelText {
   char text[48] = {};
   void Set(Control* label, const char* format, int32_t value) {
     std::snprintf(text, sizeof text, format, value);
@@ -147,7 +147,7 @@ void UnitStrengthPanel::Refresh() {
     SliderSetMaxFloat(bar, 1.2f);
     SliderSetValueFloatNotify(bar, unit->efficiency);
   }
-  RowText rows[4];
+  LabelText rows[4];
   // The condition prints rounded to whole percent, as printf rounds.
   plat::FormatText(rows[0].text, sizeof rows[0].text, "%3.0f %%", static_cast<double>(unit->efficiency * 100.0f));
   SetControlText(Id(*this, 254), rows[0].text);

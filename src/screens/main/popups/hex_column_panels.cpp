@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr size_t kLabelNameMax = 47;
+constexpr size_t kColumnLabelMax = 47;
 // The industry panel's children that describe an own industry (1 to 6): an
 // upgradable industry shows the first, a research centre the third, any
 // other the second and the fourth to sixth with the class's picture in the
@@ -48,14 +48,14 @@ constexpr uint32_t kFaintAlpha = 75;
 // The owner's output factors per product start here in its effect table.
 constexpr int kProductEffectEntry = 72;
 
-std::string ClassName(const UnitClassRecord* cls) {
+std::string ClassNameOf(const UnitClassRecord* cls) {
   return cls ? std::string(cls->name, strnlen(cls->name, sizeof cls->name)) : std::string();
 }
 
 std::string LabelName(const HexCell& cell) {
   const HexUnitStack* stack = LoadHexStack(cell);
   if (!stack || !stack->extra || !stack->extra->text) return {};
-  return std::string(stack->extra->text, strnlen(stack->extra->text, kLabelNameMax));
+  return std::string(stack->extra->text, strnlen(stack->extra->text, kColumnLabelMax));
 }
 
 // The share of building and output the hex's supply and loyalty carry.
@@ -204,7 +204,7 @@ void HexIndustryPanel::Draw(const World& w, const HexCell& cell) {
   const bool own = CellOwner(cell.word) == w.gameState.localPlayer;
   const bool settlement = (k.flags & kClassSettlementPopulation) != 0;
 
-  ControlSetText(Tag(*this, "UPGRADE"), (settlement ? LabelName(cell) : ClassName(knownClass)).c_str());
+  ControlSetText(Tag(*this, "UPGRADE"), (settlement ? LabelName(cell) : ClassNameOf(knownClass)).c_str());
 
   const bool industry = own && IsIndustrialHex(w, cell);
   const bool cursorColumn = host && ControlTagMatches(host->tag, "CPAR3");

@@ -64,7 +64,7 @@ constexpr int32_t kNarrowWidth = 120;
 // Room beside a row's text for its indicator and a pixel either side.
 constexpr int32_t kRowTextMargin = 8;
 constexpr int32_t kRowLimit = 10;
-constexpr uint32_t kGreyRow = 0xFFC8C8C8u;
+constexpr uint32_t kGreyMenuRow = 0xFFC8C8C8u;
 constexpr uint32_t kPopupBesideOthers = 0x80;
 // Rows of the hex menu.
 constexpr int32_t kTitleRow = 99;
@@ -73,10 +73,10 @@ constexpr int32_t kUnitRowMinimum = 0x10000;
 
 void SetWidth(Control* c, int32_t w) { c->rect.right = c->rect.left + w; }
 
-Control* AddRow(ListBoxControl* list, const std::string& text, int32_t id, bool grey) {
+Control* AddHexRow(ListBoxControl* list, const std::string& text, int32_t id, bool grey) {
   Control* row = ListAddTextItem(list, text.c_str(), id, id, 0, 0, 0);
   if (row && grey) {
-    static_cast<ListTextRow*>(row)->textColour = kGreyRow;
+    static_cast<ListTextRow*>(row)->textColour = kGreyMenuRow;
     row->state |= kStateDisabled;
   }
   return row;
@@ -87,7 +87,7 @@ const char* Text(TextListId list, int index) {
   return t ? t : "";
 }
 
-HexCell* CellAt(World& world, uint32_t packed) {
+HexCell* CellOfHex(World& world, uint32_t packed) {
   const int32_t x = PackedHexColumn(packed), y = PackedHexRow(packed);
   if (x < 0 || y < 0 || x >= world.mapWidth || y >= world.mapHeight) return nullptr;
   const size_t index = static_cast<size_t>(y) * static_cast<size_t>(world.mapWidth) + static_cast<size_t>(x);
@@ -95,7 +95,7 @@ HexCell* CellAt(World& world, uint32_t packed) {
 }
 
 // The clicked hex: the last right click's, else the selected hex.
-uint32_t ClickedHex() {
+uint32_t MenuHex() {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (g_selection.clickedHex) return g_selection.clickedHex;
   const HexPosition& h = g_world.gameState.currentHex;
@@ -138,7 +138,7 @@ void FillBuildClasses(World& world, ListBoxControl* list, uint32_t classFlag) {
   for (int32_t c = kBuildClassFirst; c < kBuildClassEnd; ++c) {
     if (!BuildClassOpen(world, c, classFlag)) continue;
     const UnitClassRecord* cls = ClassRecordAt(world, c);
-    AddRow(list, std::string(cls->name, strnlen(cls->name, sizeof cls->name)), kBuildClassBase + c, false);
+    AddHexRow(list, std::string(cls->name, strnlen(cls->name, sizeof cls->name)), kBuildClassBase + c, false);
   }
 }
 
@@ -148,7 +148,7 @@ void FillBuildMenu(World& world, ListBoxControl* list) {
   const bool open[] = {AnyBuildClassOpen(world, kClassProduction), AnyBuildClassOpen(world, kClassSettlement),
                        AnyTransportClass(world)};
   for (int i = 0; i < 3; ++i)
-    if (open[i]) AddRow(list, Text(kListHexmaprtpop, 18 + i), 11 + i, false);
+    if (open[i]) AddHexRow(list, Text(kListHexmaprtpop, 18 + i), 11 + i, false);
 }
 
 std::string LabelOf(const HexCell& cell) {
@@ -166,37 +166,37 @@ std::string WithFigure(std::string text, const std::string& figure) {
 }
 
 void FillMainContext(World& world, ListBoxControl* list, uint32_t hex) {
-  HexCell* cell = CellAt(world, hex);
+  HexCell* cell = CellOfHex(world, hex);
   if (!cell) return;
   const int owner = CellOwner(cell->word);
-  AddRow(list, std::string("(") + LookupLocalizedName(world, world.players[owner]) + ")", kTitleRow, true);
+  AddHexRow(list, std::string("(") + LookupLocalizedName(world, world.players[owner]) + ")", kTitleRow, true);
   if (owner != world.gameState.localPlayer) return;
   if (UnitRecord* f = ShownFacility(world, *cell)) {
     const UnitClassRecord* cls = UnitClassOf(world, *f);
     if (cls && (cls->flags & kClassSettlementPopulation)) {
-      AddRow(list, LabelOf(*cell), 1, true);
+      AddHexRow(list, LabelOf(*cell), 1, true);
       // The people the side column gives the hex, in its words.
-      AddRow(list, WithFigure(Text(kListHexmaprtpop, 0), HexPeopleText(world, *cell)), 2, true);
+      AddHexRow(list, WithFigure(Text(kListHexmaprtpop, 0), HexPeopleText(world, *cell)), 2, true);
     } else if (cls) {
-      AddRow(list, std::string(cls->name, strnlen(cls->name, sizeof cls->name)), 20, false);
+      AddHexRow(list, std::string(cls->name, strnlen(cls->name, sizeof cls->name)), 20, false);
       char text[64];
       std::snprintf(text, sizeof text, "(%s %3.0f%%)", Text(kListUgstatshort, ShortStatus(*f, false)),
                     static_cast<double>(f->strength * 100.0f));
-      AddRow(list, text, 2, true);
+      AddHexRow(list, text, 2, true);
     }
   }
   if (AnyBuildClassOpen(world, kClassProduction) || AnyBuildClassOpen(world, kClassSettlement) ||
       AnyTransportClass(world))
-    AddRow(list, Text(kListHexmaprtpop, 1), 10, false);
+    AddHexRow(list, Text(kListHexmaprtpop, 1), 10, false);
 }
 
 void FillFacilityContext(World& world, ListBoxControl* list, uint32_t hex) {
-  HexCell* cell = CellAt(world, hex);
+  HexCell* cell = CellOfHex(world, hex);
   UnitRecord* f = cell ? ShownFacility(world, *cell) : nullptr;
   const UnitClassRecord* cls = f ? UnitClassOf(world, *f) : nullptr;
   if (!cls) return;
   const bool industry = (cls->flags & kClassProduction) != 0;
-  if (industry || MilitaryWithStore(*cls)) AddRow(list, Text(kListHexmaprtpop, 21), 30, false);
+  if (industry || MilitaryWithStore(*cls)) AddHexRow(list, Text(kListHexmaprtpop, 21), 30, false);
   const int32_t s = ShortStatus(*f, false);
   // Units being made ready on the hex hold the facility's own rows back.
   bool preparing = false;
@@ -205,27 +205,27 @@ void FillFacilityContext(World& world, ListBoxControl* list, uint32_t hex) {
       preparing = !(u->unitFlags & (kUnitGone | kUnitProvisional | kUnitFacility)) && u->classIndex != 0 &&
                   (u->ordersShown[kPostureBits] & 1u) && !(u->ordersShown[kPostureBits] & 2u);
   if (preparing) {
-    AddRow(list, Text(kListHexmaprtug, 3), 4, true);
+    AddHexRow(list, Text(kListHexmaprtug, 3), 4, true);
   } else if (s == 0) {
     if (!(cls->flags & kClassRoad) && !((cls->flags & kClassSettlement) && cls->carryCapacity <= 0.0f))
-      AddRow(list, Text(kListHexmaprtug, 0), 25, false);
-    AddRow(list, Text(kListHexmaprtug, 2), 22, false);
+      AddHexRow(list, Text(kListHexmaprtug, 0), 25, false);
+    AddHexRow(list, Text(kListHexmaprtug, 2), 22, false);
   } else if (s != 3) {
-    AddRow(list, Text(kListHexmaprtug, 2), 22, false);
+    AddHexRow(list, Text(kListHexmaprtug, 2), 22, false);
   }
   if (s == 2 || s == 6) {
-    AddRow(list, Text(kListHexmaprtug, 4), 22, false);
-    AddRow(list, Text(kListHexmaprtug, 5), 26, false);
+    AddHexRow(list, Text(kListHexmaprtug, 4), 22, false);
+    AddHexRow(list, Text(kListHexmaprtug, 5), 26, false);
   } else if (s == 3) {
-    AddRow(list, Text(kListHexmaprtug, 6), 21, false);
+    AddHexRow(list, Text(kListHexmaprtug, 6), 21, false);
   } else if (s == 5) {
-    AddRow(list, Text(kListHexmaprtug, 7), 27, false);
+    AddHexRow(list, Text(kListHexmaprtug, 7), 27, false);
   }
   if (industry) {
-    if (s > 0 && f->strength > 0.0f) AddRow(list, Text(kListHexmaprtug, 8), 24, false);
-    if (s < 2) AddRow(list, Text(kListHexmaprtug, 9), 21, false);
+    if (s > 0 && f->strength > 0.0f) AddHexRow(list, Text(kListHexmaprtug, 8), 24, false);
+    if (s < 2) AddHexRow(list, Text(kListHexmaprtug, 9), 21, false);
   } else if (MilitaryWithStore(*cls) && s == 1) {
-    AddRow(list, Text(kListHexmaprtug, 8), 24, false);
+    AddHexRow(list, Text(kListHexmaprtug, 8), 24, false);
   }
 }
 
@@ -284,7 +284,7 @@ void HexListPopupBase::OnSetFocus(Control* control, int32_t) {
   World& w = g_world;
   UnitRecord* unit = FindUnitById(w, static_cast<uint32_t>(rowId));
   if (!unit || !IsUnitLive(*unit) || !unit->nextInChainB || (unit->x == 0 && unit->y == 0)) return;
-  if (HexCell* cell = CellAt(w, PackHex(unit->x, unit->y))) HexStackMoveToFront(w, *cell, *unit);
+  if (HexCell* cell = CellOfHex(w, PackHex(unit->x, unit->y))) HexStackMoveToFront(w, *cell, *unit);
 }
 
 void FitHexListToRows(Control* form, ListBoxControl* list, int32_t rowLimit, int32_t laidOutHeight) {
@@ -322,7 +322,7 @@ void HexListPopupA::OnOpen() {
     plat::CriticalSectionLock lock(g_simulationLock);
     const std::vector<UnitRecord*> units = SelectedUnits(g_world, g_screens);
     const std::vector<const UnitRecord*> selected(units.begin(), units.end());
-    FillOrderList(g_world, list, selected, 0, ClickedHex());
+    FillOrderList(g_world, list, selected, 0, MenuHex());
   }
   FitHexListToRows(currentForm, list, kRowLimit, laidOutHeight);
 }
@@ -341,7 +341,7 @@ void HexProductList::OnOpen() {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     World& w = g_world;
-    const uint32_t hex = ClickedHex();
+    const uint32_t hex = MenuHex();
     switch (context) {
       case 0: FillMainContext(w, list, hex); break;
       case 10: FillBuildMenu(w, list); break;
@@ -350,7 +350,7 @@ void HexProductList::OnOpen() {
       case 13:
         for (int32_t c : kTransportClasses)
           if (const UnitClassRecord* cls = ClassRecordAt(w, c))
-            AddRow(list, std::string(cls->name, strnlen(cls->name, sizeof cls->name)), kBuildClassBase + c, false);
+            AddHexRow(list, std::string(cls->name, strnlen(cls->name, sizeof cls->name)), kBuildClassBase + c, false);
         break;
       case 20: FillFacilityContext(w, list, hex); break;
       default: break;
@@ -369,7 +369,7 @@ int32_t HexProductList::Close(int32_t) {
     ShowHexListPopupFor(*this, id, at.x, at.y);
     return 0;
   }
-  HexMenuAction(g_screens, id, ClickedHex());
+  HexMenuAction(g_screens, id, MenuHex());
   return 0;
 }
 
@@ -390,7 +390,7 @@ void HexMenuAction(ScreenSet& screens, int32_t id, uint32_t hex) {
       bool industry = false;
       {
         plat::CriticalSectionLock lock(g_simulationLock);
-        HexCell* cell = CellAt(g_world, hex);
+        HexCell* cell = CellOfHex(g_world, hex);
         UnitRecord* f = cell && cell->stack ? cell->stack->lead : nullptr;
         const UnitClassRecord* cls = f ? UnitClassOf(g_world, *f) : nullptr;
         industry = cls && (cls->flags & kClassProduction);
@@ -425,7 +425,7 @@ void HexListPopupB::OnOpen() {
     FillUnitList(g_world, list, HoverStackList(), false, false, 0);
   }
   const bool several = list->rowCount > 1;
-  if (several) allUnitsRow = AddRow(list, Text(kListLocalwords, 3), 1, false);
+  if (several) allUnitsRow = AddHexRow(list, Text(kListLocalwords, 3), 1, false);
   SetControlFlag(list, kListSingleSelect, several ? 0 : 1);
   FitHexListToRows(currentForm, list, kRowLimit, laidOutHeight);
 }
@@ -519,13 +519,13 @@ HexListPopupB& StackList() { return g_screens.stackList; }
 HexTargetList& TargetPicker() { return g_screens.targetPicker; }
 
 void OpenHexListA(ScreenSet& screens, int32_t x, int32_t y) {
-  if (ClickedHex() == 0) return;
+  if (MenuHex() == 0) return;
   ShowHexListPopupAt(screens.hexListA, x, y);
   g_mapRoute.shown = 0;
 }
 
 void OpenHexProductList(ScreenSet& screens, int32_t x, int32_t y) {
-  if (ClickedHex() == 0) return;
+  if (MenuHex() == 0) return;
   ShowHexListPopupFor(screens.hexMenu, 0, x, y);
 }
 

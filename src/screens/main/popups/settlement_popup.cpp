@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr size_t kPlaceNameLimit = 47;
+constexpr size_t kSettlementNameLimit = 47;
 
 int32_t CellColumn(const World& world, uint32_t cellIndex) {
   return world.mapWidth > 0 ? static_cast<int32_t>(cellIndex % static_cast<uint32_t>(world.mapWidth)) : 0;
@@ -48,11 +48,11 @@ int32_t CellColumn(const World& world, uint32_t cellIndex) {
 int32_t CellRow(const World& world, uint32_t cellIndex) {
   return world.mapWidth > 0 ? static_cast<int32_t>(cellIndex / static_cast<uint32_t>(world.mapWidth)) : 0;
 }
-uint32_t CellHex(const World& world, uint32_t cellIndex) {
+uint32_t PackedHexOfCell(const World& world, uint32_t cellIndex) {
   return PackHex(CellColumn(world, cellIndex), CellRow(world, cellIndex));
 }
 
-const HexCell* CellAt(const World& world, int64_t cellIndex) {
+const HexCell* CellByIndex(const World& world, int64_t cellIndex) {
   return cellIndex >= 0 && static_cast<size_t>(cellIndex) < world.cells.size()
              ? &world.cells[static_cast<size_t>(cellIndex)]
              : nullptr;
@@ -85,10 +85,10 @@ double SortKey(const World& world, uint32_t cellIndex, int32_t sort) {
 }  // namespace
 
 std::string SettlementName(const World& world, uint32_t cellIndex) {
-  const HexCell* cell = CellAt(world, cellIndex);
+  const HexCell* cell = CellByIndex(world, cellIndex);
   const HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   const HexExtra* label = stack ? stack->extra : nullptr;
-  if (label && label->text && label->text[0]) return std::string(label->text, strnlen(label->text, kPlaceNameLimit));
+  if (label && label->text && label->text[0]) return std::string(label->text, strnlen(label->text, kSettlementNameLimit));
   char text[32];
   plat::FormatText(text, sizeof text, "X:%03d Y:%03d", CellColumn(world, cellIndex), CellRow(world, cellIndex));
   return text;
@@ -121,7 +121,7 @@ std::vector<SettlementRow> CollectSettlements(const World& world, int32_t region
   const UnitRecord* unit = world.units;
   do {
     const int64_t index = HexCellIndex(map, MakeHexPos(unit->x, unit->y));
-    const HexCell* cell = CellAt(world, index);
+    const HexCell* cell = CellByIndex(world, index);
     const bool listed = std::any_of(rows.begin(), rows.end(),
                                     [index](const SettlementRow& r) { return r.cellIndex == static_cast<uint32_t>(index); });
     if ((unit->unitFlags & kUnitFacility) && unit->owner == region && cell && !listed &&
@@ -211,7 +211,7 @@ class SettlementPopup : public Screen {
       if (chosen >= 0) {
         plat::CriticalSectionLock lock(g_simulationLock);
         World& world = g_world;
-        hex = CellHex(world, static_cast<uint32_t>(chosen));
+        hex = PackedHexOfCell(world, static_cast<uint32_t>(chosen));
         const int32_t local = world.gameState.localPlayer;
         // The editor has no turn to wait for: both copies at once.
         if (g_ui.mode == kUiMapEditor && IsPlayerSlot(local)) {
@@ -258,9 +258,9 @@ class SettlementPopup : public Screen {
     }
     plat::CriticalSectionLock lock(g_simulationLock);
     World& world = g_world;
-    const HexCell* cell = CellAt(world, chosen);
+    const HexCell* cell = CellByIndex(world, chosen);
     if (!cell) return;
-    const uint32_t hex = CellHex(world, static_cast<uint32_t>(chosen));
+    const uint32_t hex = PackedHexOfCell(world, static_cast<uint32_t>(chosen));
     SetObjectHex(world, CellColumn(world, static_cast<uint32_t>(chosen)), CellRow(world, static_cast<uint32_t>(chosen)),
                  world.gameState.currentHex);
     const int32_t local = world.gameState.localPlayer;
@@ -296,10 +296,10 @@ class SettlementPopup : public Screen {
     {
       plat::CriticalSectionLock lock(g_simulationLock);
       World& world = g_world;
-      if (!CellAt(world, cellIndex)) return;
+      if (!CellByIndex(world, cellIndex)) return;
       const auto index = static_cast<uint32_t>(cellIndex);
       SetObjectHex(world, CellColumn(world, index), CellRow(world, index), world.gameState.currentHex);
-      hex = CellHex(world, index);
+      hex = PackedHexOfCell(world, index);
     }
     CentreMapOnHex(g_mapView, hex);
   }
@@ -323,11 +323,11 @@ class SettlementInfoPanel : public Screen {
     auto child = [f](int32_t childId) { return FindControlById(f->firstChild, childId, 0, 1); };
     plat::CriticalSectionLock lock(g_simulationLock);
     const World& world = g_world;
-    const HexCell* cell = CellAt(world, static_cast<int64_t>(id));
+    const HexCell* cell = CellByIndex(world, static_cast<int64_t>(id));
     if (!cell) return;
     const auto index = static_cast<uint32_t>(id);
     const uint32_t ownerCapital = RegionCapitalHex(world, CellOwner(cell->word));
-    const bool capital = ownerCapital != 0 && CellHex(world, index) == ownerCapital;
+    const bool capital = ownerCapital != 0 && PackedHexOfCell(world, index) == ownerCapital;
     SetText(child(kCardNameId), SettlementName(world, index).c_str());
     char text[32];
     plat::FormatText(text, sizeof text, "X:%03d Y:%03d", CellColumn(world, index), CellRow(world, index));

@@ -36,11 +36,11 @@
 
 namespace {
 
-constexpr float kFoundationShare = 0.2f;
+constexpr float kUpgradeFoundationShare = 0.2f;
 constexpr float kUpgradeUpkeepDivisor = 448000.0f;
 constexpr float kUpgradeRunningDivisor = 10.0f;
 constexpr float kUpgradeDaysInYear = 365.0f;
-constexpr int32_t kLevelMax = 255;
+constexpr int32_t kUpgradeLevelMax = 255;
 constexpr float kLevelPerPercent = 2.5f;
 
 }  // namespace
@@ -63,12 +63,12 @@ UpgradeCosts ComputeUpgradeCosts(const World& world, const UnitClassRecord& cls,
       (cls.flags & (kClassSettlement | kClassRoad)) ? perDay * scale / kUpgradeRunningDivisor : 0.0f;
   out.mainCost = (running * local.costFactor + upkeep) * k * kUpgradeDaysInYear / ProductPeriodDivisor();
   const float f = scale * cls.price;
-  out.foundation = kFoundationShare * f * local.costFactor * k;
+  out.foundation = kUpgradeFoundationShare * f * local.costFactor * k;
   const float priceA = product::Get(local, 9, product::kPrice), priceB = product::Get(local, 10, product::kPrice);
   out.goodsA = priceA * cls.firepower * w * k * s;
   out.goodsB = priceB * cls.resourceB * w * k * s;
   const float t = (priceB * cls.resourceB + priceA * cls.firepower) * w;
-  out.cost = ((f + t) * s + kFoundationShare * f) * local.costFactor * k;
+  out.cost = ((f + t) * s + kUpgradeFoundationShare * f) * local.costFactor * k;
   if (cell) {
     float e = EngineerEffort(world, *cell);
     if (e > 1.0f) e = std::sqrt(e);
@@ -108,7 +108,7 @@ void FillUpgradeCosts(UpgradePopup& popup) {
   SetAmountText(Tag(popup, "COST"), c.cost, 1, 0);
   ControlSetText(Tag(popup, "DAYS"), FormatDuration(c.days).c_str());
   if (SlideBarControl* bar = AsSlideBar(Tag(popup, "SUPSLDR"))) {
-    SliderSetMaxInt(bar, kLevelMax);
+    SliderSetMaxInt(bar, kUpgradeLevelMax);
     SliderSetValueIntNotify(bar, c.level);
     bar->outlines[kLookNormal] = PanelTint(colour);
     char text[kNumberTextSize];

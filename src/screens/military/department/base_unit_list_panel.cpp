@@ -47,7 +47,7 @@ int32_t QueuedAtHex(const World& world, const UnitRecord& base) {
   return lead->leadValue;
 }
 
-const UnitRecord* LiveUnit(const World& world, uint32_t id) {
+const UnitRecord* LiveBaseUnit(const World& world, uint32_t id) {
   const UnitRecord* u = id ? FindUnitById(world, id) : nullptr;
   return u && IsUnitLive(*u) ? u : nullptr;
 }
@@ -118,7 +118,7 @@ void BaseUnitListPanel::Refresh() {
   std::string place;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    if (const UnitRecord* base = LiveUnit(g_world, baseId)) place = HexPositionText(g_world, MakeHexPos(base->x, base->y));
+    if (const UnitRecord* base = LiveBaseUnit(g_world, baseId)) place = HexPositionText(g_world, MakeHexPos(base->x, base->y));
   }
   ControlSetText(Tag(currentForm, "BASENAME"), place.c_str());
 }
@@ -133,7 +133,7 @@ void BaseUnitListPanel::OnCommand(Control* control, int32_t controlId) {
   } else if (ControlTagMatches(control->tag, "BASENAME")) {
     // The base is looked up anew: one destroyed since it was chosen scrolls nowhere.
     plat::CriticalSectionLock lock(g_simulationLock);
-    GotoMapObject(LiveUnit(g_world, baseId));
+    GotoMapObject(LiveBaseUnit(g_world, baseId));
   } else {
     OnBuildListCommand(currentForm, state, SelectedHexCell(), control, value, this, this);
     Show(id, nullptr);

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int32_t kMilitaryDepartment = 3;
-constexpr int32_t kHighestAlert = 4;
+constexpr int32_t kTopAlertLevel = 4;
 // The alert-level bonuses: the build bonus starts above level 2, a tenth
 // per level; efficiency gains a twentieth per level.
 constexpr int32_t kBuildBonusFrom = 2;
@@ -49,21 +49,25 @@ bool ClosesAbove(const Control* control, int32_t depth) {
 
 }  // namespace
 
-int32_t ShownAlertValue(int32_t defcon) { return std::clamp(defcon, 0, kHighestAlert); }
+int32_t ShownAlertValue(int32_t defcon) { return std::clamp(defcon, 0, kTopAlertLevel); }
+
+void FillAlertBonuses(Control* form, int32_t level, uint8_t governmentType) {
+  const float buildBonus = level > kBuildBonusFrom ? static_cast<float>(level - kBuildBonusFrom) * kBuildBonusStep : 0.0f;
+  SetFractionText(Tag(form, "BUILD"), 1.0f + GovernmentFactor(governmentType, kBuildBonusFactor) * buildBonus);
+  SetFractionText(Tag(form, "EFFPLUS"),
+                  static_cast<float>(level) * GovernmentFactor(governmentType, kEfficiencyBonusFactor) * kEfficiencyStep);
+}
 
 void FillMilitarySummary(Control* form, const MilitaryFigures& f) {
   const int32_t level = ShownAlertValue(f.defcon);
   auto at = [form](const char* tag) { return Tag(form, tag); };
   SetFigure(at("TECHLEV"), static_cast<double>(f.techLevel));
   SetFractionText(at("TECHRANK"), f.militaryApproval);
-  SetInt(at("DEFCON"), kHighestAlert + 1 - level);
+  SetInt(at("DEFCON"), kTopAlertLevel + 1 - level);
   if (Control* c = at("CURDESC")) SetControlText(c, TextListText(kListDefcons, level));
-  const float buildBonus = level > kBuildBonusFrom ? static_cast<float>(level - kBuildBonusFrom) * kBuildBonusStep : 0.0f;
-  SetFractionText(at("BUILD"), 1.0f + GovernmentFactor(f.governmentType, kBuildBonusFactor) * buildBonus);
-  SetFractionText(at("EFFPLUS"),
-                 static_cast<float>(level) * GovernmentFactor(f.governmentType, kEfficiencyBonusFactor) * kEfficiencyStep);
+  FillAlertBonuses(form, level, f.governmentType);
   if (auto* bar = dynamic_cast<SlideBarControl*>(at("DEFCONSLDR"))) {
-    SliderSetMaxInt(bar, kHighestAlert);
+    SliderSetMaxInt(bar, kTopAlertLevel);
     SliderSetValueInt(bar, level);
   }
   if (Control* c = at("BUILDSTATUS")) SetControlText(c, "");

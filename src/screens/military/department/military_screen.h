@@ -46,6 +46,9 @@ class MilitaryCabinetLink : public Screen {
 // The alert value the page shows: the stored value held to 0-4, since a
 // settings file may store 5.
 int32_t ShownAlertValue(int32_t defcon);
+// What an alert level gives under the government type: the build factor
+// (BUILD) and the efficiency gain (EFFPLUS); absent controls are skipped.
+void FillAlertBonuses(Control* form, int32_t level, uint8_t governmentType);
 // Fills the summary's controls from the figures; absent controls are
 // skipped.
 void FillMilitarySummary(Control* form, const MilitaryFigures& figures);

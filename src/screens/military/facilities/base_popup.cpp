@@ -55,10 +55,10 @@
 namespace {
 
 // The name field's editing mark.
-constexpr uint32_t kNameEditing = 0x100;
+constexpr uint32_t kBaseNameEditing = 0x100;
 // The store's sale and scrap panels the base pop-up shows (their slot).
 constexpr size_t kBaseConfirmSlot = 1;
-constexpr size_t kBaseNameMax = 47;
+constexpr size_t kBasePopupNameMax = 47;
 constexpr float kBaseDaysInYear = 365.0f;
 constexpr float kBaseRunningDivisor = 10.0f;
 constexpr float kBaseWorkingUpkeepDivisor = 448000.0f;
@@ -71,7 +71,7 @@ std::string HexLabel(const World& w, uint32_t cellIndex) {
   if (cellIndex >= w.cells.size()) return {};
   const HexUnitStack* stack = LoadHexStack(w.cells[cellIndex]);
   if (!stack || !stack->extra || !stack->extra->text) return {};
-  return std::string(stack->extra->text, strnlen(stack->extra->text, kBaseNameMax));
+  return std::string(stack->extra->text, strnlen(stack->extra->text, kBasePopupNameMax));
 }
 
 // The local player's units at the cell that are being built: in
@@ -183,7 +183,7 @@ void FillBaseHeader(Control* form, uint32_t cellIndex, Control* actionsParent) {
   ControlSetText(Tag(form, "BASEDESC"), className.c_str());
   if (cls) DrawUnitClassIcon(visible, lead, cls, Tag(form, "BASEPIC"), true, -1);
   SetHidden(Tag(form, "WMDELIV"), !delivery);
-  if (name) name->flags &= ~kNameEditing;
+  if (name) name->flags &= ~kBaseNameEditing;
   SetHidden(Tag(form, "RENBASEBUT"), false);
   SetHidden(Tag(form, "MPARENT2"), true);
   SetHidden(Tag(form, "HIDEBOX2"), false);

@@ -34,14 +34,14 @@
 
 namespace {
 
-constexpr float kFoundationShare = 0.2f;
+constexpr float kOrderFoundationShare = 0.2f;
 constexpr float kOrderRunningDivisor = 10.0f;
 constexpr float kOrderDaysInYear = 365.0f;
-constexpr float kFullLevel = 250.0f;
+constexpr float kOrderFullLevel = 250.0f;
 constexpr int32_t kMaterialProduct = 9;
 constexpr int32_t kLabourProduct = 10;
 
-void SetNumberText(Control* control, float value, int32_t currency, int32_t decimals) {
+void SetOrderNumber(Control* control, float value, int32_t currency, int32_t decimals) {
   char text[kNumberTextSize];
   FormatNumberText(text, currency, decimals, "", 1, "", 0, static_cast<double>(value));
   ControlSetText(control, text);
@@ -62,8 +62,8 @@ BuildOrderFigures BuildOrderFiguresFor(World& world, int32_t classIndex, const H
   const float goods = (product::Get(local, kMaterialProduct, product::kPrice) * cls->firepower +
                        product::Get(local, kLabourProduct, product::kPrice) * cls->resourceB) *
                       world.mapHeader.scaleSquared;
-  out.cost = (b + kFoundationShare * b + goods) * m;
-  out.foundation = kFoundationShare * b * m;
+  out.cost = (b + kOrderFoundationShare * b + goods) * m;
+  out.foundation = kOrderFoundationShare * b * m;
   // A year of running the type at the price level and of paying its staff
   // (twice the GDP a head each); a type built in no time has no daily share
   // to run on.
@@ -75,7 +75,7 @@ BuildOrderFigures BuildOrderFiguresFor(World& world, int32_t classIndex, const H
   if (!cell) return out;
   out.onHex = true;
   const uint8_t level = HexLevelByte(world, *cell);
-  out.supplyPercent = static_cast<float>(level) / kFullLevel * 100.0f;
+  out.supplyPercent = static_cast<float>(level) / kOrderFullLevel * 100.0f;
   float e = EngineerEffort(world, *cell);
   if (e > 1.0f) e = std::sqrt(e);
   out.supplied = level != 0 || (e > 1.0f && (cls->flags & kClassFortifies));
@@ -155,8 +155,8 @@ void BuildOrderPanel::Refresh() {
     capacity = cls->baseSlots;
     DrawUnitClassIcon(pendingType, nullptr, cls, basePic, true, 0);
   }
-  SetNumberText(tagged("COST"), p.cost, 1, 2);
-  SetNumberText(tagged("FOUNDATION"), p.foundation, 0, 0);
+  SetOrderNumber(tagged("COST"), p.cost, 1, 2);
+  SetOrderNumber(tagged("FOUNDATION"), p.foundation, 0, 0);
   Control* time = tagged("TIME");
   SetControlFlag(time, kStateSelected, 0);
   if (!p.onHex) {
@@ -174,8 +174,8 @@ void BuildOrderPanel::Refresh() {
   SetHidden(tagged("INVBUILD"), p.onHex && !p.refused);
   SetHidden(tagged("HIDECOST"), !p.onHex || p.refused);
   SetHidden(tagged("SHORTBOX2"), !(shortage > 0.0f));
-  SetNumberText(tagged("SHORTAGE2"), shortage, 0, 0);
-  SetNumberText(tagged("ANNCOST"), p.annualCost, 0, 0);
+  SetOrderNumber(tagged("SHORTAGE2"), shortage, 0, 0);
+  SetOrderNumber(tagged("ANNCOST"), p.annualCost, 0, 0);
   SetAmountText(tagged("STAFF"), staff, 0, 0);
   char text[16];
   std::snprintf(text, sizeof text, "%d", capacity);

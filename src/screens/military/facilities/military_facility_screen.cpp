@@ -48,8 +48,8 @@ constexpr FacilityPass kMilitaryFacilityPasses[] = {
     {4, 1, 1, 0}, {4, 0, 1, 0}, {4, 1, 0, 0}, {7, 1, 0, 0}, {4, 0, 0, 0},
     {7, 0, 0, 0}, {6, 1, 0, 2}, {6, 0, 0, 2}, {6, 1, 1, 3}, {6, 0, 1, 3}};
 
-constexpr uint8_t kDetailsAlpha = 75;
-constexpr uint8_t kNoteAlpha = 140;
+constexpr uint8_t kDetailsAlphaByte = 75;
+constexpr uint8_t kFacilityNoteAlpha = 140;
 constexpr uint32_t kNoteOutline = 0xFF007D00;
 constexpr uint32_t kOtherKinds = kClassRoad | kClassSettlementPopulation | kClassBuildsWorks | kClassProduction;
 
@@ -100,14 +100,14 @@ class MilitaryFacilityScreen : public Screen {
     facilList = MakeListBox("FACILLIST", 0, currentForm, kListIndicators, this);
     prodParent = Tag(currentForm, "PRODPARENT");
     if (Control* details = Tag(currentForm, "BASEDETAILS")) {
-      SetAlpha(details->fills[kLookNormal], kDetailsAlpha);
+      SetAlpha(details->fills[kLookNormal], kDetailsAlphaByte);
       SetAlpha(details->fills[kLookSelected], 0);
       SetAlpha(details->fills[kLookFocused], 0);
     }
     for (const char* tag : {"GRIDDEACT", "GRIDPEND"}) {
       Control* c = Tag(currentForm, tag);
       if (!c) continue;
-      SetAlpha(c->fills[kLookNormal], kNoteAlpha);
+      SetAlpha(c->fills[kLookNormal], kFacilityNoteAlpha);
       c->fills[kLookFocused] = c->fills[kLookNormal];
       c->outlines[kLookFocused] = kNoteOutline;
       c->outlineWidths[kLookFocused] = 1;

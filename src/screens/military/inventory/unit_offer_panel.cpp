@@ -74,7 +74,7 @@ std::vector<uint32_t> OfferedIds(ListBoxControl* rows, uint32_t unit) {
   return ids;
 }
 
-void SetAmount(Control* c, float value, const char* trailing = "") {
+void SetOfferAmount(Control* c, float value, const char* trailing = "") {
   if (!c) return;
   SetControlNumberText(0, 0, "", 1, trailing, 0, static_cast<double>(value), c);
 }
@@ -130,8 +130,8 @@ void UnitOfferPanel::Refresh() {
     return;
   }
   if (!scrap) {
-    SetAmount(Tag(currentForm, "COST"), sum.cost);
-    SetAmount(Tag(currentForm, "OFFER"), sum.offer);
+    SetOfferAmount(Tag(currentForm, "COST"), sum.cost);
+    SetOfferAmount(Tag(currentForm, "OFFER"), sum.offer);
     return;
   }
   Control* goods = Tag(currentForm, "MGOODS");
@@ -140,7 +140,7 @@ void UnitOfferPanel::Refresh() {
   SetHidden(recovered, false);
   SetControlText(goods, TextListText(g_textLists, kListProducts, unitfields::kSupplyProduct));
   const std::string unitWord = std::string(" ") + TextListText(g_textLists, kListProdunits, unitfields::kSupplyProduct);
-  SetAmount(recovered, sum.salvaged, unitWord.c_str());
+  SetOfferAmount(recovered, sum.salvaged, unitWord.c_str());
 }
 
 void UnitOfferPanel::OnCommand(Control* control, int32_t) {

@@ -22,12 +22,7 @@
 
 namespace {
 
-constexpr int32_t kHighestAlert = 4;
-constexpr int kBuildBonusFactor = 5;
-constexpr int kEfficiencyBonusFactor = 6;
-constexpr int32_t kBuildBonusFrom = 2;
-constexpr float kBuildBonusStep = 0.1f;
-constexpr float kEfficiencyStep = 0.05f;
+constexpr int32_t kDefconTopLevel = 4;
 
 void SetAlertText(Control* control, int32_t level) {
   if (control) SetControlText(control, TextListText(kListDefcons, level));
@@ -41,7 +36,7 @@ float AlertPreparationCost(const PlayerRecord& r, int32_t defcon) { return Readi
 
 void FillAlertInForce(Control* form, const PlayerRecord& r) {
   const int32_t level = ShownAlertValue(r.simPolicy.defcon);
-  SetInt(Tag(form, "DEFCON"), kHighestAlert + 1 - level);
+  SetInt(Tag(form, "DEFCON"), kDefconTopLevel + 1 - level);
   SetAlertText(Tag(form, "CURDESC"), level);
 }
 
@@ -52,14 +47,11 @@ void FillDefconPanel(Control* form, const PlayerRecord& r, float periodDivisor) 
   const int32_t level = ShownAlertValue(b.defcon);
   if (Control* c = at("ANNDAYTEXT")) c->SetSelected(periodDivisor > 1.0f);
   if (auto* bar = dynamic_cast<SlideBarControl*>(at("DEFCONSLDR"))) {
-    SliderSetMaxInt(bar, kHighestAlert);
+    SliderSetMaxInt(bar, kDefconTopLevel);
     SliderSetValueInt(bar, level);
   }
   SetAlertText(at("DCDESC"), level);
-  const float build = level > kBuildBonusFrom ? static_cast<float>(level - kBuildBonusFrom) * kBuildBonusStep : 0.0f;
-  SetFractionText(at("BUILD"), 1.0f + GovernmentFactor(r.govtype, kBuildBonusFactor) * build);
-  SetFractionText(at("EFFPLUS"),
-                  static_cast<float>(level) * GovernmentFactor(r.govtype, kEfficiencyBonusFactor) * kEfficiencyStep);
+  FillAlertBonuses(form, level, r.govtype);
   SetMoneyShort(at("COSTPREP"), static_cast<double>(b.readinessValue / periodDivisor));
   if (Control* c = at("MIN"))
     SetControlText(c, b.hostileMask == 0 ? "(AT PEACE - MAX DEFCON 2)" : "(AT WAR - MIN DEFCON 3)");

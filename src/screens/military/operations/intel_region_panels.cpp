@@ -47,7 +47,7 @@ void ZeroCounters(Control* form) {
   for (const char* tag : {"INTRES", "ALLORES"}) SetInt(Tag(form, tag), 0);
 }
 
-void SetBar(Control* control, float top, float value) {
+void SetIntelBar(Control* control, float top, float value) {
   if (auto* bar = dynamic_cast<SlideBarControl*>(control)) {
     SliderSetMaxFloat(bar, top);
     SliderSetValueFloat(bar, value);
@@ -99,11 +99,11 @@ void FillIntelBudget(Control* form, const PlayerRecord& r, float divisor) {
     SetChargedMoney(at(tag), static_cast<double>(yearly / divisor), charged);
   };
   cost("RECBUDGET", r.intelBaseCost);
-  SetBar(at("BUDGETSLDR"), kBudgetTop, b.milspendintel);
+  SetIntelBar(at("BUDGETSLDR"), kBudgetTop, b.milspendintel);
   cost("CURBUDGET", r.intelBaseCost * b.milspendintel);
   SetFractionText(at("DOM"), 1.0f - b.intelspendforfocus);
   SetFractionText(at("FORN"), b.intelspendforfocus);
-  SetBar(at("FOCUSSLDR"), kFocusTop, b.intelspendforfocus);
+  SetIntelBar(at("FOCUSSLDR"), kFocusTop, b.intelspendforfocus);
   cost("COSTNEWEQ", r.intelBaseCost * b.milspendintel);
   money("COSTPREP", b.readinessValue);
   // Covert operations charge nothing of their own.
@@ -124,7 +124,7 @@ class CovertFundingPanel : public Screen {
       if (Control* c = Tag(currentForm, tag)) c->SetSelected(perDay);
     }
     for (const char* tag : {"SPENDREC", "SPENDAMT"}) SetYearlyMoney(Tag(currentForm, tag), 0.0f);
-    SetBar(Tag(currentForm, "SPENDSLDR"), kCovertSpendTop, 0.0f);
+    SetIntelBar(Tag(currentForm, "SPENDSLDR"), kCovertSpendTop, 0.0f);
   }
 };
 

@@ -19,13 +19,13 @@ namespace {
 
 constexpr int32_t kOwnDepth = 2;
 // Every relation but the viewer's own row.
-constexpr uint32_t kOtherRegions = 14;
-constexpr const char* kRegionButtons[] = {"DESTABBUT", "INTELBUT", "COVERTBUT", "REVIEW"};
+constexpr uint32_t kIntelRegions = 14;
+constexpr const char* kIntelRegionButtons[] = {"DESTABBUT", "INTELBUT", "COVERTBUT", "REVIEW"};
 constexpr const char* kCounters[] = {"INTRES", "TACTIVE", "TPENDING"};
 constexpr const char* kGrids[] = {"GRIDDES", "GRIDINT", "GRIDCOV"};
 
 void ShowRegionButtons(Control* form, bool shown) {
-  for (const char* tag : kRegionButtons) SetControlFlag(Tag(form, tag), kStateHidden, shown ? 0 : 1);
+  for (const char* tag : kIntelRegionButtons) SetControlFlag(Tag(form, tag), kStateHidden, shown ? 0 : 1);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void FillIntelligenceRegions(ListBoxControl* list) {
     const int32_t local = g_world.gameState.localPlayer;
     if (local >= 0 && local < kMaxPlayers) {
       FillPlayerListRow(g_world, g_world.players[local], list,
-                        PlayerListOptions{.showRelation = true, .relationMask = kOtherRegions, .pictureRows = true,
+                        PlayerListOptions{.showRelation = true, .relationMask = kIntelRegions, .pictureRows = true,
                                           .includeKind3 = true, .rowScreen = &g_screens.dipPlayerList});
     }
   }

@@ -27,12 +27,12 @@
 
 namespace {
 
-constexpr int kSalaryFactor = 0;
-constexpr float kDaysPerYear = 365.0f;
+constexpr int kWageSalaryFactor = 0;
+constexpr float kWageDaysPerYear = 365.0f;
 constexpr float kLevelTop = 4.0f;
 
 float Salaries(const MilitaryFigures& f) {
-  return GovernmentFactor(f.governmentType, kSalaryFactor) * f.salaryBaseCost * f.milspendsalary;
+  return GovernmentFactor(f.governmentType, kWageSalaryFactor) * f.salaryBaseCost * f.milspendsalary;
 }
 
 void SetLevel(Control* control, float level) {
@@ -56,7 +56,7 @@ void FillMilitaryWages(Control* form, const MilitaryFigures& f, float divisor) {
   auto at = [form](const char* tag) { return Tag(form, tag); };
   auto money = [&](const char* tag, float yearly) { SetMoneyShort(at(tag), static_cast<double>(yearly / divisor)); };
   if (Control* c = at("ANNDAYTEXT")) c->SetSelected(divisor > 1.0f);
-  const float salaryFactor = GovernmentFactor(f.governmentType, kSalaryFactor);
+  const float salaryFactor = GovernmentFactor(f.governmentType, kWageSalaryFactor);
   // Every cost reads, nought included: the page is where the player learns
   // what each level costs, and a bar with no figure beside it says nothing.
   money("MILWAGES", salaryFactor * f.salaryBaseCost);
@@ -72,11 +72,11 @@ void FillMilitaryWages(Control* form, const MilitaryFigures& f, float divisor) {
   money("COSTNEWEQ", intelligence);
   money("COSTRES", research);
   money("COSTPREP", f.readinessValue);
-  money("COSTTRAIN", f.trainingCostDaily * kDaysPerYear);
-  money("COSTBUILD", f.buildCostDaily * kDaysPerYear);
+  money("COSTTRAIN", f.trainingCostDaily * kWageDaysPerYear);
+  money("COSTBUILD", f.buildCostDaily * kWageDaysPerYear);
   money("COSTTOTAL", research + maintenance + intelligence + wages + f.readinessValue);
   SetHidden(at("SHORTBOX"), !(f.militaryShortageDaily > 0.0f));
-  money("SHORTAGE", f.militaryShortageDaily * kDaysPerYear);
+  money("SHORTAGE", f.militaryShortageDaily * kWageDaysPerYear);
 }
 
 bool MilitaryLocked(uint32_t bit) {

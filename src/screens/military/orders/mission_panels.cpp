@@ -15,7 +15,7 @@
 namespace {
 
 OrderEditState& Edit() { return g_screens.ordersScreen.edit; }
-bool Checked(const Screen& s, const char* tag) {
+bool MissionBoxTicked(const Screen& s, const char* tag) {
   const Control* c = Tag(s, tag);
   return c && c->Selected();
 }
@@ -25,7 +25,7 @@ Control* SubParent(const Screen& s, const char* tag) {
   if (ControlTagMatches(s.currentForm->tag, tag)) return s.currentForm;
   return s.currentForm->firstChild ? Tag(s, tag) : nullptr;
 }
-int32_t SliderValue(const Screen& s, int32_t id) {
+int32_t MissionSliderValue(const Screen& s, int32_t id) {
   const auto* bar = dynamic_cast<const SlideBarControl*>(FormFindControlById(s.currentForm, id));
   return bar ? SliderGetValueInt(bar) : 0;
 }
@@ -42,16 +42,16 @@ void MissionPanel::OnOpen() {
   const int32_t* f = Edit().commonOrders;
   SetOrderSlider(*this, 116, f[kFieldImportance], 1);
   SetOrderSlider(*this, 117, f[kFieldLossTolerance], 2);
-  if (Checked(*this, "ATTACK"))
+  if (MissionBoxTicked(*this, "ATTACK"))
     g_screens.targetTactic.Show(kKeepScreenId, subParent);
-  else if (Checked(*this, "DEFEND"))
+  else if (MissionBoxTicked(*this, "DEFEND"))
     g_screens.orderChoice->Show(kKeepScreenId, subParent);
   OrdersDockStep(g_screens, 3);
 }
 
 void MissionPanel::Refresh() {
-  SetControlText(Tag(*this, "IMPORTANCE"), TextListEntry(g_textLists, kListOrdimportance, SliderValue(*this, 116)));
-  SetControlText(Tag(*this, "LOSSTOL"), TextListEntry(g_textLists, kListOrdlosstol, SliderValue(*this, 117)));
+  SetControlText(Tag(*this, "IMPORTANCE"), TextListEntry(g_textLists, kListOrdimportance, MissionSliderValue(*this, 116)));
+  SetControlText(Tag(*this, "LOSSTOL"), TextListEntry(g_textLists, kListOrdlosstol, MissionSliderValue(*this, 117)));
   ShowSettingsPostButtons(*this);
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 OrderEditState& OrderEdit() { return g_screens.ordersScreen.edit; }
-bool Bit(uint32_t header, int b) { return (header >> b) & 1u; }
+bool HeaderBitSet(uint32_t header, int b) { return (header >> b) & 1u; }
 
 // Rule boxes and the header bit each shows.
 struct RuleBox {
@@ -25,7 +25,7 @@ constexpr RuleBox kRuleBoxes[] = {{142, 8}, {144, 5}, {145, 9}, {146, 11}, {147,
 
 }  // namespace
 
-int32_t ContactOptionOfHeader(uint32_t header) { return Bit(header, 8) ? 0 : Bit(header, 5) ? 2 : 1; }
+int32_t ContactOptionOfHeader(uint32_t header) { return HeaderBitSet(header, 8) ? 0 : HeaderBitSet(header, 5) ? 2 : 1; }
 
 namespace {
 
@@ -37,7 +37,7 @@ class ContactOptionsPanel : public Screen {
     LoadDefaultsForParameter(*this);
     const OrderEditState& e = OrderEdit();
     SetCheck(*this, 143, true);
-    for (const RuleBox& r : kRuleBoxes) SetCheck(*this, r.id, Bit(e.commonHeaderBits, r.bit));
+    for (const RuleBox& r : kRuleBoxes) SetCheck(*this, r.id, HeaderBitSet(e.commonHeaderBits, r.bit));
     SetCheck(*this, 151, e.commonFlag12 == 1);
     SetOrderSlider(*this, 118, e.commonOrders[kFieldInitiative], 0);
     OrdersDockStep(g_screens, 3);
@@ -72,8 +72,8 @@ void MovementOptionsPanel::OnOpen() {
   const OrderEditState& e = OrderEdit();
   CheckOrderRadio(*this, 31, e.commonOrders[kFieldSpeed]);
   CheckOrderRadio(*this, 35, e.commonOrders[kFieldRoute]);
-  SetCheck(*this, 41, Bit(e.commonHeaderBits, 0));
-  SetCheck(*this, 43, Bit(e.commonHeaderBits, 1));
+  SetCheck(*this, 41, HeaderBitSet(e.commonHeaderBits, 0));
+  SetCheck(*this, 43, HeaderBitSet(e.commonHeaderBits, 1));
   OrdersDockStep(g_screens, 3);
 }
 
@@ -81,8 +81,8 @@ void MovementOptionsPanel::Refresh() {
   const OrderEditState& e = OrderEdit();
   SetControlText(Tag(*this, "SPEED"), OrderFieldName(kListOrdspeed, e.commonOrders[kFieldSpeed]));
   SetControlText(Tag(*this, "ROUTE"), OrderFieldName(kListOrdroute, e.commonOrders[kFieldRoute]));
-  SetControlText(Tag(*this, "TRANSPORTS"), Bit(e.commonHeaderBits, 0) ? "YES" : "NO");
-  SetControlFlag(Tag(*this, "FORMATION"), kStateSelected, Bit(e.commonHeaderBits, 1) ? 1 : 0);
+  SetControlText(Tag(*this, "TRANSPORTS"), HeaderBitSet(e.commonHeaderBits, 0) ? "YES" : "NO");
+  SetControlFlag(Tag(*this, "FORMATION"), kStateSelected, HeaderBitSet(e.commonHeaderBits, 1) ? 1 : 0);
   if (schedule && calParent) schedule->Show(0, calParent);
   ShowSettingsPostButtons(*this);
 }

@@ -35,7 +35,7 @@
 namespace {
 
 // The picker lists the units of the hex at war with the local player.
-constexpr uint32_t kEnemyRelation = 8;
+constexpr uint32_t kLockEnemyRelation = 8;
 
 // The tagged control, or the form itself when it carries the tag.
 Control* TagOrForm(Control* form, const char* tag) {
@@ -43,7 +43,7 @@ Control* TagOrForm(Control* form, const char* tag) {
   return Is(form, tag) ? form : nullptr;
 }
 
-const UnitRecord* Live(uint32_t id) {
+const UnitRecord* LiveOrderedUnit(uint32_t id) {
   plat::CriticalSectionLock lock(g_simulationLock);
   const UnitRecord* u = id != 0 ? FindUnitById(g_world, id) : nullptr;
   return u && IsUnitLive(*u) ? u : nullptr;
@@ -80,7 +80,7 @@ void OrdersLockPanel::Refresh() {
   if (unit == 0) return;
   UpdateUnitCommandGrid(currentForm, unit);
   plat::CriticalSectionLock lock(g_simulationLock);
-  const UnitRecord* u = Live(unit);
+  const UnitRecord* u = LiveOrderedUnit(unit);
   const UnitClassRecord* k = u ? ClassRecordAt(g_world, u->classIndex) : nullptr;
   if (!k) return;
   if (classRow && statParent) {
@@ -147,7 +147,7 @@ class OrdersUnitPicker : public Screen {
     plat::CriticalSectionLock lock(g_simulationLock);
     const HexPosition& current = g_world.gameState.currentHex;
     const uint32_t hex = g_mapView.pickHex ? PackHex(current.x, current.y) : g_selection.clickedHex;
-    CollectHexStackUnits(g_world, hex, g_world.gameState.localPlayer, kEnemyRelation);
+    CollectHexStackUnits(g_world, hex, g_world.gameState.localPlayer, kLockEnemyRelation);
     if (!pickList) return;
     const int32_t kept = static_cast<int32_t>(pickList->selectedValue);
     const int32_t scroll = pickList->scrollOffset;
@@ -183,7 +183,7 @@ class OrdersUnitPicker : public Screen {
     if (!control || control != pickList) return;
     const uint32_t id = static_cast<uint32_t>(pickList->selectedValue);
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* u = Live(id);
+    const UnitRecord* u = LiveOrderedUnit(id);
     const UnitClassRecord* k = u ? ClassRecordAt(g_world, u->classIndex) : nullptr;
     for (const char* tag : {"ORDERS1C", "UNITPIC", "UNITPICT"}) SetHidden(Tag(currentForm, tag), k == nullptr);
     if (!k) return;

@@ -53,7 +53,7 @@ constexpr int32_t kOrdersPanel = 9;
 // The kind buttons, land to submarine: each picks the rows of its kind.
 constexpr int32_t kKindButtonFirst = 200, kKindButtonLast = 203;
 
-const OrderTypeRecord* Definition(int32_t order) {
+const OrderTypeRecord* OrderDefinition(int32_t order) {
   if (order < 0 || order >= kOrderTypeCount) return nullptr;
   return &g_ruleTables.orderTypes.entries[order];
 }
@@ -115,7 +115,7 @@ void UnitOrdersPanel::OnOpen() {
   SetControlFlag(Tag(*this, "FORMATION"), kStateSelected, (edit.commonHeaderBits & 2u) ? 1 : 0);
   SetControlText(Tag(*this, "TRANSPORTS"), (edit.commonHeaderBits & 1u) ? "YES" : "NO");
   SetControlText(Tag(*this, "SCHEDULE"), "IMMEDIATE");
-  const OrderTypeRecord* chosen = Definition(ordersList ? static_cast<int32_t>(ordersList->selectedValue) : 0);
+  const OrderTypeRecord* chosen = OrderDefinition(ordersList ? static_cast<int32_t>(ordersList->selectedValue) : 0);
   SetControlText(Tag(*this, "ORDER1"), chosen ? chosen->name.c_str() : "");
   SetControlText(Tag(*this, "ORDER2"), "");
   SetControlText(Tag(*this, "INITIATIVE"), FieldName(kListOrdinitiative, f[kFieldInitiative]));
@@ -127,7 +127,7 @@ void UnitOrdersPanel::OnOpen() {
 
 void UnitOrdersPanel::OnControlChange(Control* control, int32_t id) {
   if (control == ordersList || Is(control, "ORDERSLIST")) {
-    const OrderTypeRecord* d = Definition(id);
+    const OrderTypeRecord* d = OrderDefinition(id);
     const bool hidden =
         id == 0 || (!OrderHexMarked() && !(d && (static_cast<uint32_t>(d->listModes) & kAvailableWithoutHex)));
     SetHidden(Tag(*this, "EXECUTE"), hidden);
@@ -139,7 +139,7 @@ void UnitOrdersPanel::OnControlChange(Control* control, int32_t id) {
 
 bool PostMissileStrike(ScreenSet& screens, int32_t order) {
   plat::CriticalSectionLock lock(g_simulationLock);
-  const OrderTypeRecord* d = Definition(order);
+  const OrderTypeRecord* d = OrderDefinition(order);
   ListBoxControl* missiles = screens.missileStrike.missileList;
   if (!d || !(d->orderMask & kMissileOrder) || !missiles || !ListNextSelected(missiles, nullptr)) return false;
   const OrderEditState& edit = screens.ordersScreen.edit;
@@ -182,7 +182,7 @@ void UnitOrdersPanel::OnCommand(Control* control, int32_t id) {
     const int32_t order = ordersList ? static_cast<int32_t>(ordersList->selectedValue) : 0;
     // A strike that may not go is refused here, not dropped later by the
     // launch: nothing is posted and the strike panel keeps saying why.
-    const OrderTypeRecord* d = Definition(order);
+    const OrderTypeRecord* d = OrderDefinition(order);
     if (d && (d->orderMask & kMissileOrder) && screens.missileStrike.ShowLaunchVerdict()) return;
     if (!PostMissileStrike(screens, order)) {
       UnitRecord* target = nullptr;
@@ -195,7 +195,7 @@ void UnitOrdersPanel::OnCommand(Control* control, int32_t id) {
     }
     CloseMapPopups(screens);
   } else if ((control == ordersList || Is(control, "ORDERSLIST")) && id != 0) {
-    const OrderTypeRecord* d = Definition(g_pendingOrder);
+    const OrderTypeRecord* d = OrderDefinition(g_pendingOrder);
     if (d && (d->orderFlags & kOrderLoadInto)) {
       if (d->orderFlags & kOrderMoving)
         screens.missileStrike.Show(g_pendingOrder, nullptr);

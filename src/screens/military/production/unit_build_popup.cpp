@@ -50,10 +50,10 @@
 
 namespace {
 
-constexpr uint32_t kMarkAlpha = 0x8C000000u;
+constexpr uint32_t kBuildMarkAlpha = 0x8C000000u;
 constexpr uint32_t kMarkColour = 0xFF007D00u;
 // Research slower than this a day gives no useful estimate.
-constexpr float kLeastResearchRate = 0.01f;
+constexpr float kSlowestResearchRate = 0.01f;
 constexpr int32_t kProductionFacility = 4;
 
 constexpr const char* kPopupTags[] = {"SUBPARENT2", "SUBPARENT3", "SUBPARENT4", "SUBPARENT4B",
@@ -354,7 +354,7 @@ UnitResearchPanel::UnitResearchPanel(const char* formName)
 void UnitResearchPanel::BindControls() {
   projects = MakeListBox("LIST1", 0, currentForm, kListIndicators, this);
   if (Control* grid = Tag(currentForm, "GRIDTECH")) {
-    grid->fills[0] = (grid->fills[0] & 0x00FFFFFFu) | kMarkAlpha;
+    grid->fills[0] = (grid->fills[0] & 0x00FFFFFFu) | kBuildMarkAlpha;
     grid->fills[2] = grid->fills[0];
     grid->flags |= kCtlShowFocus;
     if (IsStringKind(grid)) static_cast<StringControl*>(grid)->textColour = kMarkColour;
@@ -377,7 +377,7 @@ void FillResearchPanel(UnitResearchPanel& panel) {
   SetControlNumberText(1, 0, "", 1, "", 0, static_cast<double>(DesignResearchCost(*cls)), Tag(currentForm, "COST"));
   if (Control* time = Tag(currentForm, "RESTIME")) {
     const float rate = local >= 0 ? ResearchRate(w.players[local]) : 0.0f;
-    const bool unknown = !(rate >= kLeastResearchRate);
+    const bool unknown = !(rate >= kSlowestResearchRate);
     SetControlText(time, unknown ? "UNKNOWN" : FormatDuration(DesignResearchDays(*cls, rate)).c_str());
     SetControlFlag(time, kStateSelected, unknown ? 1 : 0);
   }

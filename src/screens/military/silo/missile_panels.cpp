@@ -73,7 +73,7 @@ constexpr size_t kSiteClassRow = 29;
 constexpr const char* kBuildTags[] = {"QTY", "PRICEBUILD", "DAYS", "PTS", "SILOHDR", "STATPARENT", "LIST5"};
 constexpr const char* kStatusTags[] = {"STATUS", "QUEUE", "CAPACITY", "OFFLINE", "BASEPIC"};
 
-const HexCell* UnitCell(const World& w, const UnitRecord& u) {
+const HexCell* SiloUnitCell(const World& w, const UnitRecord& u) {
   if (w.mapWidth <= 0 || u.y < 0 || u.y >= w.mapHeight) return nullptr;
   const int32_t x = ((u.x % w.mapWidth) + w.mapWidth) % w.mapWidth;
   const size_t at = static_cast<size_t>(u.y) * static_cast<size_t>(w.mapWidth) + static_cast<size_t>(x);
@@ -122,7 +122,7 @@ void MissileBaseStatusPanel::Refresh() {
   const World& w = g_world;
   const UnitRecord* facility = FindUnitById(w, static_cast<uint32_t>(id));
   if (!facility) return;
-  const HexCell* cell = UnitCell(w, *facility);
+  const HexCell* cell = SiloUnitCell(w, *facility);
   const HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   const UnitRecord* lead = stack ? stack->lead : nullptr;
   const bool present = lead && !(lead->unitFlags & kUnitGone) && lead->classIndex != 0;
@@ -231,7 +231,7 @@ std::unique_ptr<Screen> MakeMissileBuildPanel() { return std::make_unique<Missil
 
 namespace {
 
-constexpr int32_t kKindButtons = 200;
+constexpr int32_t kKindButtonIds = 200;
 constexpr int32_t kKindCovers = 300;
 constexpr int32_t kStockListId = 0x2000;
 constexpr int32_t kCarrierClassRow = 30;
@@ -276,7 +276,7 @@ void PostAuthorisation(const Screen& panel, const Control* box) {
                                                       .set = box->Selected() ? 1u : 0u});
 }
 
-std::string HexLabel(const World& w, uint32_t hex) {
+std::string SiloHexLabel(const World& w, uint32_t hex) {
   const int32_t width = w.mapWidth;
   if (width <= 0) return {};
   const int32_t x = ((HexX(hex) % width) + width) % width, y = HexY(hex);
@@ -328,12 +328,12 @@ DeployTargetShown DeployTargetOf(const World& world, const UnitRecord& stock, bo
     return shown;
   }
   shown.hex = stock.ordersShown[kDestination];
-  shown.text = HexLabel(world, shown.hex);
+  shown.text = SiloHexLabel(world, shown.hex);
   return shown;
 }
 
 std::string LaunchFacilityName(const World& world, const UnitRecord& facility) {
-  std::string label = HexLabel(world, PackHex(facility.x, facility.y));
+  std::string label = SiloHexLabel(world, PackHex(facility.x, facility.y));
   if (!label.empty()) return label;
   char text[24];
   std::snprintf(text, sizeof text, "X:%03d Y:%03d", facility.x, facility.y);
@@ -424,13 +424,13 @@ void MissileDeployPanel::Refresh() {
   if (!cls) return;
   bool checked[5] = {};
   for (int32_t k = 0; k < 5; ++k) {
-    const Control* button = FormFindControlById(currentForm, kKindButtons + k);
+    const Control* button = FormFindControlById(currentForm, kKindButtonIds + k);
     checked[k] = button && button->Selected();
   }
   const DeployKinds kinds = ChooseDeployKinds(cls->loadableMask, checked);
   for (int32_t k = 0; k < 5; ++k) {
     SetHidden(FormFindControlById(currentForm, kKindCovers + k), !kinds.covered[k]);
-    SetControlFlag(FormFindControlById(currentForm, kKindButtons + k), kStateSelected, kinds.checked[k] ? 1 : 0);
+    SetControlFlag(FormFindControlById(currentForm, kKindButtonIds + k), kStateSelected, kinds.checked[k] ? 1 : 0);
   }
   targetKind = kinds.kind;
   platformList = FillMissileList(sites, stock->id, targetKind, kNoCargoKind) == 0;
@@ -454,10 +454,10 @@ void MissileDeployPanel::Refresh() {
 void MissileDeployPanel::OnCommand(Control* control, int32_t id) {
   if (!control) return;
   const int32_t controlId = control->id ? control->id : id;
-  if (controlId >= kKindButtons && controlId < kKindButtons + 5) {
-    targetKind = controlId - kKindButtons;
+  if (controlId >= kKindButtonIds && controlId < kKindButtonIds + 5) {
+    targetKind = controlId - kKindButtonIds;
     for (int32_t k = 0; k < 5; ++k)
-      SetControlFlag(FormFindControlById(currentForm, kKindButtons + k), kStateSelected, k == targetKind ? 1 : 0);
+      SetControlFlag(FormFindControlById(currentForm, kKindButtonIds + k), kStateSelected, k == targetKind ? 1 : 0);
     Refresh();
   } else if (Is(control, "CENTRE2")) {
     if (deployTarget == 0) return;

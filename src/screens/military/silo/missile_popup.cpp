@@ -52,7 +52,7 @@ void RestPicture(Control* form) {
     picture->frame = static_cast<uint8_t>(kUnitPictureRestingFrame);
 }
 
-void FillHeader(Control* form, int32_t classIndex, Screen* platformPanel) {
+void FillMissileClassHeader(Control* form, int32_t classIndex, Screen* platformPanel) {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (const UnitClassRecord* cls = ClassRecordAt(g_world, classIndex))
     FillUnitHeader(form, nullptr, *cls, platformPanel);
@@ -208,7 +208,7 @@ void MissilePopup::Refresh() {
     SetHidden(panelHost, true);
   }
   SetHidden(Tag(currentForm, "HIDEQTY"), true);
-  FillHeader(currentForm, classIndex, &g_screens.missileStockPanels[0]);
+  FillMissileClassHeader(currentForm, classIndex, &g_screens.missileStockPanels[0]);
   UpdateNextPrevButtons(parameterList, currentForm);
 }
 
@@ -271,7 +271,7 @@ void MissilePopupB::Refresh() {
     std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(std::lround(strength)));
     SetControlText(pack, text);
   }
-  FillHeader(currentForm, classIndex, &g_screens.missileStockPanels[1]);
+  FillMissileClassHeader(currentForm, classIndex, &g_screens.missileStockPanels[1]);
   UpdateNextPrevButtons(parameterList, currentForm);
 }
 

@@ -36,21 +36,21 @@ namespace {
 
 constexpr const char* kSiloTags[] = {"LIST5", "MPARENT2", "MISSILE", "SILOHDR", "AUTHBOX", "PLATFORMNAM"};
 constexpr int32_t kSiloIds[] = {200, 201, 202, 203, 204, 300, 301, 302, 303, 304};
-constexpr const char* kLoadTags[] = {"LIST5", "MISSILELIST", "SILOHDR", "CAP1", "CAP2", "PLATFORMNAM"};
+constexpr const char* kSiloLoadTags[] = {"LIST5", "MISSILELIST", "SILOHDR", "CAP1", "CAP2", "PLATFORMNAM"};
 constexpr int32_t kLoadIds[] = {200, 201, 202, 203, 204, 205, 1666, 1667};
-constexpr int32_t kCategoryButton = 200, kCoverOffset = 100;
-constexpr uint32_t kAutoDeploy = 0x4000000;
+constexpr int32_t kSiloCategoryButton = 200, kCoverOffset = 100;
+constexpr uint32_t kSiloAutoDeploy = 0x4000000;
 constexpr uint32_t kCountFill = 255;
-constexpr int32_t kPopupDepth = 2;
+constexpr int32_t kSiloPopupDepth = 2;
 
-bool Pressed(Control* form, int32_t id) {
+bool SiloButtonPressed(Control* form, int32_t id) {
   const Control* c = Id(form, id);
   return c && c->Selected();
 }
 // The first pressed of the category buttons from 201, else 0.
 int32_t PressedCategory(Control* form, int32_t last) {
   for (int32_t c = 1; c <= last; ++c)
-    if (Pressed(form, kCategoryButton + c)) return c;
+    if (SiloButtonPressed(form, kSiloCategoryButton + c)) return c;
   return 0;
 }
 
@@ -87,13 +87,13 @@ void MissileSiloPanel::BindControls() {
   DockInSecondBotbar2(*this);
   platforms = MakeListBox("LIST5", 0, currentForm, kListIndicators, this);
   container = Tag(currentForm, "MPARENT2");
-  for (int32_t c = 0; c <= kPlatformSilo; ++c) ShowAsMarkerBox(Id(currentForm, kCategoryButton + kCoverOffset + c));
+  for (int32_t c = 0; c <= kPlatformSilo; ++c) ShowAsMarkerBox(Id(currentForm, kSiloCategoryButton + kCoverOffset + c));
   ShowAsMarkerBox(Tag(currentForm, "GRIDLOAD2"));
 }
 
 void MissileSiloPanel::Refresh() {
   Control* form = currentForm;
-  for (int32_t c = 0; c <= kPlatformSilo; ++c) SetHidden(Id(form, kCategoryButton + kCoverOffset + c), true);
+  for (int32_t c = 0; c <= kPlatformSilo; ++c) SetHidden(Id(form, kSiloCategoryButton + kCoverOffset + c), true);
   uint8_t mask = 0;
   std::string name;
   bool has = false;
@@ -116,12 +116,12 @@ void MissileSiloPanel::Refresh() {
         lowest = c;
         continue;
       }
-      SetHidden(Id(form, kCategoryButton + kCoverOffset + c), false);
-      pressedCovered = pressedCovered || Pressed(form, kCategoryButton + c);
+      SetHidden(Id(form, kSiloCategoryButton + kCoverOffset + c), false);
+      pressedCovered = pressedCovered || SiloButtonPressed(form, kSiloCategoryButton + c);
     }
     if (pressedCovered) {
       for (int32_t c = 0; c <= kPlatformSilo; ++c)
-        SetControlFlag(Id(form, kCategoryButton + c), kStateSelected, c == lowest ? 1 : 0);
+        SetControlFlag(Id(form, kSiloCategoryButton + c), kStateSelected, c == lowest ? 1 : 0);
     }
   } else {
     SetControlText(Tag(form, "MISSILE"), "None Selected");
@@ -155,7 +155,7 @@ namespace {
 
 class MissileLoadPanel : public Screen {
  public:
-  MissileLoadPanel() : Screen("MILITARY1_ss4c", FormLookups {.tags = kLoadTags, .ids = kLoadIds}) {}
+  MissileLoadPanel() : Screen("MILITARY1_ss4c", FormLookups {.tags = kSiloLoadTags, .ids = kLoadIds}) {}
   void OnOpen() override {
     ListHolderClear(g_screens.workingLists[kCargoListIndex]);
     ScreenSlotSelectMapMode(g_screens);
@@ -243,14 +243,14 @@ class DeployAllConfirm : public Screen {
       }
       PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = u.id, .value = kCountFill});
       if (!ok || u.carrier != 0) {
-        PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = u.id, .flags = kAutoDeploy, .mask = 0});
+        PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = u.id, .flags = kSiloAutoDeploy, .mask = 0});
       } else {
-        PostArgs(kCmdUnitSetStateBits, OrderBitsArgs{.unit = u.id, .bits = kAutoDeploy, .set = 1});
+        PostArgs(kCmdUnitSetStateBits, OrderBitsArgs{.unit = u.id, .bits = kSiloAutoDeploy, .set = 1});
         PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = u.id, .flags = kOrderLoadInto, .mask = 0});
       }
     }
     if (ok) {
-      PopPopupsTo(g_ui, kPopupDepth);
+      PopPopupsTo(g_ui, kSiloPopupDepth);
       RefreshDockedPanels(g_screens);
       return;
     }

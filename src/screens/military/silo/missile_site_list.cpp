@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint8_t kSiloPlatform = 0x10;
 constexpr int32_t kSiloFacility = 2;
-constexpr int32_t kProductionFacility = 4;
+constexpr int32_t kSiteProductionFacility = 4;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ bool FillMissileSiteList(ListBoxControl* list, const UnitClassRecord& cls, int32
   ListHolder found{};
   CollectFacilitiesAvailableFirst(g_world, CollectFacilityArgs{.resultList = &found,
                                                                .list = list,
-                                                               .facilityKind = silo ? -1 : kProductionFacility,
+                                                               .facilityKind = silo ? -1 : kSiteProductionFacility,
                                                                .owner = LocalPlayerIndex(g_world),
                                                                .facilityType = silo ? kSiloFacility : -1});
   ListHolderClear(found);

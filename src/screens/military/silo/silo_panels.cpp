@@ -80,7 +80,7 @@ enum TargetRelation : int32_t { kRelationOwn = 0, kRelationAlly = 1, kRelationNe
 
 void ShowId(Control* form, int32_t id, bool shown) { SetHidden(form ? FormFindControlById(form, id) : nullptr, !shown); }
 
-std::string ClassName(const UnitClassImage& cls) { return std::string(cls.name, strnlen(cls.name, sizeof cls.name)); }
+std::string SiloClassName(const UnitClassImage& cls) { return std::string(cls.name, strnlen(cls.name, sizeof cls.name)); }
 
 uint32_t LocalReleaseBits(const World& world) {
   const int32_t local = world.gameState.localPlayer;
@@ -297,7 +297,7 @@ void FillMissileTarget(Control* form, uint32_t missile) {
   World& w = g_world;
   const UnitRecord* unit = missile != 0 ? LiveTabUnit(static_cast<intptr_t>(missile)) : nullptr;
   const UnitClassRecord* cls = unit ? ClassRecordAt(w, unit->classIndex) : nullptr;
-  EnterText(Tag(form, "MISSILE"), cls ? ClassName(*cls).c_str() : "");
+  EnterText(Tag(form, "MISSILE"), cls ? SiloClassName(*cls).c_str() : "");
   int32_t column = 0, row = 0;
   const int64_t cell = unit ? MissileTargetCell(w, unit->ordersShown[kFireHex], &column, &row) : -1;
   FillLaunchVerdict(w, form, unit, cell >= 0 ? unit->ordersShown[kFireHex] : 0);

@@ -33,7 +33,7 @@ namespace {
 // The schedule box of the schedule set the silo pop-up uses.
 constexpr size_t kSiloPopupCalendar = 2;
 
-Screen* ClassSheet() { return &g_screens.unitPicturePanels[0]; }
+Screen* SiloClassSheet() { return &g_screens.unitPicturePanels[0]; }
 
 void DeselectRows(ListBoxControl* list) {
   if (list) ListDeselectAll(list);
@@ -126,7 +126,7 @@ void SiloPopup::OnCommand(Control* control, int32_t controlId) {
     Refresh();
   } else {
     OnProductionListCommand(currentForm, control, controlId,
-                            ProductionListHosts{.classSheet = ClassSheet(), .classSheetParent = mParent2});
+                            ProductionListHosts{.classSheet = SiloClassSheet(), .classSheetParent = mParent2});
     if (control == storedList && controlId != 0) {
       int32_t classIndex = 0;
       {
@@ -135,7 +135,7 @@ void SiloPopup::OnCommand(Control* control, int32_t controlId) {
       }
       if (classIndex != 0 && statParent) {
         SetHidden(statParent, false);
-        ClassSheet()->Show(classIndex, statParent);
+        SiloClassSheet()->Show(classIndex, statParent);
       }
     }
   }
@@ -150,7 +150,7 @@ void SiloPopup::OnControlChange(Control* control, int32_t row) {
     DeselectRows(g_screens.siloMissiles.list);
     g_screens.siloMissiles.Refresh();
   }
-  OnProductionListChange(currentForm, control, ListCurrentUnit(control), 1, ClassSheet());
+  OnProductionListChange(currentForm, control, ListCurrentUnit(control), 1, SiloClassSheet());
 }
 
 
@@ -197,7 +197,7 @@ void SiloMissilePanel::OnControlChange(Control* control, int32_t row) {
   Control* statParent = g_screens.siloPopup.statParent;
   if (classIndex != 0 && statParent) {
     SetHidden(statParent, false);
-    ClassSheet()->Show(classIndex, statParent);
+    SiloClassSheet()->Show(classIndex, statParent);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "screens/common/frame/map_click.h"
 #include "screens/common/units/unit_lists.h"
 #include "screens/military/inventory/missile_load_lists.h"
+#include "screens/military/units/unit_detail_panels.h"
 #include "screens/common/units/unit_command_grid.h"
 #include "screens/screen_set.h"
 #include "sim/game_command.h"
@@ -47,12 +48,9 @@ constexpr int32_t kPayloadMarks[] = {1666, 1667};
 const char* const kCargoLoadTags[] = {"AVAILABLE", "CLOAD", "CLOADSTOP", "GRIDCLOAD", "CORDER", "CENTRE"};
 const char* const kTransferTags[] = {"LIST1", "OKBUT", "CENTRE"};
 
-uint32_t IdOf(intptr_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
 uint32_t SelectedId(const ListBoxControl* list) {
   return list && list->selectedId > 0 ? static_cast<uint32_t>(list->selectedId) : 0u;
 }
-
-void HomeInDetailArea(Screen& s) { s.hostLink = &g_screens.unitDetail.detailHost; }
 
 ListBoxControl* AvailableList(Screen& s, const char* tag) {
   ListBoxControl* list = MakeListBox(tag, 0, s.currentForm, 0, &s);
@@ -71,7 +69,7 @@ void NoneAvailable(ListBoxControl* list) {
 // handlers unload from.
 ListBoxControl* AboardList(Control* form) { return dynamic_cast<ListBoxControl*>(Tag(form, "MISSILELIST")); }
 
-void CentreOn(uint32_t id) {
+void CentreOnUnit(uint32_t id) {
   plat::CriticalSectionLock lock(g_simulationLock);
   GotoMapObject(FindUnitById(g_world, id));
 }
@@ -93,13 +91,13 @@ UnitCargoPanel::UnitCargoPanel()
     : Screen("POPUP_MILITARY1A6A", FormLookups{.tags = kCargoTags, .ids = kPayloadMarks}) {}
 
 void UnitCargoPanel::BindControls() {
-  HomeInDetailArea(*this);
+  HomeInTheDetailArea(*this);
   list = AvailableList(*this, "AVAILABLE");
   AvailableList(*this, "MISSILELIST");
   MarkScreenFlag1(*this);
 }
 
-void UnitCargoPanel::OnOpen() { unit = IdOf(id); }
+void UnitCargoPanel::OnOpen() { unit = UnitIdOf(id); }
 
 void UnitCargoPanel::Refresh() {
   if (!list) return;
@@ -181,12 +179,12 @@ UnitCargoLoadPanel::UnitCargoLoadPanel()
     : Screen("POPUP_MILITARY1A13", FormLookups{.tags = kCargoLoadTags, .ids = {}}) {}
 
 void UnitCargoLoadPanel::BindControls() {
-  HomeInDetailArea(*this);
+  HomeInTheDetailArea(*this);
   list = AvailableList(*this, "AVAILABLE");
   MarkScreenFlag1(*this);
 }
 
-void UnitCargoLoadPanel::OnOpen() { unit = IdOf(id); }
+void UnitCargoLoadPanel::OnOpen() { unit = UnitIdOf(id); }
 
 void UnitCargoLoadPanel::Refresh() {
   if (!list) return;
@@ -233,7 +231,7 @@ void UnitCargoLoadPanel::OnControlChange(Control* control, int32_t) {
 
 void UnitCargoLoadPanel::OnCommand(Control* control, int32_t) {
   if (Is(control, "BACK")) CloseGridSubPanel(*this, false);
-  if (Is(control, "CENTRE") && SelectedId(list)) CentreOn(SelectedId(list));
+  if (Is(control, "CENTRE") && SelectedId(list)) CentreOnUnit(SelectedId(list));
 }
 
 void UnitCargoLoadPanel::OnActivate(Control* control, int32_t) {
@@ -245,12 +243,12 @@ UnitTransferPanel::UnitTransferPanel()
     : Screen("POPUP_MILITARY1A8", FormLookups{.tags = kTransferTags, .ids = {}}) {}
 
 void UnitTransferPanel::BindControls() {
-  HomeInDetailArea(*this);
+  HomeInTheDetailArea(*this);
   list = MakeListBox("LIST1", 0, currentForm, 0, this);
 }
 
 void UnitTransferPanel::Refresh() {
-  unit = IdOf(id);
+  unit = UnitIdOf(id);
   if (!list) return;
   const int32_t scroll = list->scrollOffset;
   {
@@ -279,7 +277,7 @@ void UnitTransferPanel::OnCommand(Control* control, int32_t) {
   if (Is(control, "BACK")) {
     CloseGridSubPanel(*this, false);
   } else if (Is(control, "CENTRE") && baseId) {
-    CentreOn(baseId);
+    CentreOnUnit(baseId);
   } else if (Is(control, "OKBUT")) {
     bool sent = false;
     {
@@ -307,7 +305,7 @@ class UnitTextPanel2 : public Screen {
  public:
   UnitTextPanel2() : Screen("POPUP_MILITARY1A2") {}
   void BindControls() override {
-    HomeInDetailArea(*this);
+    HomeInTheDetailArea(*this);
     first_ = MakeTextBox("TEXT1", 0, currentForm);
     second_ = MakeTextBox("TEXT2", 0, currentForm);
     if (first_ && first_->prototype) first_->prototype->fontSlot = 5, first_->prototype->textColour = 0xFFFFFFFF;

@@ -48,7 +48,7 @@ namespace {
 
 constexpr uint32_t kCustomOrdersFlag = 0x1000;   // unit flag word 2
 constexpr uint32_t kNoticeColour = 0xFF96BEFA;
-constexpr int32_t kTrainOrder = 4, kSplitOrder = 43, kStandDownLand = 46, kStandDownOther = 48;
+constexpr int32_t kTrainingOrder = 4, kSplitOrder = 43, kStandDownLand = 46, kStandDownOther = 48;
 constexpr int32_t kUiTextDeploy = 3, kUiTextStandDown = 4, kUiTextSplit = 7;
 constexpr int32_t kProdUnitsGoods = 10;
 
@@ -57,10 +57,10 @@ const char* const kEngagementTags[] = {"IMPORTANCE", "LOSSTOL", "INITIATIVE"};
 const int32_t kEngagementIds[] = {116, 117, 118, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151};
 
 // The sliders and the order field each sets.
-struct SliderField {
+struct DetailSlider {
   int32_t id, field;
 };
-constexpr SliderField kSliders[] = {{116, 6}, {117, 8}, {118, 3}};
+constexpr DetailSlider kSliders[] = {{116, 6}, {117, 8}, {118, 3}};
 // The boxes that set or clear one header bit each as they are pressed.
 struct HeaderBox {
   int32_t id;
@@ -68,8 +68,6 @@ struct HeaderBox {
 };
 constexpr HeaderBox kHeaderBoxes[] = {{145, 0x200},  {146, 0x800},  {147, 0x400},
                                       {148, 0x1000}, {149, 0x4000}, {150, 0x8000}};
-
-uint32_t UnitIdOf(intptr_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
 
 bool LiveFacility(const UnitRecord* u) { return u && !(u->unitFlags & kUnitGone) && u->classIndex != 0; }
 
@@ -103,10 +101,11 @@ RecoveryFigures UnitRecoveryFigures(const UnitRecord& u, const UnitClassRecord& 
   return r;
 }
 
-namespace {
+uint32_t UnitIdOf(intptr_t id) { return id > 0 ? static_cast<uint32_t>(id) : 0u; }
 
-// The pop-up's own areas are where its panels go when no host is named.
 void HomeInTheDetailArea(Screen& s) { s.hostLink = &g_screens.unitDetail.detailHost; }
+
+namespace {
 
 void FillFigures(Control* form, const UnitRecord& u, bool withRecovered) {
   plat::CriticalSectionLock lock(g_simulationLock);
@@ -153,7 +152,7 @@ class UnitBenefitPanel : public Screen {
       {
         plat::CriticalSectionLock lock(g_simulationLock);
         if (UnitRecord* u = FindUnitById(g_world, unit)) {
-          IssueUnitOrder(g_world, *u, kTrainOrder, PackHex(u->x, u->y), nullptr, nullptr, 0, 0, -1);
+          IssueUnitOrder(g_world, *u, kTrainingOrder, PackHex(u->x, u->y), nullptr, nullptr, 0, 0, -1);
           PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = unit, .value = static_cast<uint32_t>(choice)});
         }
       }
@@ -258,7 +257,7 @@ class UnitEngagementPanel : public Screen {
       if (!u) return;
       word = u->ordersShown[kOrdersWord], header = u->ordersShown[kOrdersHeader], flags2 = u->unitFlags2;
     }
-    for (const SliderField& s : kSliders) {
+    for (const DetailSlider& s : kSliders) {
       if (auto* bar = dynamic_cast<SlideBarControl*>(Id(f, s.id))) {
         bar->notches = 3;
         SliderSetMaxInt(bar, 3);
@@ -290,7 +289,7 @@ class UnitEngagementPanel : public Screen {
     const int32_t cid = control && control->id ? control->id : controlId;
     if (!control || cid == 0 || !unit) return;
     const uint32_t pressed = control->Selected() ? 1u : 0u;
-    for (const SliderField& s : kSliders) {
+    for (const DetailSlider& s : kSliders) {
       if (cid != s.id) continue;
       const auto* bar = dynamic_cast<const SlideBarControl*>(control);
       const auto value = static_cast<uint32_t>(bar ? SliderGetValueInt(bar) : 0);

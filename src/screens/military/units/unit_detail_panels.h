@@ -15,6 +15,11 @@ struct UnitClassRecord;
 struct UnitRecord;
 struct PlayerRecord;
 
+// The unit a panel was opened for (its id), or 0 when it names none.
+uint32_t UnitIdOf(intptr_t id);
+// The pop-up's own areas are where its panels go when no host is named.
+void HomeInTheDetailArea(Screen& s);
+
 // The queue buttons a unit under construction is offered: REQUEBUT, HOLD,
 // UNHOLD, CANCEL and REMBUT by whether it is queued, held and still being
 // built. Buttons the form lacks are skipped. Under the simulation lock.

@@ -41,13 +41,13 @@
 
 namespace {
 
-constexpr int32_t kGroupButtons = 240, kMarkerIds = 191, kTrainingIds = 170;
+constexpr int32_t kGroupButtonIds = 240, kMarkerIds = 191, kTrainingIds = 170;
 // The name field takes clicks into it only while a rename is under way.
 constexpr uint32_t kNameEditable = 0x8;
-constexpr int32_t kLockSound = 9;
+constexpr int32_t kDetailLockSound = 9;
 constexpr uint32_t kContinuousBuild = 0x8000000u;
 
-bool InGame() { return g_ui.mode == kUiInGame; }
+bool PlayingGame() { return g_ui.mode == kUiInGame; }
 
 // A unit still in the ring; one removed from it is gone for the pop-up.
 
@@ -75,7 +75,7 @@ OpenState ReadOpenState(uint32_t unitId) {
   s.present = true;
   s.classIndex = u->classIndex;
   const bool gone = (u->unitFlags & kUnitGone) != 0;
-  s.foreignOrGone = InGame() && (gone || u->owner != g_world.gameState.localPlayer);
+  s.foreignOrGone = PlayingGame() && (gone || u->owner != g_world.gameState.localPlayer);
   s.building = u->classIndex != 0 && (u->orders[kPostureBits] & kPostureUnderConstruction) != 0;
   s.name = UnitDisplayName(g_world, *u, false);
   if (const int32_t local = LocalPlayerIndex(g_world); local >= 0) {
@@ -144,7 +144,7 @@ void UnitDetailPopup::OnOpen() {
   for (const char* tag : {"SUBPARENT6", "SUBPARENT5", "SUBPARENT4"}) ShowTag(f, tag, true);
   ShowTag(f, "DESTROYED", false);
   ShowTag(f, "GROUPHIDE", false);
-  if (!InGame()) {
+  if (!PlayingGame()) {
     s.unitCommands.Show(unitParam, commandHost);
     SetHidden(commandHost, true);
     s.unitAttributesPanel.Show(unitParam, detailHost);
@@ -174,7 +174,7 @@ void UnitDetailPopup::OnOpen() {
     name->flags &= ~kNameEditable;
     SetControlText(name, st.name.c_str());
   }
-  for (int32_t g = 0; g < kUnitGroupsPerPlayer; ++g) Press(Id(f, kGroupButtons + g), st.member[g]);
+  for (int32_t g = 0; g < kUnitGroupsPerPlayer; ++g) Press(Id(f, kGroupButtonIds + g), st.member[g]);
 }
 
 void UnitDetailPopup::Refresh() {
@@ -224,14 +224,14 @@ void UnitDetailPopup::Refresh() {
     ShowTag(f, "SUBPARENT4", false);
   }
   UpdateNextPrevButtons(parameterList, f);
-  const bool filter = InGame() && building;
+  const bool filter = PlayingGame() && building;
   ShowTag(f, "BUILDFILTER", filter);
   if (filter) {
     Press(Tag(f, "AUTOBUT"), (options & kStateDeployRefused) != 0);
     Press(Tag(f, "CONTBUT"), (options & kContinuousBuild) != 0);
   }
   // Outside a game the command grid stays attached but out of sight.
-  if (InGame()) ShowTag(f, "SUBPARENT6", true);
+  if (PlayingGame()) ShowTag(f, "SUBPARENT6", true);
   ShowTag(f, "CENTRE", located);
   Press(Tag(f, "LOCK"), locked);
   if (gone) {
@@ -273,7 +273,7 @@ void UnitDetailPopup::OnCommand(Control* control, int32_t controlId) {
   } else if (Is(control, "CONTBUT")) {
     PostArgs(kCmdUnitSetStateBits, OrderBitsArgs{.unit = unit, .bits = kContinuousBuild, .set = on});
   } else if (Is(control, "LOCK")) {
-    PlayPopupSound(kLockSound);
+    PlayPopupSound(kDetailLockSound);
     PostArgs(kCmdUnitSetNoAutoDeploy, OrderValueArgs{.unit = unit, .value = on});
   } else if (Is(control, "RENUNITBUT")) {
     if (Control* name = Tag(f, "UNITNAME")) {
@@ -293,12 +293,12 @@ void UnitDetailPopup::OnCommand(Control* control, int32_t controlId) {
     const int32_t cid = control->id ? control->id : controlId;
     const int32_t local = LocalPlayerIndex(g_world);
     // Without a local player there is no group list to change.
-    if (cid < kGroupButtons || cid >= kGroupButtons + kUnitGroupsPerPlayer || local < 0) return;
+    if (cid < kGroupButtonIds || cid >= kGroupButtonIds + kUnitGroupsPerPlayer || local < 0) return;
     plat::CriticalSectionLock sim(g_simulationLock);
     WorldLockGuard lock(g_world, kLockRecurring);
     UnitRecord* u = FindUnitById(g_world, unit);
     if (!u) return;
-    ListHolder& group = g_world.unitGroups.groups[local][cid - kGroupButtons];
+    ListHolder& group = g_world.unitGroups.groups[local][cid - kGroupButtonIds];
     ListItem28* item = GroupItem(group, *u);
     if (on && !item) NewListItem28(u, false, static_cast<intptr_t>(u->id), group);
     if (!on && item) ListHolderRemove(group, item);

@@ -31,9 +31,9 @@ namespace {
 
 constexpr uint32_t kNameGrey = 0xFFC8C8C8u;
 constexpr uint32_t kNameYellow = 0xFFFFFF64u;
-constexpr int32_t kPlainIndent = 20, kMarkedIndent = 35;
+constexpr int32_t kProgressPlainIndent = 20, kMarkedIndent = 35;
 // Where an icon-wide class badge ends (CLASSPAR); CLASSPAR2 of a missile row.
-constexpr int32_t kBadgeRight = 18, kMissileBadgeRight = 32;
+constexpr int32_t kProgressBadgeRight = 18, kMissileBadgeRight = 32;
 constexpr int kCargoIcon = 0, kMissileIcon = 1, kResearchIcon = 2, kLandedIcon = 3;
 // The room the longest class names need ("Transport Helos"); a row with
 // less past its badges (the combat odds' lists, the silo panel's) shows the
@@ -48,7 +48,7 @@ constexpr int32_t kBarBandTop = 12, kBarBandBottom = 17;
 void SetLeft(Control* c, int32_t left) {
   if (c) c->rect.left = left;
 }
-void SetRight(Control* c, int32_t right) {
+void SetRightEdge(Control* c, int32_t right) {
   if (c) c->rect.right = right;
 }
 
@@ -74,7 +74,7 @@ Aboard AboardOf(const World& world, const UnitRecord& unit) {
   return a;
 }
 
-uint32_t NameColour(const UnitRecord& unit, bool building) {
+uint32_t ProgressNameColour(const UnitRecord& unit, bool building) {
   const OrderBlock& shown = unit.ordersShown;
   if (shown[kStateFlags] & (1u << 30)) return kNameGrey;
   if (building) return kNameYellow;
@@ -140,11 +140,11 @@ void UnitProgressRow::Refresh() {
   const UnitClassRecord* cls = unit ? ClassRecordAt(g_world, unit->classIndex) : nullptr;
   if (!cls || !currentForm) return;
   const bool building = UnitUnderConstruction(*unit);
-  if (auto* name = dynamic_cast<StringControl*>(c_.nameText)) name->textColour = NameColour(*unit, building);
-  const int32_t overhang = BadgeOverhang(currentForm, "CLASSPAR", kBadgeRight);
+  if (auto* name = dynamic_cast<StringControl*>(c_.nameText)) name->textColour = ProgressNameColour(*unit, building);
+  const int32_t overhang = BadgeOverhang(currentForm, "CLASSPAR", kProgressBadgeRight);
   if (building) {
     ShowBuildBar(c_.progressBar, UnitBuildProgress(*cls, unit->targetStrength, unit->buildWork));
-    SetLeft(c_.nameText, kPlainIndent + overhang);
+    SetLeft(c_.nameText, kProgressPlainIndent + overhang);
     for (Control* icon : c_.icons) SetHidden(icon, true);
     SetHidden(c_.strengthBar, true);
     return;
@@ -157,20 +157,20 @@ void UnitProgressRow::Refresh() {
     SliderSetMaxFloat(c_.strengthBar, static_cast<float>(cls->strengthPerSize) * unit->targetStrength);
     SliderSetValueFloatNotify(c_.strengthBar, unit->strength);
   }
-  SetRight(c_.nameText, currentForm->rect.right - 24);
+  SetRightEdge(c_.nameText, currentForm->rect.right - 24);
   // The records keep no landed mark: the landed icon stays hidden.
   const CargoMark mark = CargoMarkOf(g_world, *unit);
   const int shown = mark == CargoMark::kMissiles ? kMissileIcon : (mark == CargoMark::kCargo ? kCargoIcon : -1);
   for (int i : {kCargoIcon, kMissileIcon, kLandedIcon}) SetHidden(c_.icons[i], i != shown);
-  SetLeft(c_.nameText, (shown < 0 ? kPlainIndent : kMarkedIndent) + overhang);
+  SetLeft(c_.nameText, (shown < 0 ? kProgressPlainIndent : kMarkedIndent) + overhang);
 }
 
 void UnitProgressRow::OnHostNotify(int32_t code, int32_t width) {
   if (code != 99 || !currentForm) return;
   currentForm->rect.right = width;
-  SetRight(c_.nameText, width);
+  SetRightEdge(c_.nameText, width);
   SetLeft(c_.progressBar, progressLeft_);
-  SetRight(c_.progressBar, width - 4);
+  SetRightEdge(c_.progressBar, width - 4);
   if (c_.strengthBar) c_.strengthBar->rect = {width - 22, strengthRect_.top, width - 2, strengthRect_.bottom};
   for (Control* icon : c_.icons)
     if (icon) RectMoveTo(&icon->rect, iconLeft_, icon->rect.top);
@@ -184,7 +184,7 @@ void UnitProgressRow::OnHostNotify(int32_t code, int32_t width) {
   }
   const int32_t left = marked ? kNarrowMarkedNameLeft : kNarrowNameLeft;
   c_.nameText->rect.left = left;
-  SetRight(c_.nameText, width - 2);
+  SetRightEdge(c_.nameText, width - 2);
   SetLeft(c_.progressBar, left);
   if (c_.strengthBar) c_.strengthBar->rect = {left, kBarBandTop, width - 4, kBarBandBottom};
 }
@@ -264,6 +264,6 @@ void MissileProgressRow::OnHostNotify(int32_t code, int32_t width) {
     SetLeft(progressBar_, nameText_->rect.left);
   }
   if (picture) RectMoveTo(&picture_->rect, width - picture, picture_->rect.top);
-  SetRight(nameText_, width - picture - (narrow ? 2 : 0));
-  SetRight(progressBar_, width - 4 - picture);
+  SetRightEdge(nameText_, width - picture - (narrow ? 2 : 0));
+  SetRightEdge(progressBar_, width - 4 - picture);
 }

@@ -26,7 +26,7 @@ constexpr int32_t kFormOwnedRowIcon = 32;
 constexpr int32_t kLongRangeIcon = 10, kAirLiftIcon = 6, kAmphibiousIcon = 5;
 constexpr int32_t kChemicalIcon = 206, kNuclearIcon = 205;
 // The frame the rows show the class picture in, turned but not turning.
-constexpr int32_t kRowPictureFrame = 9;
+constexpr int32_t kUnitRowPictureFrame = 9;
 // The icons of the row's icon line, in the form's order from the left.
 constexpr int32_t kPackedIcons[] = {30, 31, 32, 33, 34, 35, 36, 37, 10, 6, 5, 205, 206};
 static_assert(std::size(kPackedIcons) == UnitRow::kIconCount);
@@ -35,7 +35,7 @@ constexpr int32_t kNarrowestPicture = 32;
 // The room a class name needs beside the picture (the sample's longest read
 // about 95 pixels); a row that cannot give it puts the name on a line of
 // its own.
-constexpr int32_t kNameRoom = 100;
+constexpr int32_t kRowNameRoom = 100;
 constexpr int32_t kIconStep = 11;
 
 void SetTextf(Control* control, const char* format, int32_t value) {
@@ -78,7 +78,7 @@ void UnitRow::OnOpen() {
   plat::CriticalSectionLock lock(g_simulationLock);
   const UnitClassRecord* cls = ClassRecordAt(g_world, static_cast<int32_t>(id));
   if (!cls) return;
-  DrawUnitPicture(form, *cls, nullptr, kRowPictureFrame, 0);
+  DrawUnitPicture(form, *cls, nullptr, kUnitRowPictureFrame, 0);
   SetControlText(nameText_, std::string(cls->name, strnlen(cls->name, sizeof cls->name)).c_str());
   const bool stock = (cls->flags & kClassStock) != 0;
   if (stock) {
@@ -122,7 +122,7 @@ void UnitRow::FitToWidth(int32_t width) {
   if (iconsPlaced_)
     for (size_t i = 0; i < std::size(iconRects_); ++i)
       if (Control* icon = FormFindControlById(form, kPackedIcons[i])) icon->rect = iconRects_[i];
-  if (nameText_ && width - nameLeft_ < kNameRoom) return StackToWidth(width);
+  if (nameText_ && width - nameLeft_ < kRowNameRoom) return StackToWidth(width);
   auto* strength = dynamic_cast<StringControl*>(strengthText_);
   auto* days = dynamic_cast<StringControl*>(daysText_);
   // The picture gives up room to a strength that would not fit beside it.
