@@ -3,7 +3,9 @@
 // on the base (the base's units listed, the jet's row chosen) and sent on
 // an Air Strike at the nearest Kessarian facility from the order menu;
 // with the clock run on Page Down it takes off, flies there and hits the
-// facility within a few days.
+// facility within a few days. Home again, weakened, it goes into the base's
+// reserve to be repaired; the base pop-up's Deploy puts it back on the map,
+// and there it stays.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "screens/main/popups/hex_list_popups.h"
+#include "screens/military/facilities/base_popup.h"
 #include "screens/screen_set.h"
 #include "sim/sim_ui_link.h"
 #include "sim/simulation_lock.h"
@@ -125,10 +128,17 @@ Target NearestFacility(int32_t owner, uint32_t from) {
   return best;
 }
 
-TEST(AirStrikePlay, JetsOrderedToStrikeAKessarianFacilityHitItWithinDays) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+struct Strike {
+  std::vector<uint32_t> jets;
+  uint32_t base = 0;
+  Target target;
+  uint32_t startDay = 0;
+  float jetStrength = 0.0f;  // the first jet's, as it set out
+};
+
+// War on Kessaria, and the base's first jet sent on an Air Strike at its
+// nearest facility, as the test below tells.
+void SendAJetOnAStrike(Strike& out) {
   ScreenSet& s = g_screens;
   World& w = g_world;
   SetGameSpeed(w.gameState, 0);
@@ -178,11 +188,22 @@ TEST(AirStrikePlay, JetsOrderedToStrikeAKessarianFacilityHitItWithinDays) {
     if (const auto* t = dynamic_cast<const StringControl*>(r); t && t->text == "Air Strike") strike = row;
   ASSERT_GE(strike, 0) << "the menu offers Air Strike";
   SampleGame::ClickControl(menu.list, strike);
+  plat::CriticalSectionLock lock(g_simulationLock);
+  out = {jets, base, target, w.gameState.currentDay, FindUnitById(w, jets.front())->strength};
+}
 
-  const uint32_t startDay = w.gameState.currentDay;
+TEST(AirStrikePlay, JetsOrderedToStrikeAKessarianFacilityHitItWithinDays) {
+  plat::SetGameFloatMode();
+  SampleGame game;
+  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+  World& w = g_world;
+  Strike sent;
+  ASSERT_NO_FATAL_FAILURE(SendAJetOnAStrike(sent));
+  const Target target = sent.target;
+  const uint32_t startDay = sent.startDay;
   // Other sides at war with Kessaria strike it too: the shot asked for is
   // the jet's own.
-  ShotWatch shots(jets.front(), target.hex);
+  ShotWatch shots(sent.jets.front(), target.hex);
   bool struck = false, jetFired = false;
   ASSERT_TRUE(RunClockUntil([&] {
     const UnitRecord* f = FindUnitById(w, target.id);
@@ -192,6 +213,49 @@ TEST(AirStrikePlay, JetsOrderedToStrikeAKessarianFacilityHitItWithinDays) {
   }));
   EXPECT_TRUE(struck) << "the facility is struck within four days";
   EXPECT_TRUE(jetFired) << "the jet itself fired at the facility's hex";
+}
+
+TEST(AirStrikePlay, AJetHomeFromAStrikeInTheReserveIsDeployedAgainAndStays) {
+  plat::SetGameFloatMode();
+  SampleGame game;
+  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+  ScreenSet& s = g_screens;
+  World& w = g_world;
+  Strike sent;
+  ASSERT_NO_FATAL_FAILURE(SendAJetOnAStrike(sent));
+  const uint32_t jet = sent.jets.front();
+  const auto inReserve = [&] {
+    const UnitRecord* u = FindUnitById(w, jet);
+    return u && IsUnitLive(*u) && InReserve(*u);
+  };
+  ASSERT_TRUE(SampleGame::PlayUntil(10, inReserve)) << "the jet comes home and goes into the reserve";
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const UnitRecord* u = FindUnitById(w, jet);
+    ASSERT_EQ(MakeHexPos(u->x, u->y), sent.base) << "into its own base's";
+    ASSERT_LT(u->strength, sent.jetStrength) << "weakened by the strike";
+  }
+
+  // The base chosen on the map, its pop-up (B), the jet's row of the units
+  // stored there and Deploy.
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(sent.base, x, y));
+  SampleGame::Click(x, y);
+  SampleGame::PressKey(plat::kVkEscape);  // the base's units listed by the click
+  SampleGame::PressKey('B');
+  ASSERT_TRUE(s.basePopup.currentForm && ShownInTree(s.basePopup.currentForm)) << "B opens the base pop-up";
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "the jet is stored there";
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "DEPLOY")));
+  SampleGame::PressKey(plat::kVkEscape);
+
+  // Its own decisions come round within hours: two days later it still
+  // stands at its base.
+  SampleGame::PlayDays(2);
+  plat::CriticalSectionLock lock(g_simulationLock);
+  const UnitRecord* u = FindUnitById(w, jet);
+  ASSERT_NE(u, nullptr);
+  EXPECT_FALSE(InReserve(*u)) << "the Deploy holds";
+  EXPECT_EQ(MakeHexPos(u->x, u->y), sent.base);
 }
 
 }  // namespace

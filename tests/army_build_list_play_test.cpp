@@ -1,7 +1,8 @@
 // The whole program on the sample scenario as Westholm: the Army page's
 // base build list, a design chosen in it by a click, shows the design's
 // class sheet with its picture drawn in the back buffer, and nothing in the
-// list's box is drawn over anything else.
+// list's box is drawn over anything else; its order options stay as
+// clicked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include "app/gfx/renderer.h"
 #include "platform/fpenv.h"
+#include "records/command_ids.h"
+#include "records/order_words.h"
 #include "records/unit_record.h"
 #include "screens/main/panels/base_panels.h"
 #include "screens/common/facilities/object_popups.h"
@@ -21,6 +24,7 @@
 #include "sim/simulation_lock.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
+#include "support/posted_since.h"
 #include "support/sample_game.h"
 #include "ui/bitmap_control.h"
 #include "ui/control_tree.h"
@@ -30,6 +34,7 @@
 #include "ui/string_control.h"
 #include "units/unit_queries.h"
 #include "sim/game_command.h"
+#include "sim/unit_command_args.h"
 #include "world/game_speed.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class_flags.h"
@@ -388,6 +393,71 @@ Screen* ArmyPageAllClasses(ScreenSet& s) {
   if (!page || !page->currentForm) return nullptr;
   SampleGame::ClickControl(FormFindControlById(page->currentForm, kAllClassesFilter));
   return page;
+}
+
+constexpr int32_t kCargoShip = 35;
+
+// The Cargo Ship orders the commands hold (272 for the local region), and
+// of them those that ask for the next ship when this one is built.
+std::vector<GameCommand> CargoShipOrders(const PostedSince& posted, bool continuousOnly) {
+  std::vector<GameCommand> out;
+  for (const GameCommand& c : posted.Commands()) {
+    const NewUnitArgs a = ArgsOf<NewUnitArgs>(c);
+    if (c.id == kCmdCreateUnit && c.player == g_world.gameState.localPlayer && a.classIndex == kCargoShip &&
+        (!continuousOnly || (a.flags & kBuildContinuous)))
+      out.push_back(c);
+  }
+  return out;
+}
+
+// The Army page's sea list, continuous production lit as the options have
+// it: a click puts it out, and it stays out when the page shows itself
+// again; the Cargo Ship ordered then is one ship, and once it is built no
+// order for the next follows. (The region's ministers order ships of their
+// own, without that option.)
+TEST(ArmyBuildListPlay, ContinuousClickedOffOneOrderBuildsOneShip) {
+  plat::SetGameFloatMode();
+  const GlobalGuard<UiOptions> options(g_uiOptions);
+  const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
+  SampleGame game;
+  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
+  ScreenSet& s = g_screens;
+  World& w = g_world;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    SetGameSpeed(w.gameState, 0);
+  }
+  auto* panel = static_cast<BaseUnitListPanel*>(ArmyPage(s));
+  ASSERT_NE(panel->currentForm, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlById(panel->currentForm, kBaseCategoryButtons[2])));
+  const auto pickCargoShip = [&] {
+    const std::vector<int32_t> listed = ListedClasses(panel->list);
+    const auto at = std::find(listed.begin(), listed.end(), kCargoShip);
+    ASSERT_NE(at, listed.end()) << "the sea list offers the Cargo Ship";
+    SampleGame::ClickControl(panel->list, static_cast<int>(at - listed.begin()));
+    ASSERT_EQ(panel->state.selected, &w.unitClasses[kCargoShip]);
+  };
+  ASSERT_NO_FATAL_FAILURE(pickCargoShip());
+  Control* continuous = FormFindControlByTag(panel->currentForm, "CONTBUT");
+  ASSERT_NE(continuous, nullptr);
+  EXPECT_TRUE(continuous->Selected()) << "lit as the options have it";
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(continuous));
+  EXPECT_FALSE(continuous->Selected()) << "a click puts it out";
+  ASSERT_NO_FATAL_FAILURE(pickCargoShip());
+  EXPECT_FALSE(continuous->Selected()) << "and out it stays";
+
+  const PostedSince posted;
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(panel->currentForm, "BUILD")));
+  const std::vector<GameCommand> ordered = CargoShipOrders(posted, false);
+  ASSERT_EQ(ordered.size(), 1u) << "BUILD orders one ship";
+  EXPECT_EQ(ArgsOf<NewUnitArgs>(ordered[0]).flags & kBuildContinuous, 0u) << "and no more";
+  const uint32_t ship = ordered[0].sequence;
+  ASSERT_TRUE(SampleGame::PlayUntil(120, [&] {
+    const UnitRecord* u = FindUnitById(w, ship);
+    return u && !(u->orders[kPostureBits] & kPostureUnderConstruction);
+  })) << "the ship is built";
+  SampleGame::PlayDays(1);
+  EXPECT_TRUE(CargoShipOrders(posted, true).empty()) << "one order, one ship";
 }
 
 // The Attack header orders a base's land designs by their soft attack,

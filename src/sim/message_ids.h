@@ -211,7 +211,8 @@ inline constexpr uint32_t kMsgUnitEnteredTerritory = 127;
 
 // The daily build queue finished a unit (parameter 1 its id): it waits in
 // the reserve, was deployed at once, or could not be deployed for want of
-// force budget, which the budget warning follows.
+// force budget, which the budget warning follows. The last two also answer
+// the owner's own Deploy that the budget holds back.
 inline constexpr uint32_t kMsgUnitCompleted = 460;
 inline constexpr uint32_t kMsgUnitCompletedDeployed = 461;
 inline constexpr uint32_t kMsgUnitCompletedOverBudget = 462;

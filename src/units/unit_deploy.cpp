@@ -9,6 +9,8 @@
 #include "sim/command_log.h"
 #include "sim/command_post.h"
 #include "sim/game_command.h"
+#include "sim/message_ids.h"
+#include "sim/player_messages.h"
 #include "sim/sim_ui_link.h"
 #include "sim/unit_command_args.h"
 #include "units/class_fields.h"
@@ -220,6 +222,13 @@ void ScheduleSimulation(World& world, UnitRecord& unit) {
   o[kOrderFlags] &= ~kOrderAutoDeploy;
 }
 
+// Placing asks for a weight strictly below what the pending deployments
+// leave of the force budget.
+bool BudgetTakes(const World& world, const UnitRecord& unit) {
+  const int owner = unit.owner & 31;
+  return DeploymentWeight(world, unit) < world.players[owner].soldiers - PendingDeployments(world, owner);
+}
+
 }  // namespace
 
 void ScheduleUnit(World& world, UnitRecord& unit, int pass) {
@@ -234,8 +243,8 @@ int PlaceUnitOnMap(World& world, UnitRecord& unit) {
   const int32_t mode = SimUiMode();
   if (mode == kSimUiInGame) {
     if ((unit.ordersShown[kPostureBits] & kPostureUnderConstruction) || StockWithoutHex(world, unit)) return 0;
+    if (!BudgetTakes(world, unit)) return 0;
     const int owner = unit.owner & 31;
-    if (!(DeploymentWeight(world, unit) < world.players[owner].soldiers - PendingDeployments(world, owner))) return 0;
     CommandLog* log = CommandLogOf(world);
     if (!log) return 0;
     GameCommand c = MakeGameCommand(world.gameState, kCmdScheduleUnit, owner);
@@ -252,4 +261,25 @@ int PlaceUnitOnMap(World& world, UnitRecord& unit) {
   }
   unit.ordersShown = unit.orders;
   return 1;
+}
+
+void DeployOwnUnits(World& world, const std::vector<UnitRecord*>& units) {
+  PlayerRecord* told = nullptr;
+  for (UnitRecord* unit : units) {
+    if (!unit) continue;
+    const uint32_t posture = unit->ordersShown[kPostureBits];
+    // A unit on the map, one on its way out, one still being built or a
+    // stock with no hex is not held back by the budget, whatever
+    // PlaceUnitOnMap makes of it.
+    const bool held = SimUiMode() == kSimUiInGame && (posture & kPostureInReserve) &&
+                      !(posture & kPostureUnderConstruction) && !(unit->unitFlags2 & kUnit2DeployPending) &&
+                      !StockWithoutHex(world, *unit) && !BudgetTakes(world, *unit);
+    if (!held) {
+      PlaceUnitOnMap(world, *unit);
+      continue;
+    }
+    told = &world.players[unit->owner & 31];
+    PostPlayerMessage(world, *told, told->number, kMsgUnitCompletedOverBudget, nullptr, MessageParams{unit->id});
+  }
+  if (told) PostPlayerMessage(world, *told, told->number, kMsgForceBudgetExceeded, nullptr, MessageParams{});
 }

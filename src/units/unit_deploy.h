@@ -6,6 +6,8 @@
 // budget and shows it on its hex; the simulation pass (turn thread, under
 // the simulation lock) commits or refuses it and always settles the
 // reservation.
+#include <vector>
+
 struct World;
 struct UnitRecord;
 
@@ -24,3 +26,11 @@ void ScheduleUnit(World& world, UnitRecord& unit, int pass);
 // on its hex at once, complete and active, and returns 1. In any other mode
 // 0.
 int PlaceUnitOnMap(World& world, UnitRecord& unit);
+
+// The owner's own Deploy of units (the base's Deploy and Deploy all, the
+// unit pop-up's, the hex's): each is placed in turn as PlaceUnitOnMap
+// places it. A complete unit in the reserve whose weight the free force
+// budget cannot take stays there, and its owner is told: which unit is held,
+// for each, then once that the budget is exhausted. The caller holds the
+// simulation lock.
+void DeployOwnUnits(World& world, const std::vector<UnitRecord*>& units);

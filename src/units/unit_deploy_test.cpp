@@ -7,9 +7,11 @@
 #include "records/player_kinds.h"
 #include "sim/command_counts.h"
 #include "sim/command_log.h"
+#include "sim/message_ids.h"
 #include "sim/sim_ui_link.h"
 #include "units/deployment_weight.h"
 #include "units/handover_test_world.h"
+#include "units/news_types_test_support.h"
 #include "units/unit_player_fields.h"
 
 namespace {
@@ -176,6 +178,42 @@ TEST_F(Deploy, PlacingOnTheMapByMode) {
       ScheduleUnit(*world, u, 0);
       EXPECT_TRUE(u.unitFlags2 & kUnit2DeployPending) << "the display pass accepts equality";
     }
+  }
+}
+
+// The owner's own Deploy of a complete reserve tank (weight 30) that the
+// free budget (less 10 pending) cannot take names it and says the budget is
+// exhausted; one that fits, one on the map or still being built says
+// nothing, nor does the editor.
+TEST_F(Deploy, TheOwnersDeployHeldByTheBudgetSaysWhy) {
+  const struct {
+    int32_t mode;
+    float budget;
+    uint32_t posture;
+    bool told;
+  } rows[] = {{kSimUiInGame, 40.0f, kPostureInReserve, true},
+              {kSimUiInGame, 41.0f, kPostureInReserve, false},
+              {kSimUiInGame, 0.0f, 0, false},
+              {kSimUiInGame, 0.0f, kPostureInReserve | kPostureUnderConstruction, false},
+              {kSimUiMapEditor, 0.0f, kPostureInReserve, false}};
+  static int32_t mode;
+  g_simUi.uiMode = [] { return mode; };
+  NewsTypesGuard news({kMsgUnitCompletedOverBudget, kMsgForceBudgetExceeded}, 500);
+  for (const auto& r : rows) {
+    World6 fresh;
+    world.swap(fresh.world);
+    SetUp();
+    news.ClearDays();
+    world->gameState.localPlayer = 3;
+    world->gameState.currentDay = 5;
+    mode = r.mode;
+    P3().soldiers = r.budget;
+    SetPendingDeployments(*world, 3, 10.0f);
+    UnitRecord& u = Reserve(3, kTank, 1.0f, 2, 2);
+    u.ordersShown[kPostureBits] = r.posture;
+    DeployOwnUnits(*world, {&u});
+    const std::vector<uint32_t> told{kMsgForceBudgetExceeded, kMsgUnitCompletedOverBudget};
+    EXPECT_EQ(NewsTypesGuard::PostedTypesOn(3, 5), r.told ? told : std::vector<uint32_t>{}) << r.budget << r.posture;
   }
 }
 

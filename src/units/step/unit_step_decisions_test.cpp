@@ -37,7 +37,8 @@ struct DecisionWorld : FireWorld {
 
 // Retreat: below full strength x (0.8 - 0.2 x setting) a unit falls back,
 // unless it is in a base or dug in; the owner's computer player hears of
-// every weakened unit. A bias of 50 with aggressiveness 0 is below the
+// every weakened unit. An aircraft falls back unless it stands in its base
+// with no orders at all (still carrying a mission's flags, it goes in). A bias of 50 with aggressiveness 0 is below the
 // gate. The decision countdown and a load this step hold every decision
 // back; a healthy willing unit goes on to the advance.
 TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
@@ -49,6 +50,9 @@ TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
     uint32_t unitFlags;
     uint8_t entrenchment, countdown;
     bool retreats, event, held, advance;
+    uint8_t moveKind = kMoveKindLand;
+    uint32_t orderFlags = 0;
+    uint32_t destination = MakeHexPos(4, 4);
   } rows[] = {
       {"setting 0 at 79 %", 51, 0, 0, 7.9f, 0, 0, 0, true, true, false, false},
       {"setting 3 at 25 %", 51, 0, 3, 2.5f, 0, 0, 0, false, false, false, false},
@@ -62,6 +66,12 @@ TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
       {"the countdown runs", 2, 2, 0, 10.0f, 0, 0, 4, false, false, true, false},
       {"loaded this step", 2, 2, 0, 10.0f, kUnitStepEveryMinute, 0, 0, false, false, false, false},
       {"seeking a base", 2, 2, 0, 10.0f, kUnitSeekingBase, 0, 0, false, false, false, false},
+      {"an aircraft idle in its base stays", 51, 0, 0, 5.0f, kUnitInBase, 0, 0, false, false, false, false,
+       kMoveKindAir, 0, kNoHexPosition},
+      {"an aircraft home from a mission goes in", 51, 0, 0, 5.0f, kUnitInBase, 0, 0, true, false, false, false,
+       kMoveKindAir, 0x14800, kNoHexPosition},
+      {"an aircraft idle out of a base falls back", 51, 0, 0, 5.0f, 0, 0, 0, true, false, false, false, kMoveKindAir,
+       0, kNoHexPosition},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -73,7 +83,9 @@ TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
     gun.unitFlags |= row.unitFlags;
     gun.entrenchment = row.entrenchment;
     gun.countdowns[3] = row.countdown;
-    gun.orders[kDestination] = MakeHexPos(4, 4);
+    gun.moveKind = row.moveKind;
+    gun.orders[kOrderFlags] = row.orderFlags;
+    gun.orders[kDestination] = row.destination;
     UnitStepState s = dw.State(gun);
     StepSurrenderAndRetreat(w, gun, s);
     const bool retreating = (gun.orders[kOrderFlags] & 0x2000004u) == 0x2000004u;

@@ -383,6 +383,12 @@ void OnBuildListCommand(Control* form, BuildListState& s, const HexCell* site, C
   } else if (Is(control, "ASSIGN") || Is(control, "LEADER")) {
   } else if (Is(control, "BUILD")) {
     Build(form, s, site, refresh, options);
+  } else if (Is(control, "AUTOBUT")) {
+    // The toggles are the options the next orders take; a host that shows
+    // itself again after every command draws them from what is kept here.
+    g_uiOptions.bautodeployset = control->Selected() ? 1 : 0;
+  } else if (Is(control, "CONTBUT")) {
+    g_uiOptions.bcontinuousset = control->Selected() ? 1 : 0;
   } else if (Is(control, "WMDFILTER")) {
     g_buildListFilters.weaponsFilter = control->Selected();
     RefreshBoth(form, refresh);

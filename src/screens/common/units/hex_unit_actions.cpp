@@ -26,7 +26,9 @@ void ApplyToUnitsAtHex(ScreenSet&, const HexCell* cell) {
   for (ListItem28* i = FirstInHolder(units); i; i = NextInHolder(units, i))
     found.push_back(static_cast<UnitRecord*>(i->object));
   ListHolderClear(units);
+  std::vector<UnitRecord*> ready;
   for (int32_t pass = 0; pass < 2; ++pass)
     for (UnitRecord* u : found)
-      if (DeployReadiness(w, *u) == pass) PlaceUnitOnMap(w, *u);
+      if (DeployReadiness(w, *u) == pass) ready.push_back(u);
+  DeployOwnUnits(w, ready);
 }

@@ -107,7 +107,7 @@ bool OnUnitCommandGrid(Control* form, Control* control, int32_t id, uint32_t uni
   if (id == 110) {
     {
       plat::CriticalSectionLock lock(g_simulationLock);
-      if (UnitRecord* u = GridUnit(unitId)) PlaceUnitOnMap(g_world, *u);
+      if (UnitRecord* u = GridUnit(unitId)) DeployOwnUnits(g_world, {u});
     }
     RefreshOwner(form);
     return true;

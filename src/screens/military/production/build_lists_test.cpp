@@ -268,6 +268,23 @@ TEST_F(BuildListsTest, QuantityAndStrengthKeepTheirRanges) {
   }
 }
 
+// The order toggles clicked on or off are what the next orders take: a list
+// shown again (as the department's page is after every command) shows them
+// so.
+TEST_F(BuildListsTest, TheOrderTogglesStayAsClicked) {
+  for (const char* tag : {"CONTBUT", "AUTOBUT"})
+    for (const bool checked : {false, true}) {
+      TestSheet clicked, again;
+      clicked.Texts({tag});
+      again.Texts({"AUTOBUT", "CONTBUT"});
+      SetControlFlag(clicked.Find(tag), kStateSelected, checked ? 1 : 0);
+      BuildListState state;
+      OnBuildListCommand(clicked.root, state, nullptr, clicked.Find(tag), 0, nullptr, nullptr);
+      ShowBuildOptions(again.root);
+      EXPECT_EQ(again.Find(tag)->Selected(), checked) << tag << checked;
+    }
+}
+
 TEST_F(BuildListsTest, QueueButtonsPostTheirFlags) {
   UnitRecord& a = Unit(0x201);
   UnitRecord& b = Unit(0x202);

@@ -237,21 +237,23 @@ void DeployUnitsFromList(ListBoxControl* list, bool all) {
   std::vector<uint32_t> ids;
   for (Control* row = list->firstRow; row; row = ListNextRow(list, row))
     if (all || row->Selected()) ids.push_back(static_cast<uint32_t>(row->id));
-  std::vector<uint32_t> keep;
-  for (int32_t pass = 0; pass < 2; ++pass) {
-    for (uint32_t id : ids) {
-      bool autoDeploy = false;
-      {
-        plat::CriticalSectionLock lock(g_simulationLock);
+  // Such a unit deploys itself when built: the order only drops that.
+  std::vector<uint32_t> dropAuto;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    std::vector<UnitRecord*> placed;
+    for (int32_t pass = 0; pass < 2; ++pass)
+      for (uint32_t id : ids) {
         UnitRecord* u = FindUnitById(g_world, id);
         if (!u || DeployReadiness(g_world, *u) != pass) continue;
-        autoDeploy = !all && (u->ordersShown[kStateFlags] & kStateDeployRefused);
-        if (!autoDeploy) PlaceUnitOnMap(g_world, *u);
+        if (!all && (u->ordersShown[kStateFlags] & kStateDeployRefused))
+          dropAuto.push_back(id);
+        else
+          placed.push_back(u);
       }
-      // Such a unit deploys itself when built: the order only drops that.
-      if (autoDeploy) SetState(id, kStateDeployRefused, false);
-    }
+    DeployOwnUnits(g_world, placed);
   }
+  for (uint32_t id : dropAuto) SetState(id, kStateDeployRefused, false);
 }
 
 void PostBaseUnitOrders(ListBoxControl* list, bool all, uint32_t carrier, int32_t authorisation, bool load,

@@ -388,7 +388,7 @@ class UnitTroopsPanel : public UnitConfirmPanel {
  protected:
   void Confirm(UnitRecord& u) override {
     plat::CriticalSectionLock lock(g_simulationLock);
-    PlaceUnitOnMap(g_world, u);
+    DeployOwnUnits(g_world, {&u});
   }
 };
 
