@@ -331,9 +331,9 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   // fourth hex takes its name as it is typed, with no click on the field
   // first (M would open a page, S switch an overlay). A Farm clicked on its
   // fifth, bare, hex paints the panel's name there with Keep hex off, and
-  // either stands there or is not placed and the bar says why, whole in its
-  // line: why. (At the edge of the new map's farmland, the hex's own people
-  // use all the food its few farmland neighbours lend it.)
+  // is not placed: the bar says why, whole in its line. (At the edge of the
+  // new map's farmland, the hex's own people use all the food its few
+  // farmland neighbours lend it.)
   const auto clickHex = [](int32_t x, int32_t y) {
     int32_t px = 0, py = 0;
     ASSERT_TRUE(SampleGame::PointOn(PackHex(x, y), px, py)) << x << "," << y << " on the screen";
@@ -375,17 +375,19 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   ASSERT_FALSE(g_editorMap.flags & kEditorKeepAttributes);
   const HexCell& bare = g_world.cells[static_cast<size_t>(30 * g_world.mapWidth + 14)];
   ASSERT_EQ(LoadHexStack(bare) ? LoadHexStack(bare)->lead : nullptr, nullptr) << "a bare hex";
+  const uint32_t counterBefore = g_world.players[CellOwner(bare.word)].commandCounter;
   ASSERT_NO_FATAL_FAILURE(clickHex(14, 30));
   const UnitRecord* farm = LoadHexStack(bare) ? LoadHexStack(bare)->lead : nullptr;
   EXPECT_EQ(hexName(14, 30), "Smallford");
-  if (!farm || !IsUnitLive(*farm)) {
-    const std::string hint = Shown(g_screens.mapEditCmdBar, "EDITHINT");
-    EXPECT_TRUE(hint == "Farm: too little Agriculture to spare here." || hint == "Too little Agriculture here.") << hint;
-    for (const std::string& fault : ShownTextFaultsOfFrame())
-      EXPECT_EQ(fault.find("EDITHINT"), std::string::npos) << fault;
-  } else {
-    EXPECT_EQ(farm->classIndex, 4016);
-  }
+  // At the edge of the new map's farmland the Farm is refused, the bar
+  // says why in whichever of its two wordings the line holds, and the
+  // press still stepped the owner's counter, as every press does.
+  EXPECT_FALSE(farm && IsUnitLive(*farm)) << "a Farm stands";
+  const std::string hint = Shown(g_screens.mapEditCmdBar, "EDITHINT");
+  EXPECT_TRUE(hint == "Farm: too little Agriculture to spare here." || hint == "Too little Agriculture here.") << hint;
+  for (const std::string& fault : ShownTextFaultsOfFrame())
+    EXPECT_EQ(fault.find("EDITHINT"), std::string::npos) << fault;
+  EXPECT_EQ(g_world.players[CellOwner(bare.word)].commandCounter, counterBefore + 1);
   ClickControl(Tagged(towns, "BUTMEMODE"));
 
 

@@ -200,12 +200,14 @@ bool EditorBrushAtHex(int32_t drag) {
         e.lastTerrain = e.terrainBrush;
         g_editorPalette.dirty[0] = 1;
       } else if (e.brushKind == kBrushObject && drag == 0) {
-        // A facility the hex cannot take is not placed, and the bar says
-        // why; the hex's own settings above are painted all the same.
+        // A facility the hex cannot take is not placed (the stack's own
+        // test refuses it), and the bar says why; the press still steps the
+        // owner's counter and settles the hex's status, as every press does,
+        // and the hex's own settings above are painted all the same.
         const Refusal refused = e.brushValue > 0 && e.brushValue < kLinkToolFirst ? FacilityRefusal(w) : Refusal{};
-        if (!refused.full.empty()) {
-          if (g_editorScreens.cmdBar) g_editorScreens.cmdBar->ShowHint(refused.full, refused.shorter);
-        } else if (e.brushValue < kLinkToolFirst) {
+        if (!refused.full.empty() && g_editorScreens.cmdBar)
+          g_editorScreens.cmdBar->ShowHint(refused.full, refused.shorter);
+        if (e.brushValue < kLinkToolFirst) {
           PlaceFacility(w);
         } else {
           LinkTool();
