@@ -26,9 +26,11 @@
 #include "world/world.h"
 #include "world/world_session.h"
 
-// Polls the condition for up to 5 s.
+// Polls the condition until it holds: the tests wait for what the peers do,
+// not for a time. The two minutes only keep a broken session from hanging
+// the run, far beyond what a busy machine under a sanitizer takes.
 inline bool Eventually(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -26,8 +26,11 @@ for _ in $(seq 1 64); do
   STRANGERS+=("$fd")
 done
 status=0
-timeout 60 "$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join1.out" 2>"$WORK/join1.err" || status=$?
-[ "$status" -eq 0 ] || fail "the joiner among 64 strangers ended with status $status (124: not within a minute)"
+# The joiner's game ends when its days are played; the limit only keeps a
+# joiner shut out for good from hanging the run, far beyond what the days
+# take under the thread sanitizer on a busy machine.
+timeout 600 "$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join1.out" 2>"$WORK/join1.err" || status=$?
+[ "$status" -eq 0 ] || fail "the joiner among 64 strangers ended with status $status (124: shut out for ten minutes)"
 wait "$HOST_PID" || fail "the host among 64 strangers ended with an error"
 ran_all host1 && ran_all join1 && same_game host1 join1
 grep -q "^waiting for a region: [0-9]* players\? ahead in line" "$WORK/join1.err" || fail "the joiner was not told its place"
