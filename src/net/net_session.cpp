@@ -344,6 +344,10 @@ int32_t NetJoinHost(NetSession& session, const char* address, uint16_t port) {
   if (!session.peer || session.inSession) return plat::kFail;
   session.isHost = 0;
   session.slotAssigned = 0;
+  // No slot of an earlier session stands in the table until the host's
+  // arrives: a region read from a stale slot would have the joiner say it
+  // is ready for a region it was not given.
+  ResetSlotTable(session, 0);
   session.hostProgramVersion = 0;
   session.inSession = 1;
   {
