@@ -8,7 +8,6 @@
 // and there it stays.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "support/silo_steps.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
-#include "ui/string_control.h"
 #include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
@@ -36,25 +34,6 @@
 namespace {
 
 constexpr int32_t kSampleJets = 18;
-
-// Runs the clock on Page Down until `done` holds (asked under the
-// simulation lock); Page Up then stops it. `done` bounds the game days
-// itself: the ten minutes only keep a broken game from hanging the run,
-// and are far beyond what the days take under the sanitizers on a busy
-// machine.
-template <typename Done>
-bool RunClockUntil(Done done) {
-  for (int i = 0; i < 4; ++i) SampleGame::PressKey(plat::kVkNext);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-  bool held = false;
-  while (!held && std::chrono::steady_clock::now() < deadline) {
-    SampleGame::Pump();
-    plat::CriticalSectionLock lock(g_simulationLock);
-    held = done();
-  }
-  for (int i = 0; i < 8; ++i) SampleGame::PressKey(plat::kVkPrior);
-  return held;
-}
 
 // Whether the jet fired at the hex while it lives. A shot is announced
 // before the shooter's ammunition is spent, and every shot of the local
@@ -152,7 +131,8 @@ void SendAJetOnAStrike(Strike& out) {
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
   if (Control* sure = FormFindControlByTag(s.warDeclaration->currentForm, "WARACCPBUT"); sure && ShownInTree(sure))
     SampleGame::ClickControl(sure);
-  ASSERT_TRUE(RunClockUntil([&] { return (w.players[local].simPolicy.hostileMask & (1u << kessaria)) != 0; }))
+  ASSERT_TRUE(
+      SampleGame::RunClockUntil([&] { return (w.players[local].simPolicy.hostileMask & (1u << kessaria)) != 0; }))
       << "the war is declared";
 
   std::vector<uint32_t> jets;
@@ -182,10 +162,7 @@ void SendAJetOnAStrike(Strike& out) {
   SampleGame::Click(x, y, true);
   HexListPopupA& menu = s.hexListA;
   ASSERT_TRUE(menu.currentForm && ShownInTree(menu.currentForm)) << "the order menu opens on the facility's hex";
-  int strike = -1;
-  int row = 0;
-  for (const Control* r = ListNextRow(menu.list, nullptr); r; r = ListNextRow(menu.list, r), ++row)
-    if (const auto* t = dynamic_cast<const StringControl*>(r); t && t->text == "Air Strike") strike = row;
+  const int strike = RowWithText(menu.list, "Air Strike");
   ASSERT_GE(strike, 0) << "the menu offers Air Strike";
   SampleGame::ClickControl(menu.list, strike);
   plat::CriticalSectionLock lock(g_simulationLock);
@@ -205,7 +182,7 @@ TEST(AirStrikePlay, JetsOrderedToStrikeAKessarianFacilityHitItWithinDays) {
   // the jet's own.
   ShotWatch shots(sent.jets.front(), target.hex);
   bool struck = false, jetFired = false;
-  ASSERT_TRUE(RunClockUntil([&] {
+  ASSERT_TRUE(SampleGame::RunClockUntil([&] {
     const UnitRecord* f = FindUnitById(w, target.id);
     struck = struck || !f || !IsUnitLive(*f) || f->strength < target.strength;
     jetFired = jetFired || ShotWatch::Saw();

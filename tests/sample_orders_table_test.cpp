@@ -194,6 +194,26 @@ int FacilityClass(const World& w, uint32_t flag) {
   return 0;
 }
 
+// The sample's first class of the category that carries units.
+int CarrierClass(const World& w, int kind) {
+  for (size_t c = 0; c < w.unitClasses.size(); ++c) {
+    const UnitClassRecord& k = w.unitClasses[c];
+    if (k.name[0] && k.kind == kind && !(k.flags & (kClassFacility | kClassStock)) && k.carryCapacity > 0.0f)
+      return static_cast<int>(c);
+  }
+  return 0;
+}
+
+// The sample's first land class that may ride a carrier of the category.
+int LandClassFor(const World& w, int kind) {
+  for (size_t c = 0; c < w.unitClasses.size(); ++c) {
+    const UnitClassRecord& k = w.unitClasses[c];
+    if (k.name[0] && k.kind == 0 && !(k.flags & (kClassFacility | kClassStock)) && ((k.loadableMask >> kind) & 1u))
+      return static_cast<int>(c);
+  }
+  return 0;
+}
+
 // The first class the attacker's weapons hurt (by the attack value against
 // its target type) that can stand beside it: of its own category first,
 // then, for a ship, any ship or an aircraft in flight; a carrier's only gun
@@ -218,11 +238,14 @@ int PreyClass(const World& w, const UnitClassRecord& attacker, int kind) {
 // own base hits an enemy settlement three hexes off. The strike is aimed at
 // the hex, as the order menu aims it at a hex with a facility: aimed at the
 // settlement as a unit, the order would be dropped at the base, out of
-// reach.
+// reach. A load aimed at the sample's first ship that carries, in a port
+// on the next hex, puts the unit aboard; an unload given to the first
+// transport of the category, carrying the first land class it may take,
+// sets that unit down on an enemy coast two hexes off.
 TEST(SampleOrdersTable, EveryOfferedRowReachesItsEffectInAShortWorld) {
   // Foot soldiers take about a week a hex.
   constexpr int kDays = 10;
-  enum Effect { kArrives, kFires, kStrikesFacility };
+  enum Effect { kArrives, kFires, kStrikesFacility, kBoards, kLands };
   const struct {
     const char* name;
     Effect effect;
@@ -230,7 +253,9 @@ TEST(SampleOrdersTable, EveryOfferedRowReachesItsEffectInAShortWorld) {
               {"Attack Unit", kFires},
               {"Attack Area", kFires},
               {"Bombard", kFires},
-              {"Air Strike", kStrikesFacility}};
+              {"Air Strike", kStrikesFacility},
+              {"Load", kBoards},
+              {"Unload", kLands}};
   const World& sample = SampleWorld();
   const OrderTypeTable& table = SampleOrders();
   const OrderTableSwap inForce(table);
@@ -247,14 +272,23 @@ TEST(SampleOrdersTable, EveryOfferedRowReachesItsEffectInAShortWorld) {
       const int terrain = HomeTerrain(sample, kind == 1 ? 0 : kind);
       if (terrain < 0) continue;  // the sample fields no such force
       // The first class of the category the order is offered to, as it
-      // stands on the map.
+      // stands on the map; an unload is offered to a transport loaded.
       std::unique_ptr<ShortWorld> world;
       UnitRecord* u = nullptr;
+      UnitRecord* passenger = nullptr;
       for (size_t c = 0; c < sample.unitClasses.size() && !u; ++c) {
         const UnitClassRecord& cls = sample.unitClasses[c];
         if (cls.kind != kind || !cls.name[0] || (cls.flags & (kClassFacility | kClassStock))) continue;
+        if (row.effect == kLands && !(cls.carryCapacity > 0.0f)) continue;
         world = std::make_unique<ShortWorld>(sample, terrain);
         UnitRecord& probe = world->Armed(ShortWorld::kOwner, static_cast<int>(c), 1, 2);
+        if (row.effect == kLands) {
+          const int rider = LandClassFor(sample, kind);
+          ASSERT_GT(rider, 0) << "a land class rides category " << kind;
+          passenger = &world->Armed(ShortWorld::kOwner, rider, 1, 2);
+          world->Load(probe, *passenger);
+          passenger->x = passenger->y = 0;
+        }
         if (UnitMeetsOrder(*world->world, order, probe)) u = &probe;
       }
       if (!u) continue;  // not offered to this category
@@ -288,6 +322,22 @@ TEST(SampleOrdersTable, EveryOfferedRowReachesItsEffectInAShortWorld) {
         if (enemy.kind == kAir) enemy.unitFlags |= kUnitMoved;
         IssueUnitOrder(w, *u, id, MakeHexPos(2, 2), nullptr, &enemy, 0, 0, -1);
         EXPECT_TRUE(s.RunUntil(kDays, [&] { return u->ammo < ammo; })) << "fires";
+      } else if (row.effect == kBoards) {
+        const int ship = CarrierClass(w, 2);
+        ASSERT_GT(ship, 0) << "the sample has a ship that carries";
+        s.Armed(ShortWorld::kOwner, FacilityClass(w, kClassHaven), 1, 3);
+        UnitRecord& carrier = s.Armed(ShortWorld::kOwner, ship, 1, 3);
+        IssueUnitOrder(w, *u, id, MakeHexPos(1, 3), nullptr, &carrier, 0, 0, -1);
+        EXPECT_TRUE(s.RunUntil(kDays, [&] { return u->carrier == carrier.id; })) << "boards";
+      } else if (row.effect == kLands) {
+        // Open water to a coast of the enemy's, his only land here.
+        const uint32_t coast = MakeHexPos(3, 2);
+        if (kind >= 2) s.Own(2, 2, ShortWorld::kOwner);
+        s.Cell(3, 2).word = WithCellTerrain(s.Cell(3, 2).word, HomeTerrain(sample, 0));
+        IssueUnitOrder(w, *u, id, coast, nullptr, nullptr, 0, 0, -1);
+        EXPECT_TRUE(s.RunUntil(kDays, [&] {
+          return passenger->carrier == 0 && MakeHexPos(passenger->x, passenger->y) == coast;
+        })) << "sets its passenger down";
       } else {
         UnitRecord& facility = s.Armed(ShortWorld::kEnemy, FacilityClass(w, kClassSettlement), 4, 2);
         const float strength = facility.strength;

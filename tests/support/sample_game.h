@@ -200,6 +200,25 @@ class SampleGame {
                                          static_cast<uint32_t>(HexY(hex) * shape.width + HexX(hex)), 0};
   }
 
+  // Runs the clock on Page Down until `done` holds (asked under the
+  // simulation lock, every frame); Page Up then stops it. `done` bounds the
+  // game days itself: the ten minutes only keep a broken game from hanging
+  // the run, and are far beyond what the days take under the sanitizers on a
+  // busy machine.
+  template <typename Done>
+  static bool RunClockUntil(Done done) {
+    for (int i = 0; i < 4; ++i) PressKey(plat::kVkNext);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    bool held = false;
+    while (!held && std::chrono::steady_clock::now() < deadline) {
+      Pump();
+      plat::CriticalSectionLock lock(g_simulationLock);
+      held = done();
+    }
+    for (int i = 0; i < 8; ++i) PressKey(plat::kVkPrior);
+    return held;
+  }
+
   // Plays day by day, at most `days` days, until `done` holds; says
   // whether it held. `done` is asked under g_simulationLock at each day's
   // end with the clock stopped there (see play_days.h).

@@ -57,6 +57,14 @@ inline int RowOfUnit(const ListBoxControl* list, uint32_t unit) {
   return -1;
 }
 
+// The number of the list's text row that reads `text`, -1 for none.
+inline int RowWithText(const ListBoxControl* list, const std::string& text) {
+  int n = 0;
+  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
+    if (const auto* t = dynamic_cast<const StringControl*>(row); t && t->text == text) return n;
+  return -1;
+}
+
 // Clicks the row until the list has it chosen (a click on a chosen row lets
 // it go).
 inline void ChooseRow(ListBoxControl* list, int32_t id) {

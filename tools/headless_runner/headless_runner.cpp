@@ -72,6 +72,9 @@
 #include "world/text/ui_options.h"
 #include "records/text_field.h"
 #include "world/unit_class_file.h"
+#include "units/hex_geometry.h"
+#include "world/record_helpers.h"
+#include "world/terrain_flags.h"
 #include "world/world.h"
 
 namespace headless {
@@ -239,6 +242,12 @@ int MovedUnits(World& world) {
   return moved;
 }
 
+bool LandUnitOnMap(const UnitRecord& u) {
+  return IsUnitLive(u) && !(u.unitFlags & kUnitFacility) && u.kind == 0 && !InReserve(u);
+}
+
+LandingCount g_landings;
+
 // What the regions did over the whole run, counted on the turn thread:
 // research projects finished, market purchases and sales (transactions: one
 // for each amount of a product that changed hands between a seller and a
@@ -362,8 +371,11 @@ std::string DayLine(World& world) {
   // to no one, or lost with a region.
   const int64_t disbanded = static_cast<int64_t>(tallies.unitsGone) - combat.unitsDestroyed;
   const int taken = TakenHexes(world);
+  const int atSea = UnitsAtSea(world);
+  const int landed = g_landings.Landed(world);
   CountDay(world, taken, tallies);
   NoteDayStartPositions(world);
+  g_landings.NoteAboard(world);
   NoteDayStartOwners(world);
   char head[96];
   plat::FormatText(head, sizeof head, "day %u %04u-%02u-%02u", state.turnNumber, static_cast<unsigned>(date.year),
@@ -373,7 +385,8 @@ std::string DayLine(World& world) {
          std::to_string(units) + " created " + std::to_string(tallies.unitsMade) + " moved " + std::to_string(moved) +
          " fired " + std::to_string(combat.shotsResolved) + " destroyed " + std::to_string(combat.unitsDestroyed) +
          " disbanded " + std::to_string(disbanded) + " taken " + std::to_string(taken) + " commands " +
-         std::to_string(TakeDayCommandsRun()) + " reserve " + std::to_string(reserve) + " sync " +
+         std::to_string(TakeDayCommandsRun()) + " reserve " + std::to_string(reserve) + " atsea " +
+         std::to_string(atSea) + " landed " + std::to_string(landed) + " sync " +
          Hex(SyncChecksum(world, kSyncCells)) + " " +
          Hex(SyncChecksum(world, kSyncUnits)) + " " + Hex(SyncChecksum(world, kSyncPlayers)) + " " +
          Hex(SyncChecksum(world, kSyncSpotting)) + " state " + Hex(RegionChecksum(world));
@@ -711,6 +724,35 @@ struct CustomFolderScope {
 
 }  // namespace
 
+int UnitsAtSea(const World& world) {
+  const HexMapShape map = MapShape(world);
+  int atSea = 0;
+  for (const UnitRecord* u = world.units; u; u = u->next == world.units ? nullptr : u->next) {
+    if (!IsUnitLive(*u) || (u->unitFlags & kUnitFacility) || (u->kind != 2 && u->kind != 3)) continue;
+    if (InReserve(*u) || u->carrier != 0 || (u->x == 0 && u->y == 0)) continue;
+    const int64_t i = HexCellIndex(map, MakeHexPos(u->x, u->y));
+    if (i < 0 || static_cast<size_t>(i) >= world.cells.size()) continue;
+    const HexCell& cell = world.cells[static_cast<size_t>(i)];
+    const TerrainRecord* terrain = TerrainOf(world, cell);
+    if (!terrain || !(TerrainFlags(*terrain) & kTerrainWater) || GetActiveObject(&cell, false)) continue;
+    ++atSea;
+  }
+  return atSea;
+}
+
+void LandingCount::NoteAboard(const World& world) {
+  aboard_.clear();
+  for (const UnitRecord* u = world.units; u; u = u->next == world.units ? nullptr : u->next)
+    if (LandUnitOnMap(*u) && u->carrier != 0) aboard_.insert(u->id);
+}
+
+int LandingCount::Landed(const World& world) const {
+  int landed = 0;
+  for (const UnitRecord* u = world.units; u; u = u->next == world.units ? nullptr : u->next)
+    landed += LandUnitOnMap(*u) && u->carrier == 0 && (u->x != 0 || u->y != 0) && aboard_.count(u->id) ? 1 : 0;
+  return landed;
+}
+
 int Run(const Options& options, std::FILE* out, std::FILE* err) {
   PrepareRun();
   const CustomFolderScope folders(options.custom);
@@ -787,6 +829,7 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
     g_uiOptions.autosaveturns = 0;
     NoteDayStartPositions(w);
     NoteDayStartOwners(w);
+    g_landings.NoteAboard(w);
     (void)TakeDayTallies(w);
     (void)TakeCombatDayCounts(w);
     g_totals.finishedProjects = FinishedProjects(w);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 struct World;
@@ -62,6 +63,22 @@ struct Options {
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 // The usage, printed for --help and after a refused command line.
 extern const char kUsage[];
+
+// Ships and submarines at sea at the day's end: live, on the map, not
+// aboard anything, on a water hex that holds no port or base.
+int UnitsAtSea(const World& world);
+
+// Land units set down from a transport: those aboard one when noted at the
+// day's start that stand on a hex at its end (one landed and lost within
+// the day is not counted). It reads the units and keeps only their ids.
+class LandingCount {
+ public:
+  void NoteAboard(const World& world);
+  int Landed(const World& world) const;
+
+ private:
+  std::set<uint32_t> aboard_;
+};
 
 // Runs the game from the current data root. The day lines go to `out`; a
 // file that cannot be loaded gives one line on `err` naming it and what is

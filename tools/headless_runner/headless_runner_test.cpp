@@ -48,6 +48,7 @@
 #include "world/scenario_load.h"
 #include "world/map_folders.h"
 #include "support/private_game_root.h"
+#include "units/handover_test_world.h"
 
 namespace {
 
@@ -421,6 +422,81 @@ TEST(HeadlessRunner, TheEditorsFiguresAndACustomCopyMatchTheFirstDay) {
   EXPECT_GT(edited.size(), 3u);
   EXPECT_EQ(played, edited);
   plat::SetDataRoot(PrivateGameRoot());
+}
+
+}  // namespace
+
+namespace {
+
+using handover_test::kDepot;
+using handover_test::kShip;
+using handover_test::kTank;
+
+// A ship counts as at sea on open water only: not in a port there, not on
+// land (a port's hex), not aboard, not in the reserve; a submarine is at
+// sea as a ship is, a land unit never.
+TEST(HeadlessRunner, ShipsAtSeaAreTheShipsAndSubmarinesOnOpenWater) {
+  constexpr int kSub = 3;
+  struct Row {
+    const char* what;
+    int kind;
+    bool water, port, aboard, reserve;
+    int atSea;
+  };
+  const Row rows[] = {
+      {"a ship on open water", 2, true, false, false, false, 1},
+      {"a submarine on open water", kSub, true, false, false, false, 1},
+      {"a ship in a port on water", 2, true, true, false, false, 0},
+      {"a ship on a port's land hex", 2, false, true, false, false, 0},
+      {"a ship aboard another", 2, true, false, true, false, 0},
+      {"a ship in the reserve", 2, true, false, false, true, 0},
+      {"a land unit on water", 0, true, false, false, false, 0},
+  };
+  for (const Row& r : rows) {
+    handover_test::World6 t;
+    if (r.water) t.Cell(2, 2).word = WithCellTerrain(t.Cell(2, 2).word, 2);
+    if (r.port) t.Place(1, kDepot, 1.0f, 2, 2);
+    UnitRecord& u = r.reserve ? t.Reserve(1, r.kind == 0 ? kTank : kShip, 1.0f, 2, 2)
+                              : t.Place(1, r.kind == 0 ? kTank : kShip, 1.0f, 2, 2);
+    u.kind = static_cast<uint8_t>(r.kind);
+    if (r.aboard) t.Load(t.Place(1, kShip, 1.0f, 1, 1), u);
+    EXPECT_EQ(headless::UnitsAtSea(*t.world), r.atSea) << r.what;
+  }
+}
+
+// A land unit aboard when the day began and on a hex at its end landed that
+// day; one still aboard, one that stood on the map all day, and one lost
+// after landing did not.
+TEST(HeadlessRunner, LandingsAreTheLandUnitsAboardAtTheDaysStartThatStandOnAHexAtItsEnd) {
+  struct Row {
+    const char* what;
+    bool aboardAtStart, landed, lost;
+    int count;
+  };
+  const Row rows[] = {
+      {"set down", true, true, false, 1},
+      {"still aboard", true, false, false, 0},
+      {"on the map all day", false, false, false, 0},
+      {"set down and lost", true, true, true, 0},
+  };
+  for (const Row& r : rows) {
+    handover_test::World6 t;
+    UnitRecord& ship = t.Place(1, kShip, 1.0f, 1, 1);
+    UnitRecord& tank = t.Place(1, kTank, 1.0f, 2, 2);
+    if (r.aboardAtStart) {
+      t.Load(ship, tank);
+      tank.x = tank.y = 0;
+    }
+    headless::LandingCount landings;
+    landings.NoteAboard(*t.world);
+    if (r.landed) {
+      ship.cargoNext = 0;
+      tank.carrier = 0;
+      tank.x = tank.y = 3;
+    }
+    if (r.lost) tank.unitFlags |= kUnitGone;
+    EXPECT_EQ(landings.Landed(*t.world), r.count) << r.what;
+  }
 }
 
 }  // namespace

@@ -124,6 +124,41 @@ TEST(AirLift, WithoutAirfieldsAtBothEndsOnlyAircraftThatLandAnywhereServe) {
   }
 }
 
+// A unit told to load into a ship (its partner) goes aboard once both
+// stand on one hex; apart, it heads for where the ship is going, or for
+// the ship itself; a ship without room for it ends its wait.
+TEST(Boarding, APassengerBoardsItsPartnerOnOneHexAndOtherwiseGoesToIt) {
+  struct Row {
+    const char* what;
+    int shipX;
+    uint32_t shipBound;  // the ship's destination, none when it stands
+    float tankSize;
+    bool aboard;
+    uint32_t goal;  // where the passenger is sent, none when it is not
+    bool waits;
+  };
+  const Row rows[] = {
+      {"on the ship's hex: aboard", 1, kNoHexPosition, 1.0f, true, kNoHexPosition, false},
+      {"the ship in port next door: sent there", 2, kNoHexPosition, 1.0f, false, MakeHexPos(2, 1), true},
+      {"the ship sailing: sent where it is bound", 2, MakeHexPos(2, 3), 1.0f, false, MakeHexPos(2, 3), true},
+      {"too heavy for the ship: the wait ends", 1, kNoHexPosition, 200.0f, false, kNoHexPosition, false},
+  };
+  for (const Row& r : rows) {
+    LiftWorld t;
+    UnitRecord& ship = t.Place(kOwner, kShip, 1.0f, r.shipX, 1);
+    ship.orders[kDestination] = r.shipBound;
+    UnitRecord& tank = t.Place(kOwner, kTank, r.tankSize, 1, 1);
+    tank.orders[kOrderFlags] |= kOrderLoadInto;
+    tank.orders[kLeaderUnit] = ship.id;
+    t.Step(tank);
+    EXPECT_EQ(tank.carrier, r.aboard ? ship.id : 0u) << r.what;
+    EXPECT_EQ(ship.cargoNext, r.aboard ? tank.id : 0u) << r.what;
+    EXPECT_EQ(t.InChainA(1, 1, tank), !r.aboard) << r.what;
+    EXPECT_EQ(tank.orders[kDestination], r.goal) << r.what;
+    EXPECT_EQ((tank.orders[kOrderFlags] & kOrderLoadInto) != 0, r.waits) << r.what;
+  }
+}
+
 // One hex from the landing hex (5, 2) a ship releases its passengers and a
 // passenger riding a ship bound there lands; from two hexes both wait.
 TEST(Unloading, PassengersLeaveAShipOnlyWithinOneHexOfTheLandingHex) {
