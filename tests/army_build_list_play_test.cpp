@@ -36,6 +36,7 @@
 #include "sim/game_command.h"
 #include "sim/unit_command_args.h"
 #include "world/game_speed.h"
+#include "world/id_lookups.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class_flags.h"
 #include "world/world.h"
