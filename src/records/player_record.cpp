@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "records/le_bytes.h"
+
 namespace {
 
 void NullPolicyPointers(PlayerPolicyBlock& block) {
@@ -27,4 +29,12 @@ void CopyPlayerRecord(PlayerRecord& destination, const PlayerRecord& source) {
 void TickPolicyRestore(PlayerRecord& record) {
   if (record.pendingCommands > 0) --record.pendingCommands;
   if (record.pendingCommands == 0) record.displayPolicy = record.simPolicy;
+}
+
+float GoodsPrice(const PlayerRecord& record) {
+  return le::LoadF32(record.products[kGoodsProduct].bytes + kProductRegionPriceAt);
+}
+
+float MaterialPrice(const PlayerRecord& record) {
+  return le::LoadF32(record.products[kMaterialsProduct].bytes + kProductRegionPriceAt);
 }

@@ -73,6 +73,11 @@ inline constexpr size_t kProductPriceLimitAt = offsetof(ProductStateLayout, unit
 inline constexpr size_t kProductDeliveredAt = offsetof(ProductStateLayout, dayUse);
 inline constexpr size_t kProductAskedAt = offsetof(ProductStateLayout, dayDemand);
 
+// The two products a region's builds are priced in: materials, and the
+// goods its forces are made of and supplied with.
+inline constexpr int kMaterialsProduct = 9;
+inline constexpr int kGoodsProduct = 10;
+
 struct PlayerRecord {
   int32_t kind{};            // 0: PlayerKind
   uint8_t number{};          // 4: the player's own index
@@ -464,3 +469,8 @@ void CopyPlayerRecord(PlayerRecord& destination, const PlayerRecord& source);
 // left the simulation settings replace the displayed ones, so the display
 // falls back to the simulated state only once no local change is pending.
 void TickPolicyRestore(PlayerRecord& record);
+// The region's own price of its goods and of its materials. Every figure a
+// screen prices a build, a class, an offer or a facility with reads these,
+// so that one unit shows one price wherever it is shown.
+float GoodsPrice(const PlayerRecord& record);
+float MaterialPrice(const PlayerRecord& record);

@@ -51,7 +51,7 @@ static_assert(kHoldOutLevel >= offsetof(PlayerRecord, bytes12408) &&
               kHoldOutLevel + 1 <= offsetof(PlayerRecord, pendingCommands));
 
 inline constexpr int kFuelProduct = 2;     // its stock is the fuel stock
-inline constexpr int kSupplyProduct = 10;  // its stock is the supply stock
+inline constexpr int kSupplyProduct = kGoodsProduct;  // its stock is the supply stock
 
 inline uint8_t* Bytes(PlayerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 inline const uint8_t* Bytes(const PlayerRecord& r) { return reinterpret_cast<const uint8_t*>(&r); }

@@ -85,9 +85,8 @@ BuildPreview PreviewBuild(const World& world, int32_t classIndex, const HexCell*
   if (!localRecord) return out;
   const PlayerRecord& local = *localRecord;
   const float costBase = ClassCostScale(world, *cls) * cls->price;
-  const float labourCost = (product::Get(local, 9, product::kPrice) * cls->firepower +
-                            product::Get(local, 10, product::kPrice) * cls->resourceB) *
-                           world.mapHeader.scaleSquared;
+  const float labourCost =
+      (MaterialPrice(local) * cls->firepower + GoodsPrice(local) * cls->resourceB) * world.mapHeader.scaleSquared;
   const float mult = local.costFactor;
   out.foundation = costBase * kFoundationShare * mult;
   if (!cell) {

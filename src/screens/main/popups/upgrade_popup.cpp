@@ -18,7 +18,6 @@
 #include "screens/main/map_input/map_placement.h"
 #include "screens/common/frame/map_selection.h"
 #include "screens/screen_set.h"
-#include "sim/daily/product_fields.h"
 #include "sim/simulation_lock.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
@@ -64,7 +63,7 @@ UpgradeCosts ComputeUpgradeCosts(const World& world, const UnitClassRecord& cls,
   out.mainCost = (running * local.costFactor + upkeep) * k * kUpgradeDaysInYear / ProductPeriodDivisor();
   const float f = scale * cls.price;
   out.foundation = kUpgradeFoundationShare * f * local.costFactor * k;
-  const float priceA = product::Get(local, 9, product::kPrice), priceB = product::Get(local, 10, product::kPrice);
+  const float priceA = MaterialPrice(local), priceB = GoodsPrice(local);
   out.goodsA = priceA * cls.firepower * w * k * s;
   out.goodsB = priceB * cls.resourceB * w * k * s;
   const float t = (priceB * cls.resourceB + priceA * cls.firepower) * w;

@@ -16,7 +16,6 @@
 #include "screens/common/frame/map_selection.h"
 #include "screens/common/units/class_icon.h"
 #include "screens/screen_set.h"
-#include "sim/daily/product_fields.h"
 #include "sim/simulation_lock.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
@@ -38,8 +37,6 @@ constexpr float kOrderFoundationShare = 0.2f;
 constexpr float kOrderRunningDivisor = 10.0f;
 constexpr float kOrderDaysInYear = 365.0f;
 constexpr float kOrderFullLevel = 250.0f;
-constexpr int32_t kMaterialProduct = 9;
-constexpr int32_t kLabourProduct = 10;
 
 void SetOrderNumber(Control* control, float value, int32_t currency, int32_t decimals) {
   char text[kNumberTextSize];
@@ -59,9 +56,8 @@ BuildOrderFigures BuildOrderFiguresFor(World& world, int32_t classIndex, const H
   const float s = ClassCostScale(world, *cls);
   const float b = s * cls->price;
   const float m = local.costFactor;
-  const float goods = (product::Get(local, kMaterialProduct, product::kPrice) * cls->firepower +
-                       product::Get(local, kLabourProduct, product::kPrice) * cls->resourceB) *
-                      world.mapHeader.scaleSquared;
+  const float goods =
+      (MaterialPrice(local) * cls->firepower + GoodsPrice(local) * cls->resourceB) * world.mapHeader.scaleSquared;
   out.cost = (b + kOrderFoundationShare * b + goods) * m;
   out.foundation = kOrderFoundationShare * b * m;
   // A year of running the type at the price level and of paying its staff
