@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "platform/fpenv.h"
+#include "records/player_record.h"
 #include "screens/military/production/unit_build_popup.h"
 #include "screens/screen_set.h"
-#include "sim/daily/product_fields.h"
 #include "sim/simulation_lock.h"
 #include "support/control_layout.h"
 #include "support/play_days.h"
@@ -68,30 +68,27 @@ TEST(DesignResearch, AnAvailableDesignsBuildPopupReadsWholeAndApart) {
   plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
-  float goodsRate = 0.0f, costFactor = 0.0f;
+  float goodsPrice = 0.0f;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(g_world.gameState, 0);
-    const PlayerRecord& local = g_world.players[static_cast<size_t>(g_world.gameState.localPlayer)];
-    goodsRate = product::Get(local, 10, product::kUnitCost), costFactor = local.costFactor;
+    goodsPrice = GoodsPrice(g_world.players[static_cast<size_t>(g_world.gameState.localPlayer)]);
   }
-  // Westholm starts with goods at 33.32 a unit and a cost factor of 1.3575.
-  ASSERT_NEAR(goodsRate, 33.32f, 0.01f);
-  ASSERT_NEAR(costFactor, 1.3575f, 0.0001f);
-  // Price: n x cost per element + (n x weight x h + 0.9) x goods + 0.9, the
-  // bytes the sheet's cost reads at the cost factor: n x cost per element +
-  // (n x weight x h + 0.9) x cost factor + 0.9. Time: n x days an element +
-  // 1, a part day counted whole, on the order and the sheet alike.
+  // Westholm starts with its goods at 28 a unit.
+  ASSERT_NEAR(goodsPrice, 28.0f, 0.01f);
+  // Price: n x cost per element + (n x weight x h + 0.9) x goods price +
+  // 0.9. Time: n x days an element + 1, a part day counted whole. Both on the
+  // order and the sheet alike.
   const struct {
     int32_t cls;
     const char *price, *time, *sheetDays, *sheetCost;
   } rows[] = {
-      // Light Tanks: 54 + 1.35 x 33.32 + 0.9 = 99.9; 45 x 0.5 + 1 = 23.5; 54 + 1.35 x 1.3575 + 0.9 = 56.7.
-      {7, "99", "24 Days", "24", "$ 56"},
-      // Battle Tanks: 72 + 1.3 x 33.32 + 0.9 = 116.2; 40 x 0.8 + 1 = 33; 72 + 1.3 x 1.3575 + 0.9 = 74.7.
-      {8, "116", "33 Days", "33", "$ 74"},
-      // Destroyer: 12 + (5 x 0.5 + 0.9) x 33.32 + 0.9 = 126.2; 60 + 1 = 61; 12 + 3.4 x 1.3575 + 0.9 = 17.5.
-      {30, "126", "61 Days", "61", "$ 17"},
+      // Light Tanks: 54 + 1.35 x 28 + 0.9 = 92.7; 45 x 0.5 + 1 = 23.5.
+      {7, "92", "24 Days", "24", "$ 92"},
+      // Battle Tanks: 72 + 1.3 x 28 + 0.9 = 109.3; 40 x 0.8 + 1 = 33.
+      {8, "109", "33 Days", "33", "$ 109"},
+      // Destroyer: 12 + (5 x 0.5 + 0.9) x 28 + 0.9 = 108.1; 60 + 1 = 61.
+      {30, "108", "61 Days", "61", "$ 108"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.cls);

@@ -7,7 +7,6 @@
 #include "app/duration_text.h"
 #include "records/player_record.h"
 #include "screens/common/units/unit_class_row.h"
-#include "sim/daily/product_fields.h"
 #include "sim/daily/research_fields.h"
 #include "sim/simulation_lock.h"
 #include "ui/control.h"
@@ -18,7 +17,6 @@
 #include "ui/screen_manager.h"
 #include "ui/slide_bar.h"
 #include "ui/string_control.h"
-#include "units/unit_player_fields.h"
 #include "world/local_player.h"
 #include "world/data_tables.h"
 #include "world/text/text_lists.h"
@@ -56,11 +54,6 @@ intptr_t DetailId(const Screen* panel, const UnitClassRecord& cls) {
 float ShortUnitScale(float quantity) { return quantity < 1.0f ? std::sqrt(quantity) : quantity; }
 
 float CategoryFactor(uint8_t category) { return category < 4 ? kBuildCategoryFactor[category] : 1.0f; }
-
-// The builder's price of one unit of class weight: its goods' unit cost.
-float BuildSecondaryRate(const PlayerRecord& player) {
-  return product::Get(player, unitfields::kSupplyProduct, product::kUnitCost);
-}
 
 // A unit of the class at the share of full strength: its elements' money
 // and the goods they take at the builder's rate, the bytes the build queue
@@ -103,7 +96,8 @@ void DrawBuildItemRow(Control* row, int32_t designMode, const UnitClassRecord& c
   SetControlText(Tag(row, "DAYS"), FormatDuration(UnitBuildDays(cls, q)).c_str());
   if (designMode == 0) {
     SetHidden(Tag(row, "BUILDHIDE"), false);
-    SetPrice(row, UnitBuildPrice(cls, q, local ? BuildSecondaryRate(*local) : 0.0f));
+    // A unit of weight is priced at the builder's goods price.
+    SetPrice(row, UnitBuildPrice(cls, q, local ? GoodsPrice(*local) : 0.0f));
     if (points != 0) {
       SetWhole(Tag(row, "PTS"), cls.slotSize);
     } else {

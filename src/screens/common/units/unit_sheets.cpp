@@ -139,7 +139,7 @@ void FillClassSheetFigures(Control* form, const ClassSheetFigures& f, Screen* ro
   if (auto* box = dynamic_cast<ListBoxControl*>(list)) ListClear(box, 0);
   // The money of a whole unit with its goods priced at the region's goods
   // price, as the build list prices it.
-  const float price = local ? local->costFactor : 0.0f;
+  const float price = local ? GoodsPrice(*local) : 0.0f;
   SetSheetFigure(Tag(form, "DOLCOST"), 1, "", s * f.cashUpkeep + (s * k * f.goodsUpkeep + 0.9f) * price + 0.9f);
   SetSheetFigure(Tag(form, "GOODSCOST"), 0, "", s * f.goodsUpkeep * k + 0.9f);
   SetControlText(Tag(form, "GOODSTYPE"), TextListText(kListProdunits, kGoodsUnitEntry));

@@ -4,6 +4,7 @@
 #include "records/player_record.h"
 #include "screens/common/military_test_support.h"
 #include "screens/common/units/unit_sheets.h"
+#include "sim/daily/product_fields.h"
 #include "support/global_guard.h"
 #include "ui/screen_manager.h"
 #include "world/unit_class_flags.h"
@@ -28,7 +29,11 @@ class UnitSheetTest : public ::testing::Test {
     sheet.Texts({"CLASSPAR", "CLASSPAR2", "ARMOR", "HORSES", "MSIZE", "UCREW", "CHOURS", "GUNSIZE", "GOODSCOST",
                  "DOLCOST", "YIELD", "YIELDPAR"});
     g_world.gameState.localPlayer = kLocal;
-    g_world.players[kLocal].costFactor = 2.0f;
+    // The sheet prices goods at the region's goods price, never at its cost
+    // factor or its goods' unit cost.
+    product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 2.0f);
+    product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 7.0f);
+    g_world.players[kLocal].costFactor = 5.0f;
     for (int i = 0; i < 4; ++i) texts_.Set(kListOrdinitiative, i, "word" + std::to_string(i));
     f.elements = 10;
   }

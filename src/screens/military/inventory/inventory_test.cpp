@@ -20,6 +20,7 @@
 #include "screens/common/military_test_support.h"
 #include "screens/screen_set.h"
 #include "sim/command_log.h"
+#include "sim/daily/product_fields.h"
 #include "sim/game_command.h"
 #include "support/global_guard.h"
 #include "support/unit_ring.h"
@@ -254,6 +255,27 @@ TEST_F(InventoryTest, OkOnASaleOrdersTheUnitSold) {
       if (id == kCmdUnitSetOrderId && who == kM + flag) order = value;
     EXPECT_EQ(order, flag ? 49u : 47u);
   }
+}
+
+// A sale costs the class's money and its goods at the seller's goods price
+// (3), not at its cost factor (5) or its goods' unit cost (7): 2 x 10 + 3 x
+// 4 x 2 = 44.
+TEST_F(InventoryTest, ASaleCostsTheGoodsAtTheSellersGoodsPrice) {
+  UnitOfferPanel& sale = g_screens.unitSaleOffers[0];
+  GlobalGuard<uint32_t> unit{sale.unit};
+  GlobalGuard<ListBoxControl*> rows{sale.rowList, nullptr};
+  GlobalGuard<Control*> form{sale.currentForm};
+  GlobalGuard<PlayerRecord> seller{g_world.players[kLocal]};
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 3.0f);
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 7.0f);
+  g_world.players[kLocal].costFactor = 5.0f;
+  Class(kCarrier, 0).costPerElement = 10.0f, Class(kCarrier, 0).weight = 4.0f;
+  sale.unit = Unit(kM, kCarrier, 2.0f).id;
+  TestSheet sheet;
+  sheet.Texts({"COST", "OFFER"});
+  sale.currentForm = sheet.root;
+  sale.Refresh();
+  EXPECT_EQ(sheet.Text("COST"), "44");
 }
 
 TEST_F(InventoryTest, ThePlatformKindsACarrierMaskRulesOutAreCovered) {

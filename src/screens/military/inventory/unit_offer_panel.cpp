@@ -36,8 +36,7 @@ constexpr const char* kScrapForm = "MILITARY1_ss4a3";
 // A class whose link word is this is offered at a fifth off its resale.
 constexpr uint32_t kNoLink = 0xFFFFFFFFu;
 constexpr uint8_t kHalfGoodsSale = 2;
-// What a region asks at most for the goods, in its product record; the
-// world's price of them, in the world economy block.
+// The world's price of the goods, in the world economy block.
 constexpr size_t kWorldGoodsPriceAt =
     static_cast<size_t>(unitfields::kSupplyProduct) * kEconomyProductSize + kProductReferencePriceAt;
 
@@ -57,7 +56,7 @@ OfferInputs InputsOf(const World& w, const UnitRecord& u) {
   in.saleFlag = u.byte18;
   in.cargoValue = u.ammo;
   in.ownValue = u.supply;
-  in.sellerPrice = unitfields::ProductReal(w.players[u.owner & 31], unitfields::kSupplyProduct, kProductPriceLimitAt);
+  in.sellerPrice = GoodsPrice(w.players[u.owner & 31]);
   in.worldPrice = WorldGoodsPrice(w);
   return in;
 }

@@ -129,11 +129,12 @@ class BuildListsTest : public ::testing::Test {
 };
 
 TEST_F(BuildListsTest, BuildItemRowPricesTimesAndStrength) {
-  // 5 money and 2 goods an element, goods at 3 a unit of weight:
-  // n x 5 x q' + (n x 2 x h x q + 0.9) x 3 + 0.9, with q' the square root of
-  // a share below one and h a half at sea; days n x build days x q' + 1,
-  // any part of a day counted whole. A whole unit's price is its class
-  // sheet's money at the same goods price.
+  // 5 money and 2 goods an element, goods at the region's goods price g (3
+  // unless a row says): n x 5 x q' + (n x 2 x h x q + 0.9) x g + 0.9, with q'
+  // the square root of a share below one and h a half at sea; days n x build
+  // days x q' + 1, any part of a day counted whole. A whole unit's price is
+  // its class sheet's money, and neither reads the region's cost factor (5)
+  // or its goods' unit cost (7).
   const struct {
     int32_t design;
     int16_t elements;
@@ -142,6 +143,7 @@ TEST_F(BuildListsTest, BuildItemRowPricesTimesAndStrength) {
     const char *price, *days, *restime;
     bool unknown, sliderHidden;
     float quantityAfter;
+    float goodsPrice = 3.0f;
   } rows[] = {
       // A quarter: 10 x 5 x 0.5 + (10 x 2 x 0.25 + 0.9) x 3 + 0.9 = 43.6;
       // 10 x 2 x 0.5 + 1 = 11 days.
@@ -153,19 +155,22 @@ TEST_F(BuildListsTest, BuildItemRowPricesTimesAndStrength) {
       {0, 10, 0, 1.55f, 0.0f, 1.0f, "113", "17 Days", "", false, false, 1.0f},
       // At sea the weight counts half: 50 + (10 + 0.9) x 3 + 0.9 = 83.6.
       {0, 10, 2, 2.0f, 0.0f, 1.0f, "83", "21 Days", "", false, false, 1.0f},
+      // Goods at 4: 50 + (10 + 0.9) x 4 + 0.9 = 94.5.
+      {0, 10, 2, 2.0f, 0.0f, 1.0f, "94", "21 Days", "", false, false, 1.0f, 4.0f},
       {1, 10, 0, 2.0f, 0.005f, 1.0f, "152", "21 Days", "UNKNOWN", true, false, 1.0f},
       {1, 10, 0, 2.0f, 0.01f, 1.0f, "152", "21 Days", "17.3 Years", false, false, 1.0f},
   };
   for (const auto& r : rows) {
     PlayerRecord& local = g_world.players[kLocal];
-    product::Set(local, 10, product::kUnitCost, 3.0f);
+    product::Set(local, kGoodsProduct, product::kPrice, r.goodsPrice);
+    product::Set(local, kGoodsProduct, product::kUnitCost, 7.0f);
     SetRecordF32(local, kResearchSpentToday, r.research);
     UnitClassRecord& cls = g_world.unitClasses[kRifles];
     cls.strengthPerSize = r.elements, cls.costPerElement = 5.0f, cls.weight = 2.0f, cls.buildWorkPerPoint = r.buildDays;
     cls.kind = r.kind;
     // A facility's cost base and building resource price no unit.
     cls.price = 40.0f, cls.resourceB = 1.0f;
-    local.costFactor = 3.0f;
+    local.costFactor = 5.0f;
     TestSheet sheet, classSheet;
     classSheet.Texts({"DOLCOST"});
     FillUnitClassSheet(classSheet.root, cls, nullptr, nullptr);

@@ -166,7 +166,7 @@ class MissileBuildPanel : public Screen {
       silo = SiloBasedDesign(cls);
       authorised = (cls.flags & kClassBatchStock) != 0;
       const PlayerRecord* local = LocalPlayer(g_world);
-      price = MissileBuildPrice(cls, state.strength, local ? local->costFactor : 0.0f);
+      price = MissileBuildPrice(cls, state.strength, local ? GoodsPrice(*local) : 0.0f);
       days = MissileBuildDays(cls, state.strength);
       points = cls.slotSize;
     }

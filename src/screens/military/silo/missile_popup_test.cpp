@@ -22,6 +22,7 @@
 #include "screens/military/silo/missile_panels.h"
 #include "screens/military/production/unit_build_popup.h"
 #include "sim/command_log.h"
+#include "sim/daily/product_fields.h"
 #include "sim/game_command.h"
 #include "support/global_guard.h"
 #include "ui/control_bits.h"
@@ -149,6 +150,19 @@ TEST_F(MissilePopupTest, BuildPriceAndDays) {
   EXPECT_FLOAT_EQ(MissileBuildPrice(c, 2.0f, 3.0f), 40.0f + 50.7f + 0.9f) << "a whole goods share at twice the strength";
   EXPECT_EQ(MissileBuildDays(c, 0.25f), 7);
   EXPECT_TRUE(SiloBasedDesign(c));
+  // The panel prices the goods at the local region's goods price (3), not at
+  // its cost factor (5) or its goods' unit cost (7): 20 + 26.7 + 0.9.
+  UnitClassRecord& shells = g_world.unitClasses[kShells];
+  shells.strengthPerSize = 4, shells.costPerElement = 5.0f, shells.weight = 2.0f, shells.kind = 1;
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 3.0f);
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 7.0f);
+  g_world.players[kLocal].costFactor = 5.0f;
+  std::unique_ptr<Screen> panel = MakeMissileBuildPanel();
+  TestSheet sheet;
+  sheet.Texts({"PRICEBUILD"});
+  panel->currentForm = sheet.root, panel->id = kShells;
+  panel->OnOpen();
+  EXPECT_EQ(sheet.Text("PRICEBUILD"), "$ 47");
 }
 
 TEST_F(MissilePopupTest, DeployKindsCoverWhatTheDesignCannotUse) {
