@@ -74,8 +74,8 @@ TEST(DesignResearch, AnAvailableDesignsBuildPopupReadsWholeAndApart) {
     SetGameSpeed(g_world.gameState, 0);
     goodsPrice = GoodsPrice(g_world.players[static_cast<size_t>(g_world.gameState.localPlayer)]);
   }
-  // Westholm starts with its goods at 28 a unit.
-  ASSERT_NEAR(goodsPrice, 28.0f, 0.01f);
+  // Westholm starts with its goods at 33.32 a unit.
+  ASSERT_NEAR(goodsPrice, 33.32f, 0.01f);
   // Price: n x cost per element + (n x weight x h + 0.9) x goods price +
   // 0.9. Time: n x days an element + 1, a part day counted whole. Both on the
   // order and the sheet alike.
@@ -83,12 +83,12 @@ TEST(DesignResearch, AnAvailableDesignsBuildPopupReadsWholeAndApart) {
     int32_t cls;
     const char *price, *time, *sheetDays, *sheetCost;
   } rows[] = {
-      // Light Tanks: 54 + 1.35 x 28 + 0.9 = 92.7; 45 x 0.5 + 1 = 23.5.
-      {7, "92", "24 Days", "24", "$ 92"},
-      // Battle Tanks: 72 + 1.3 x 28 + 0.9 = 109.3; 40 x 0.8 + 1 = 33.
-      {8, "109", "33 Days", "33", "$ 109"},
-      // Destroyer: 12 + (5 x 0.5 + 0.9) x 28 + 0.9 = 108.1; 60 + 1 = 61.
-      {30, "108", "61 Days", "61", "$ 108"},
+      // Light Tanks: 54 + 1.35 x 33.32 + 0.9 = 99.9; 45 x 0.5 + 1 = 23.5.
+      {7, "99", "24 Days", "24", "$ 99"},
+      // Battle Tanks: 72 + 1.3 x 33.32 + 0.9 = 116.2; 40 x 0.8 + 1 = 33.
+      {8, "116", "33 Days", "33", "$ 116"},
+      // Destroyer: 12 + (5 x 0.5 + 0.9) x 33.32 + 0.9 = 126.2; 60 + 1 = 61.
+      {30, "126", "61 Days", "61", "$ 126"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.cls);

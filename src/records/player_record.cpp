@@ -32,9 +32,9 @@ void TickPolicyRestore(PlayerRecord& record) {
 }
 
 float GoodsPrice(const PlayerRecord& record) {
-  return le::LoadF32(record.products[kGoodsProduct].bytes + kProductRegionPriceAt);
+  return le::LoadF32(record.products[kGoodsProduct].bytes + kProductPriceLimitAt);
 }
 
 float MaterialPrice(const PlayerRecord& record) {
-  return le::LoadF32(record.products[kMaterialsProduct].bytes + kProductRegionPriceAt);
+  return le::LoadF32(record.products[kMaterialsProduct].bytes + kProductPriceLimitAt);
 }

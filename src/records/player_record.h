@@ -469,8 +469,11 @@ void CopyPlayerRecord(PlayerRecord& destination, const PlayerRecord& source);
 // left the simulation settings replace the displayed ones, so the display
 // falls back to the simulated state only once no local change is pending.
 void TickPolicyRestore(PlayerRecord& record);
-// The region's own price of its goods and of its materials. Every figure a
-// screen prices a build, a class, an offer or a facility with reads these,
-// so that one unit shows one price wherever it is shown.
+// What the region's goods and its materials are worth to it: the price limit
+// of their product rows, at which the simulation values the goods a unit is
+// sold or scrapped for and the goods of its upkeep. Every figure a screen
+// prices a build, a class, an offer or a facility with reads these, so that
+// one unit shows one price wherever it is shown, and an offer what the sale
+// pays.
 float GoodsPrice(const PlayerRecord& record);
 float MaterialPrice(const PlayerRecord& record);

@@ -30,9 +30,9 @@ class UnitSheetTest : public ::testing::Test {
                  "DOLCOST", "YIELD", "YIELDPAR"});
     g_world.gameState.localPlayer = kLocal;
     // The sheet prices goods at the region's goods price, never at its cost
-    // factor or its goods' unit cost.
-    product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 2.0f);
-    product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 7.0f);
+    // factor or its own price of them.
+    product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 2.0f);
+    product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 7.0f);
     g_world.players[kLocal].costFactor = 5.0f;
     for (int i = 0; i < 4; ++i) texts_.Set(kListOrdinitiative, i, "word" + std::to_string(i));
     f.elements = 10;

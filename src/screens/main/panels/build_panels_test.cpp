@@ -72,7 +72,7 @@ class BuildPanelsTest : public ::testing::Test {
     w.players[kLocal].efficiency = 1.0f;
     w.players[kLocal].costFactor = 1.5f;
     product::Set(w.players[kLocal], 0, product::kProductivity, 1.0f);
-    product::Set(w.players[kLocal], 9, product::kPrice, 1.0f);
+    product::Set(w.players[kLocal], 9, product::kUnitCost, 1.0f);
     savedFactor_ = w.techEffects[kLocal][product::kOutputFactor];
     w.techEffects[kLocal][product::kOutputFactor] = 1.0f;
   }

@@ -55,8 +55,8 @@ class BuildOrderPanelTest : public militarytest::LocalMapTest<kLocal, kSide, kSi
     // supplier lends nothing (w = 0).
     PlayerRecord& p = w.players[kLocal] = PlayerRecord{};
     p.costFactor = 1.5f, p.gdpPerCapita = 500.0f, p.efficiency = 0.0f;
-    product::Set(p, 9, product::kPrice, 50.0f);
-    product::Set(p, 10, product::kPrice, 20.0f);
+    product::Set(p, 9, product::kUnitCost, 50.0f);
+    product::Set(p, 10, product::kUnitCost, 20.0f);
     // Base cost 1,000 over 10 days, goods 2 and 3, 20 staff.
     UnitClassRecord& r = w.unitClasses[kDepot];
     std::strcpy(r.name, "Depot");

@@ -258,7 +258,7 @@ TEST_F(InventoryTest, OkOnASaleOrdersTheUnitSold) {
 }
 
 // A sale costs the class's money and its goods at the seller's goods price
-// (3), not at its cost factor (5) or its goods' unit cost (7): 2 x 10 + 3 x
+// (3), not at its cost factor (5) or its own price of them (7): 2 x 10 + 3 x
 // 4 x 2 = 44.
 TEST_F(InventoryTest, ASaleCostsTheGoodsAtTheSellersGoodsPrice) {
   UnitOfferPanel& sale = g_screens.unitSaleOffers[0];
@@ -266,8 +266,8 @@ TEST_F(InventoryTest, ASaleCostsTheGoodsAtTheSellersGoodsPrice) {
   GlobalGuard<ListBoxControl*> rows{sale.rowList, nullptr};
   GlobalGuard<Control*> form{sale.currentForm};
   GlobalGuard<PlayerRecord> seller{g_world.players[kLocal]};
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 3.0f);
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 7.0f);
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 3.0f);
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 7.0f);
   g_world.players[kLocal].costFactor = 5.0f;
   Class(kCarrier, 0).costPerElement = 10.0f, Class(kCarrier, 0).weight = 4.0f;
   sale.unit = Unit(kM, kCarrier, 2.0f).id;

@@ -134,7 +134,7 @@ TEST_F(BuildListsTest, BuildItemRowPricesTimesAndStrength) {
   // the square root of a share below one and h a half at sea; days n x build
   // days x q' + 1, any part of a day counted whole. A whole unit's price is
   // its class sheet's money, and neither reads the region's cost factor (5)
-  // or its goods' unit cost (7).
+  // or its own price of them (7).
   const struct {
     int32_t design;
     int16_t elements;
@@ -162,8 +162,8 @@ TEST_F(BuildListsTest, BuildItemRowPricesTimesAndStrength) {
   };
   for (const auto& r : rows) {
     PlayerRecord& local = g_world.players[kLocal];
-    product::Set(local, kGoodsProduct, product::kPrice, r.goodsPrice);
-    product::Set(local, kGoodsProduct, product::kUnitCost, 7.0f);
+    product::Set(local, kGoodsProduct, product::kUnitCost, r.goodsPrice);
+    product::Set(local, kGoodsProduct, product::kPrice, 7.0f);
     SetRecordF32(local, kResearchSpentToday, r.research);
     UnitClassRecord& cls = g_world.unitClasses[kRifles];
     cls.strengthPerSize = r.elements, cls.costPerElement = 5.0f, cls.weight = 2.0f, cls.buildWorkPerPoint = r.buildDays;

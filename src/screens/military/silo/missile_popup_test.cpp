@@ -151,11 +151,11 @@ TEST_F(MissilePopupTest, BuildPriceAndDays) {
   EXPECT_EQ(MissileBuildDays(c, 0.25f), 7);
   EXPECT_TRUE(SiloBasedDesign(c));
   // The panel prices the goods at the local region's goods price (3), not at
-  // its cost factor (5) or its goods' unit cost (7): 20 + 26.7 + 0.9.
+  // its cost factor (5) or its own price of them (7): 20 + 26.7 + 0.9.
   UnitClassRecord& shells = g_world.unitClasses[kShells];
   shells.strengthPerSize = 4, shells.costPerElement = 5.0f, shells.weight = 2.0f, shells.kind = 1;
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 3.0f);
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 7.0f);
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 3.0f);
+  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 7.0f);
   g_world.players[kLocal].costFactor = 5.0f;
   std::unique_ptr<Screen> panel = MakeMissileBuildPanel();
   TestSheet sheet;
