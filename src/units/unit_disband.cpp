@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "records/le_bytes.h"
+#include "records/player_record.h"
 #include "records/unit_record.h"
 #include "sim/message_ids.h"
 #include "sim/player_messages.h"
@@ -33,10 +34,6 @@ constexpr uint32_t kUnlimitedAvailability = 0xFFFFFFFFu;
 float SupplyMarketPrice(const World& world) {
   const std::vector<uint8_t>& economy = world.worldEconomy;
   return kSupplyMarketPriceAt + 4 <= economy.size() ? le::LoadF32(economy.data() + kSupplyMarketPriceAt) : 0.0f;
-}
-
-float SupplyPriceLimit(const PlayerRecord& owner) {
-  return uf::ProductReal(owner, uf::kSupplyProduct, kProductPriceLimitAt);
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ void UnitDisbandToStock(World& world, UnitRecord& unit, uint32_t sell) {
     } else {
       float share = (static_cast<float>(cls->level) * 2.0f + 20.0f) / 200.0f * cls->costPerElement * unit.strength;
       if (cls->availability == kUnlimitedAvailability) share = share * 0.8f;
-      const float price = std::min(SupplyPriceLimit(owner), SupplyMarketPrice(world));
+      const float price = std::min(GoodsPrice(owner), SupplyMarketPrice(world));
       const float proceeds = value * price + share;
       CreditTreasury(world, owner, Ledger::kUnitPurchases, proceeds);
       params.p3 = std::bit_cast<uint32_t>(proceeds);

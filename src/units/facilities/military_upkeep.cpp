@@ -5,6 +5,7 @@
 
 #include "app/game_math.h"
 #include "records/order_words.h"
+#include "records/player_record.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "units/hex_stack_commands.h"
@@ -90,7 +91,7 @@ float SeaHalf(const UnitClassRecord& cls) { return cls.kind == 2 || cls.kind == 
 
 float UnitDailyUpkeep(const PlayerRecord& owner, const UnitRecord& unit, const UnitClassRecord& cls) {
   const float f = static_cast<float>(cls.strengthPerSize);
-  const float priceLimit = uf::ProductReal(owner, uf::kSupplyProduct, kProductPriceLimitAt);
+  const float priceLimit = GoodsPrice(owner);
   const float q =
       (f * cls.costPerElement + (f * cls.weight * SeaHalf(cls) + 0.9f) * priceLimit + 0.9f) / 2.0f;
   // A class of no size would divide by nothing: its units pay the base part.
