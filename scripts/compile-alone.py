@@ -12,12 +12,20 @@ object is made. The standard headers that CI's sanitized tree precompiles
 are precompiled here too, which halves the time; a file that lacks one of
 those includes is left to the plain build.
 
-usage: scripts/compile-alone.py [BUILD_DIR]   (default build-ci-alone)
+The first file of each batch of a batched tree sees nothing of its batch
+mates, so when that tree compiles anyway (CI's sanitized tree) the file
+needs no run of its own here: --batched-tree names the tree, which needs
+only to be configured.
+
+usage: scripts/compile-alone.py [--batched-tree TREE] [BUILD_DIR]   (default build-ci-alone)
 Exit status: 0 when every file compiles, 1 otherwise (each failure printed).
 """
+import argparse
 import concurrent.futures
+import glob
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -36,6 +44,18 @@ def configure(build):
                if line.split(':')[0].endswith(('cmake_pch.hxx.pch', 'cmake_pch.hxx.gch'))]
     if headers:
         subprocess.run(['ninja', '-C', build] + headers, check=True, stdout=subprocess.DEVNULL)
+
+
+def batch_leaders(tree):
+    """The sources that open a batch of the batched tree: each is compiled
+    there before any batch mate's include is seen."""
+    leaders = set()
+    for batch in glob.glob(os.path.join(tree, '**', 'Unity', 'unity_*_cxx.cxx'), recursive=True):
+        with open(batch, encoding='utf-8') as f:
+            first = re.search(r'^#include "([^"]+)"', f.read(), re.MULTILINE)
+        if first:
+            leaders.add(os.path.realpath(first.group(1)))
+    return leaders
 
 
 def syntax_only(entry):
@@ -58,11 +78,23 @@ def check(entry):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build-ci-alone'))
+    parser = argparse.ArgumentParser(description='Compiles every source file on its own.')
+    parser.add_argument('--batched-tree', help='a configured batched tree whose batch leaders need no run here')
+    parser.add_argument('build', nargs='?', default=os.path.join(ROOT, 'build-ci-alone'))
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    leaders = set()
+    if args.batched_tree:
+        leaders = batch_leaders(os.path.abspath(args.batched_tree))
+        if not leaders:
+            print(f'compile-alone: {args.batched_tree} holds no batches', file=sys.stderr)
+            return 2
     configure(build)
     with open(os.path.join(build, 'compile_commands.json'), encoding='utf-8') as f:
         # The build's own sources (the precompiled headers' stubs) are not ours.
         entries = [e for e in json.load(f) if not os.path.abspath(e['file']).startswith(build + os.sep)]
+    skipped = sum(1 for e in entries if os.path.realpath(os.path.join(e['directory'], e['file'])) in leaders)
+    entries = [e for e in entries if os.path.realpath(os.path.join(e['directory'], e['file'])) not in leaders]
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for path, status, errors in pool.map(check, entries):
@@ -70,7 +102,8 @@ def main():
                 failures.append((path, errors))
     for path, errors in failures:
         print(f'== {os.path.relpath(path, ROOT)} does not compile on its own:\n{errors}', file=sys.stderr)
-    print(f'compile-alone: {len(entries) - len(failures)} of {len(entries)} files compile on their own')
+    print(f'compile-alone: {len(entries) - len(failures)} of {len(entries)} files compile on their own'
+          + (f' ({skipped} more open a batch of {args.batched_tree})' if skipped else ''))
     return 1 if failures else 0
 
 

@@ -73,12 +73,12 @@ inline bool PlayUntilDay(uint32_t day) {
       reached = true;
       break;
     }
-    // A frame every 50 ms, as on a slow machine, or at once when the clock
-    // stops: the turn thread plays the days on its own, and a frame drawn
-    // between every two looks at the world (each a whole software-rendered
-    // screen) cost more than the days.
+    // A frame every 200 ms, as on a very slow machine, or at once when the
+    // clock stops: the turn thread plays the days on its own, and the frames
+    // (each a whole software-rendered screen) cost more than the days: at
+    // 50 ms they took a seventh of a long play test.
     std::unique_lock lock(play_days::g_stoppedMutex);
-    play_days::g_stopped.wait_for(lock, std::chrono::milliseconds(50), [&] {
+    play_days::g_stopped.wait_for(lock, std::chrono::milliseconds(200), [&] {
       return std::atomic_ref<uint32_t>(state.currentDay).load() >= day &&
              std::atomic_ref<int32_t>(state.gameSpeed).load(std::memory_order_acquire) == 0;
     });
