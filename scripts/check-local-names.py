@@ -67,6 +67,7 @@ def declared_name(head):
     None when it defines no name of its own (an operator, a using-directive,
     an explicit specialisation, an extern "C" block)."""
     head = re.sub(r'\[\[.*?\]\]', ' ', head.strip(), flags=re.S)
+    head = re.sub(r'\b(?:struct|class|union)\s*\{\s*\}', ' ', head).strip()
     head = re.sub(r'^template\s*<.*?>\s*(?=[A-Za-z_])', '', head, flags=re.S)
     if (not head or head.startswith(('using namespace', 'namespace', 'extern', 'friend', 'static_assert'))
             or 'operator' in head):
@@ -95,6 +96,69 @@ def declared_name(head):
     return last
 
 
+def _without_template_head(head):
+    """The head without its leading 'template <...>', angle brackets
+    balanced, so that a default argument there is not taken for an
+    initialiser."""
+    m = re.match(r'\s*template\s*<', head)
+    if not m:
+        return head
+    depth = 1
+    for at in range(m.end(), len(head)):
+        if head[at] == '<':
+            depth += 1
+        elif head[at] == '>' and head[at - 1] != '-':
+            depth -= 1
+            if depth == 0:
+                return head[at + 1:]
+    return head
+
+
+def _opens_initialiser(head):
+    """Whether a '{' after this namespace-level head opens an initialiser
+    ('int kRows[] = {', 'Table kTable{', a lambda after '= [](int x)')
+    rather than a body (a function, a struct, an enum)."""
+    h = re.sub(r'\[\[.*?\]\]', ' ', _without_template_head(head), flags=re.S).strip()
+    if h.count('(') > h.count(')') or h.count('[') > h.count(']'):
+        return True     # a default argument ('int f(Args a = {}, int b) {')
+    if re.search(r'(?:^|\s)(?:struct|class|union)\s*$', h):
+        return True     # the unnamed type of a declaration ('constexpr struct {...} kRows[] = ...')
+    if not h or re.match(r'(?:inline\s+)?(?:struct|class|union|enum|namespace|extern)\b', h) or 'operator' in h:
+        return False
+    shape = _paren_depth_zero(h)
+    if re.search(r'(?<![=!<>])=(?!=)', shape):
+        return True     # an assignment, not 'N == 1' of a template argument
+    return '(' not in shape and re.search(r'[A-Za-z_]\w*\s+[A-Za-z_]\w*\s*(?:\[[^\]]*\]\s*)?$', shape) is not None
+
+
+def declarators(head):
+    """The declarators of one declaration head, split at its outer commas:
+    'constexpr int kA = 1, kB = f(2, 3)' gives 'constexpr int kA = 1' and
+    ' kB = f(2, 3)'. Commas inside brackets, braces and template arguments
+    stay; a type, a type alias or a typedef is one declarator, and so is a
+    template's parameter list."""
+    rest = _without_template_head(head)
+    if re.match(r'\s*(?:\[\[.*?\]\]\s*)?(?:using|typedef|struct|class|union|enum)\b', rest, re.S):
+        return [head]
+    template_head, head = head[:len(head) - len(rest)], rest
+    parts, depth, angles, start = [], 0, 0, 0
+    for at, ch in enumerate(head):
+        if ch in '([{':
+            depth += 1
+        elif ch in ')]}':
+            depth -= 1
+        elif ch == '<' and at > 0 and (head[at - 1].isalnum() or head[at - 1] == '_') and head[at + 1:at + 2] not in ('<', '='):
+            angles += 1         # 'array<', not 'a < b' or 'a<<b'
+        elif ch == '>' and angles > 0 and head[at - 1] != '-':
+            angles -= 1
+        elif ch == ',' and depth == 0 and angles == 0:
+            parts.append(head[start:at])
+            start = at + 1
+    parts.append(head[start:])
+    parts[0] = template_head + parts[0]
+    return parts
+
+
 def alias_target(head):
     """What a type alias ('using O = Options', 'typedef Options O') names,
     spaces squeezed, or None for any other declaration. One alias of one
@@ -111,6 +175,7 @@ def local_names(text):
     name carries the named namespaces around it ('a::b::Name', '::Name')."""
     found = []
     stack = []          # ('anon', ''), ('ns', name) or ('block', '') per open brace
+    initialiser = 0     # depth of the braces of a namespace-level initialiser being read
     head, head_line = '', 1
     line = 1
 
@@ -125,11 +190,12 @@ def local_names(text):
         is_static = re.match(r'(?:template\s*<.*?>\s*)?static\b', stripped, re.S) is not None
         if not file_local(is_static):
             return
-        name = declared_name(stripped)
-        if name:
-            # Names in two named namespaces of their own do not meet.
-            found.append(('::'.join(n for kind, n in stack if kind == 'ns') + '::' + name, at_line,
-                          alias_target(stripped)))
+        for part in declarators(stripped):
+            name = declared_name(part)
+            if name:
+                # Names in two named namespaces of their own do not meet.
+                found.append(('::'.join(n for kind, n in stack if kind == 'ns') + '::' + name, at_line,
+                              alias_target(stripped)))
 
     for m in _TOKEN.finditer(text):
         tok = m.group(0)
@@ -137,6 +203,17 @@ def local_names(text):
             line += tok.count('\n')
             if tok.startswith(('"', "'", 'R"')):
                 head += ' "" '
+            continue
+        if initialiser:
+            # The braces of an initialiser belong to the declaration: its
+            # other declarators follow them ('int kA[] = {1, 2}, kB = 3;').
+            initialiser += {'{': 1, '}': -1}.get(tok, 0)
+            if not initialiser:
+                head += ' {} '
+            line += tok.count('\n')
+            continue
+        if tok == '{' and at_namespace_level() and _opens_initialiser(head):
+            initialiser = 1
             continue
         if tok == '{':
             h = head.strip()
@@ -232,6 +309,21 @@ SAMPLES = [
       ('src/world/b.cpp', 'namespace {\nusing Row = RowB;\n}\n')], True),
     ([('src/world/a_test.cpp', 'namespace {\nstruct Row { int a; };\n}\n'),
       ('src/world/b_test.cpp', 'namespace {\nstruct Row {\n  int b;\n};\n}\n')], True),
+    # Refused: every declarator of a declaration defines a name, also after
+    # an initialiser's braces, brackets and template arguments.
+    ([('src/world/a.cpp', 'namespace {\nconstexpr int kRows = 2, kLimit = 4;\n}\n'),
+      ('src/world/b.cpp', 'namespace {\nconstexpr int kLimit = 3;\n}\n')], True),
+    ([('src/world/a.cpp', 'static constexpr int kRows[] = {1, 2},\n  *kLimit = nullptr;\n'),
+      ('src/world/b.cpp', 'namespace {\nconstexpr int kLimit = 3;\n}\n')], True),
+    ([('src/world/a.cpp', 'namespace {\nconst std::array<int, 2> kRows = Pair(1, 2), kLimit{3};\n}\n'),
+      ('src/world/b.cpp', 'namespace {\nconstexpr int kLimit = 3;\n}\n')], True),
+    # Allowed: what stands inside an initialiser, a template's parameters, a
+    # class's bases or a default argument is no name of the file's own.
+    ([('src/world/a.cpp', 'namespace {\nconstexpr Row kRows[] = {{1, kLimit}, {2, Row}};\n'
+                          'const std::pair<int, Row> kPair = Make(kLimit, 2);\n'
+                          'template <class Row, int kLimit> int Sum(const Row (&r)[kLimit], int n = {}) { return n; }\n'
+                          'struct Table : Base, Row {};\n}\n'),
+      ('src/world/b.cpp', 'namespace {\nconstexpr int kLimit = 3;\nstruct Row {};\n}\n')], False),
     # Allowed: one name in two programs, in a library and its tests, a
     # member or function body, a name that is not file-local, overloads in
     # one file.

@@ -26,6 +26,7 @@
 #include "support/global_guard.h"
 #include "support/posted_since.h"
 #include "support/sample_game.h"
+#include "support/silo_steps.h"
 #include "ui/bitmap_control.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
@@ -43,7 +44,7 @@
 
 namespace {
 
-constexpr int32_t kProductionPage = 5, kStoresPage = 2, kBasesPage = 6, kWagesPage = 3;
+constexpr int32_t kProductionPage = 5, kWagesPage = 3;
 constexpr int32_t kAirBase = 4015, kCargoAircraftFilter = 112;
 constexpr int32_t kAllClassesFilter = 10, kFirstGroupFilter = 100;
 
@@ -311,7 +312,7 @@ TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
   }
   EXPECT_GE(TextsReadWhole(wages, "wages page"), 20);
   TextsApart(wages, "wages page");
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kStoresPage));
+  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
   ASSERT_NE(s.unitInventory.currentForm, nullptr);
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "BUILD"));
   ASSERT_NE(s.unitClassList.currentForm, nullptr);
@@ -321,7 +322,7 @@ TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
     ExpectPictureRowsWhole(s.unitClassList.list, 2);
   }
   // The Bases page lists Westholm's facilities, as many as its box holds.
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kBasesPage));
+  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyBasesPage));
   ASSERT_NE(s.facilityScreen->currentForm, nullptr);
   auto* bases = dynamic_cast<ListBoxControl*>(FormFindControlByTag(s.facilityScreen->currentForm, "FACILLIST"));
   ASSERT_NE(bases, nullptr);
@@ -331,7 +332,6 @@ TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
   EXPECT_GE(RowsFillTheirBox(bases, "the Bases page's list"), std::min(listed, 3));
 }
 
-constexpr int32_t kArmyBase = 4054;
 
 // Opens one build list as a player reaches it; null when it could not.
 using OpenList = Screen* (*)(ScreenSet& s);
@@ -345,7 +345,7 @@ Screen* ArmyPage(ScreenSet& s) {
 
 const UnitRecord* OwnArmyBase() {
   plat::CriticalSectionLock lock(g_simulationLock);
-  const std::vector<const UnitRecord*> bases = SampleGame::OwnUnitsOnMap(kArmyBase);
+  const std::vector<const UnitRecord*> bases = SampleGame::OwnUnitsOnMap(kSampleArmyBaseClass);
   return bases.empty() ? nullptr : bases.front();
 }
 

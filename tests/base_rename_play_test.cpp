@@ -30,7 +30,6 @@
 namespace base_rename_play_test {
 namespace {
 
-constexpr int32_t kArmyBase = 4054;
 
 std::string Label(World& w, uint32_t cellIndex) {
   WorldLockGuard extras(w, kLockHexExtras);
@@ -51,7 +50,7 @@ TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
     SetGameSpeed(w.gameState, 0);
     const UnitRecord* head = w.units;
     for (const UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
-      if (u->classIndex == kArmyBase && u->owner == w.gameState.localPlayer) base = u;
+      if (u->classIndex == kSampleArmyBaseClass && u->owner == w.gameState.localPlayer) base = u;
     ASSERT_NE(base, nullptr) << "Westholm has an army base";
     cellIndex = static_cast<uint32_t>(base->y * w.mapWidth + base->x);
   }

@@ -21,7 +21,6 @@
 namespace base_target_panel_play_test {
 namespace {
 
-constexpr int32_t kArmyBase = 4054;
 
 TEST(BaseTargetPanelPlay, TheArmyBasesActionsShowItsGatheringPoint) {
   plat::SetGameFloatMode();
@@ -36,14 +35,14 @@ TEST(BaseTargetPanelPlay, TheArmyBasesActionsShowItsGatheringPoint) {
     SetGameSpeed(w.gameState, 0);
     UnitRecord* head = w.units;
     for (UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
-      if (u->classIndex == kArmyBase && u->owner == w.gameState.localPlayer) base = u;
+      if (u->classIndex == kSampleArmyBaseClass && u->owner == w.gameState.localPlayer) base = u;
     selected = PackHex(w.gameState.currentHex.x, w.gameState.currentHex.y);
   }
   ASSERT_NE(base, nullptr) << "Westholm has an army base";
   // Where the panel's line says the units gather: the base's own hex while
   // it has no point (not the hex selected before the pop-up opened).
   const auto named = [](int32_t x, int32_t y) {
-    char at[16];
+    char at[32];
     std::snprintf(at, sizeof at, "X:%03d Y:%03d", x, y);
     return std::string(at);
   };

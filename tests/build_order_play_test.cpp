@@ -35,7 +35,6 @@
 namespace build_order_play_test {
 namespace {
 
-constexpr int32_t kArmyBase = 4054;
 
 TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNextDay) {
   plat::SetGameFloatMode();
@@ -47,8 +46,8 @@ TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNext
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
-    DesignRow(w, w.gameState.localPlayer)[kArmyBase] |= 1;  // the sample offers no facility type
-    const std::vector<uint32_t> sites = SampleGame::BuildSites(kArmyBase, 1);
+    DesignRow(w, w.gameState.localPlayer)[kSampleArmyBaseClass] |= 1;  // the sample offers no facility type
+    const std::vector<uint32_t> sites = SampleGame::BuildSites(kSampleArmyBaseClass, 1);
     if (!sites.empty()) site = sites.front();
   }
   ASSERT_NE(site, 0u);
@@ -57,10 +56,10 @@ TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNext
   panel.Show(-1, nullptr);
   int row = 0;
   Control* r = panel.list ? ListNextRow(panel.list, nullptr) : nullptr;
-  for (; r && r->id != kArmyBase + kBuildOrderRowBase; r = ListNextRow(panel.list, r)) ++row;
+  for (; r && r->id != kSampleArmyBaseClass + kBuildOrderRowBase; r = ListNextRow(panel.list, r)) ++row;
   ASSERT_NE(r, nullptr) << "LIST1 lists the army base";
   SampleGame::ClickControl(panel.list, row);
-  ASSERT_EQ(g_mapPlacement.classIndex, kArmyBase);
+  ASSERT_EQ(g_mapPlacement.classIndex, kSampleArmyBaseClass);
   g_mapPlacement.placementConfirm = 1;  // the build pop-up asks first
   int32_t x = 0, y = 0;
   ASSERT_TRUE(SampleGame::PointOn(site, x, y));
@@ -75,7 +74,7 @@ TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNext
   plat::CriticalSectionLock lock(g_simulationLock);
   const HexUnitStack* stack = LoadHexStack(*HexCellAt(w, MapShape(w), site));
   ASSERT_TRUE(stack && stack->lead);
-  EXPECT_EQ(stack->lead->classIndex, kArmyBase);
+  EXPECT_EQ(stack->lead->classIndex, kSampleArmyBaseClass);
   EXPECT_LT(stack->lead->strength, stack->lead->targetStrength) << "under construction";
 }
 

@@ -27,7 +27,6 @@
 namespace build_units_test {
 namespace {
 
-constexpr int32_t kArmyBase = 4054;
 
 int32_t CountOwned(int32_t cls) {
   const World& w = g_world;
@@ -50,7 +49,7 @@ TEST(BuildUnits, TwoUnitsOrderedAtTheArmyBaseBelongToThePlayer) {
     SetGameSpeed(w.gameState, 0);
     const UnitRecord* head = w.units;
     for (const UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
-      if (u->classIndex == kArmyBase && u->owner == w.gameState.localPlayer) base = u;
+      if (u->classIndex == kSampleArmyBaseClass && u->owner == w.gameState.localPlayer) base = u;
   }
   ASSERT_NE(base, nullptr) << "Westholm has an army base";
   OpenBasePopup(s, base);

@@ -39,7 +39,6 @@ namespace {
 
 constexpr int32_t kResearchCentre = 4037;
 constexpr int32_t kLaunchSite = 4012;
-constexpr int32_t kArmyBase = 4054;
 
 // The local player's hex whose facility is of the class, 0 for none.
 uint32_t OwnSite(const World& w, int32_t cls) {
@@ -69,7 +68,7 @@ TEST(FacilitySidePanels, TheResearchCentreAndTheLaunchSiteOpenTheirOwnPanels) {
     centre = OwnSite(w, kResearchCentre);
     EXPECT_EQ(w.unitClasses[kResearchCentre].flags & kClassSettlement, 0u) << "the sample as shipped";
     site = OwnSite(w, kLaunchSite);
-    base = OwnSite(w, kArmyBase);
+    base = OwnSite(w, kSampleArmyBaseClass);
   }
   ASSERT_NE(centre, 0u) << "Westholm has a research centre";
   ASSERT_NE(site, 0u) << "Westholm has a launch site";

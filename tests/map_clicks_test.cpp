@@ -151,9 +151,8 @@ TEST(MapClicks, AClickSelectsTheUnitAndAClickTwoHexesAwayOrdersIt) {
   plat::SetDataRoot(oldRoot);
 }
 
-// Westholm's main battle tanks, and the game days three hexes of open
-// ground may take them at half speed.
-constexpr int32_t kSampleTankClass = 8;
+// The game days three hexes of open ground may take Westholm's main battle
+// tanks at half speed.
 constexpr uint32_t kWalkDays = 2;
 
 // The whole program on the sample scenario as Westholm, the map fed mouse

@@ -53,9 +53,6 @@
 
 namespace {
 
-constexpr int32_t kTacticalMissile = 40;
-constexpr int32_t kFacilitiesPage = 6;
-constexpr int32_t kSampleSilo = 4011;
 // A guard only: the waits end on the game's state.
 constexpr int kMostDays = 30;
 
@@ -116,7 +113,7 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
   SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
   WmdFilterPanel& designs = s.wmdFilter;
-  const int row = ClassRowOf(designs.list, kTacticalMissile);
+  const int row = ClassRowOf(designs.list, kSampleTacticalMissileClass);
   ASSERT_GE(row, 0) << "the build list offers the tactical missile";
   // Picked in the stock pop-up, its figures, carriers and order options
   // read whole and apart.
@@ -192,7 +189,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
       << "the stores page and the pop-up show one capacity";
 
   WmdFilterPanel& designs = s.wmdFilter;
-  const int row = ClassRowOf(designs.list, kTacticalMissile);
+  const int row = ClassRowOf(designs.list, kSampleTacticalMissileClass);
   ASSERT_GE(row, 0) << "the build list offers the tactical missile";
   SampleGame::ClickControl(designs.list, row);
   float treasury = 0.0f;
@@ -236,7 +233,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
     plat::CriticalSectionLock lock(g_simulationLock);
     for (Control* r = stores.storedList ? stores.storedList->firstRow : nullptr; r; r = ListNextRow(stores.storedList, r))
       if (const UnitRecord* u = r->id > 0 ? FindUnitById(w, static_cast<uint32_t>(r->id)) : nullptr)
-        listed = listed || u->classIndex == kTacticalMissile;
+        listed = listed || u->classIndex == kSampleTacticalMissileClass;
   }
   EXPECT_TRUE(listed) << "the stores page lists the finished missile";
 
@@ -244,10 +241,10 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   uint32_t siloId = 0, stock = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    if (const UnitRecord* silo = OwnUnitOfClass(kSampleSilo)) siloId = silo->id;
+    if (const UnitRecord* silo = OwnUnitOfClass(kSampleSiloClass)) siloId = silo->id;
   }
   ASSERT_NE(siloId, 0u);
-  ASSERT_GE(RowOfFinished(stores.storedList, kTacticalMissile, &stock), 0);
+  ASSERT_GE(RowOfFinished(stores.storedList, kSampleTacticalMissileClass, &stock), 0);
   ASSERT_NO_FATAL_FAILURE(LoadFromTheStoresPage(stock, siloId, kMostDays));
   const uint32_t aboard = AboardOf(siloId);
   ASSERT_NE(aboard, 0u) << "the missile is loaded into the silo";
@@ -255,7 +252,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   // The facilities page's Stock button on the silo shows the stock beside
   // the silo's own missiles, the loaded one among them; a stock row opens
   // the missile's stock view.
-  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kFacilitiesPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyBasesPage));
   Screen& facilities = *s.facilityScreen;
   auto* facilList = TagAs<ListBoxControl>(facilities.currentForm, "FACILLIST");
   ASSERT_NE(facilList, nullptr);
@@ -266,7 +263,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   Screen& beside = *s.siloStoredMissiles2;
   ASSERT_EQ(DockHost(s, kDockLevelThird)->firstChild, beside.currentForm) << "MAP1_ss8c2 is shown";
   auto besideList = [&](const char* tag) { return TagAs<ListBoxControl>(beside.currentForm, tag); };
-  const int stockRow = RowOfFinished(besideList("STOREDLIST"), kTacticalMissile, &stock);
+  const int stockRow = RowOfFinished(besideList("STOREDLIST"), kSampleTacticalMissileClass, &stock);
   ASSERT_GE(stockRow, 0) << "MAP1_ss8c2 lists the missile in stock";
   EXPECT_GE(ClassRowOf(besideList("LIST1"), static_cast<int32_t>(aboard)), 0) << "and the silo's missile beside it";
 
@@ -390,7 +387,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   ASSERT_TRUE(enemyStrength.count(struck)) << "the missile was sent at a unit of the region at war";
   const auto inFlight = [&] {
     for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-      if (u->classIndex == kTacticalMissile && u->owner == w.gameState.localPlayer && u->carrier == 0 &&
+      if (u->classIndex == kSampleTacticalMissileClass && u->owner == w.gameState.localPlayer && u->carrier == 0 &&
           !(u->unitFlags & kUnitGone) && u->orders[kFireUnit] == struck)
         return true;
     return false;

@@ -58,10 +58,7 @@
 namespace missile_chain_play_test {
 namespace {
 
-constexpr int32_t kSilo = 4011;
 constexpr int32_t kBallisticMissile = 41;
-constexpr int32_t kTacticalMissile = 40;
-constexpr int32_t kFacilitiesPage = 6;
 // The facilities page's button that opens the build order panel.
 constexpr int32_t kNewFacility = 12;
 // Guards only: each wait ends on the game's state.
@@ -134,19 +131,19 @@ void SwitchOffComputerMissiles() {
 void BuildASilo(uint32_t* siloId, uint32_t* siloHex) {
   ScreenSet& s = g_screens;
   World& w = g_world;
-  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kFacilitiesPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyBasesPage));
   Screen& facilities = *s.facilityScreen;
   ASSERT_NE(facilities.currentForm->parent, nullptr) << "MILITARY1_ss2 is shown";
   SampleGame::ClickControl(FormFindControlById(facilities.currentForm, kNewFacility));
   BuildOrderPanel& order = s.buildOrderPanel;
   ASSERT_NE(order.currentForm->parent, nullptr) << "New facility shows Military1_ss2a";
-  ASSERT_GE(RowOfUnit(order.list, kSilo + kBuildOrderRowBase), 0) << "the build order panel offers the silo";
-  SampleGame::ClickControl(order.list, RowOfUnit(order.list, kSilo + kBuildOrderRowBase));
-  ASSERT_EQ(g_mapPlacement.classIndex, kSilo) << "choosing the silo starts placing it";
+  ASSERT_GE(RowOfUnit(order.list, kSampleSiloClass + kBuildOrderRowBase), 0) << "the build order panel offers the silo";
+  SampleGame::ClickControl(order.list, RowOfUnit(order.list, kSampleSiloClass + kBuildOrderRowBase));
+  ASSERT_EQ(g_mapPlacement.classIndex, kSampleSiloClass) << "choosing the silo starts placing it";
   std::vector<uint32_t> sites;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    sites = SampleGame::BuildSites(kSilo, 64);
+    sites = SampleGame::BuildSites(kSampleSiloClass, 64);
   }
   ASSERT_FALSE(sites.empty()) << "Westholm has a hex a silo may stand on";
   *siloHex = SampleGame::ClickFirstShown(sites);
@@ -156,7 +153,7 @@ void BuildASilo(uint32_t* siloId, uint32_t* siloHex) {
   const uint32_t ordered = DayNow();
   const bool standing = SampleGame::PlayUntil(2, [&] {
     const UnitRecord* lead = LeadAt(*siloHex);
-    *siloId = lead && lead->classIndex == kSilo ? lead->id : 0;
+    *siloId = lead && lead->classIndex == kSampleSiloClass ? lead->id : 0;
     return *siloId != 0;
   });
   ASSERT_TRUE(standing) << "the silo stands on its hex the next day";
@@ -173,7 +170,7 @@ void BuildASilo(uint32_t* siloId, uint32_t* siloHex) {
     offline = Offline(*FindUnitById(w, *siloId));
   }
   if (offline) {
-    ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kFacilitiesPage));
+    ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyBasesPage));
     auto* list = TagAs<ListBoxControl>(facilities.currentForm, "FACILLIST");
     ASSERT_NO_FATAL_FAILURE(ChooseRow(list, static_cast<int32_t>(*siloId)));
     Control* activate = FormFindControlByTag(facilities.currentForm, "ACTIVATE");
@@ -234,12 +231,12 @@ TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStr
   uint32_t siloId = 0, siloHex = 0;
   ASSERT_NO_FATAL_FAILURE(BuildASilo(&siloId, &siloHex));
   // Two missiles, one of each design the steps below need.
-  ASSERT_NO_FATAL_FAILURE(BuildMissiles({kBallisticMissile, kTacticalMissile}));
+  ASSERT_NO_FATAL_FAILURE(BuildMissiles({kBallisticMissile, kSampleTacticalMissileClass}));
   UnitInventoryPanel& stores = s.unitInventory;
 
   // 4. Each loaded into the silo with the stored weapons page's Load.
   uint32_t from = DayNow();
-  for (const int32_t design : {kBallisticMissile, kTacticalMissile}) {
+  for (const int32_t design : {kBallisticMissile, kSampleTacticalMissileClass}) {
     SCOPED_TRACE(design);
     ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
     uint32_t stock = 0;
@@ -254,7 +251,7 @@ TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStr
   }
   RecordDays("days_missiles_loaded", DayNow() - from);
   const uint32_t missile = AboardOf(siloId, kBallisticMissile);
-  const uint32_t shortReach = AboardOf(siloId, kTacticalMissile);
+  const uint32_t shortReach = AboardOf(siloId, kSampleTacticalMissileClass);
 
   // 5. War with the region of the nearest foreign facility the map shows,
   // declared from the diplomacy department: its region's row, WAR, and the
@@ -391,11 +388,11 @@ TEST(MissileChainPlay, TheSiloPopupsDeployAllLoadsEveryStoredMissileIntoTheSilo)
   ASSERT_NO_FATAL_FAILURE(SwitchOffComputerMissiles());
   uint32_t siloId = 0, siloHex = 0;
   ASSERT_NO_FATAL_FAILURE(BuildASilo(&siloId, &siloHex));
-  ASSERT_NO_FATAL_FAILURE(BuildMissiles({kBallisticMissile, kBallisticMissile, kTacticalMissile}));
+  ASSERT_NO_FATAL_FAILURE(BuildMissiles({kBallisticMissile, kBallisticMissile, kSampleTacticalMissileClass}));
   const struct {
     int32_t design;
     float built;
-  } missiles[] = {{kBallisticMissile, 2.0f}, {kTacticalMissile, 1.0f}};
+  } missiles[] = {{kBallisticMissile, 2.0f}, {kSampleTacticalMissileClass, 1.0f}};
   for (const auto& m : missiles) ASSERT_EQ(MissilesOf(siloId, m.design).stored, m.built) << m.design << " in store";
 
   SampleGame::PressKey('O');

@@ -43,8 +43,6 @@
 
 namespace {
 
-// Westholm's main battle tanks.
-constexpr int32_t kOddsTankClass = 8;
 
 // A screen point over the hex inside the map pane, found by looking.
 bool PointOverHex(uint32_t hex, int32_t& x, int32_t& y) {
@@ -95,7 +93,7 @@ TEST(OddsAndSettlements, TheTanksOddsAgainstAForeignHexAndWestholmsSettlementsBy
     w.scenario.head.gameFlags &= ~kGameFlagFog;
     uint32_t from = 0;
     for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-      if (u->owner == local && u->classIndex == kOddsTankClass && IsUnitLive(*u)) {
+      if (u->owner == local && u->classIndex == kSampleTankClass && IsUnitLive(*u)) {
         AddUnitRef(s.SelectionList(), *u);
         if (!from) from = MakeHexPos(u->x, u->y);
       }

@@ -37,7 +37,6 @@
 namespace orders_screen_play_test {
 namespace {
 
-constexpr int32_t kSampleTankClass = 8;
 
 uint32_t SimOrder(uint32_t id) {
   plat::CriticalSectionLock lock(g_simulationLock);

@@ -291,7 +291,6 @@ int RowWithId(const ListBoxControl* list, int32_t id) {
 // empty hex of the region, confirmed in the build pop-up: by the next day
 // it stands unfinished, a row of the Bases page.
 void OrderAnArmyBaseBuilt(uint32_t* base, uint32_t* baseHex) {
-  constexpr int32_t kArmyBase = 4054;
   ScreenSet& s = g_screens;
   uint32_t site = 0;
   {
@@ -299,8 +298,8 @@ void OrderAnArmyBaseBuilt(uint32_t* base, uint32_t* baseHex) {
     World& w = g_world;
     // The sample's regions are offered no facility type: the player is
     // given the army base here.
-    DesignRow(w, w.gameState.localPlayer)[kArmyBase] |= 1;
-    const std::vector<uint32_t> sites = SampleGame::BuildSites(kArmyBase, 1);
+    DesignRow(w, w.gameState.localPlayer)[kSampleArmyBaseClass] |= 1;
+    const std::vector<uint32_t> sites = SampleGame::BuildSites(kSampleArmyBaseClass, 1);
     if (!sites.empty()) site = sites.front();
   }
   ASSERT_NE(site, 0u) << "an empty hex an army base may stand on";
@@ -309,7 +308,7 @@ void OrderAnArmyBaseBuilt(uint32_t* base, uint32_t* baseHex) {
   SampleGame::ClickControl(FormFindControlByTag(s.mapScreen.currentForm, "UPGRADEBUT"));
   constexpr int32_t kBasePage = 2;
   SampleGame::ClickControl(FormFindControlById(s.mapScreen.buildList.currentForm, kBasePage));
-  const int row = RowWithId(s.mapScreen.buildList.list, kArmyBase + 1000);
+  const int row = RowWithId(s.mapScreen.buildList.list, kSampleArmyBaseClass + 1000);
   ASSERT_GE(row, 0) << "the Base page lists the army base";
   SampleGame::ClickControl(s.mapScreen.buildList.list, row);
   int32_t x = 0, y = 0;
@@ -372,9 +371,8 @@ void PumpUntilShown(Shown shown) {
 // row brought into view.
 void ShowTheUnfinishedBasesRow(uint32_t base) {
   ScreenSet& s = g_screens;
-  constexpr int32_t kBasesPage = 6;
   PressDepartmentKey(3);
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kBasesPage));
+  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyBasesPage));
   auto* bases = dynamic_cast<ListBoxControl*>(FormFindControlByTag(s.facilityScreen->currentForm, "FACILLIST"));
   ASSERT_NE(bases, nullptr);
   const int row = RowWithId(bases, static_cast<int32_t>(base));

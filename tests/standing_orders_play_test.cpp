@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int32_t kStandingTankClass = 8;
 constexpr uint32_t kStandingWalkDays = 3;
 
 struct Walker {
@@ -64,7 +63,7 @@ TEST(StandingOrdersPlay, TwoTanksTakeTacticTwoThroughThePanelAndStillReachTheirH
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     const HexMapShape shape = MapShape(w);
-    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kStandingTankClass)) tanks.push_back({u->id, MakeHexPos(u->x, u->y)});
+    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kSampleTankClass)) tanks.push_back({u->id, MakeHexPos(u->x, u->y)});
     ASSERT_GE(tanks.size(), 2u);
     size_t best = 1;
     for (size_t i = 2; i < tanks.size(); ++i)

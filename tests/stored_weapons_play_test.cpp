@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr int32_t kStoredSampleSilo = 4011;
-constexpr int32_t kStoresPage = 2;
 
 // A stored missile of the local region standing by the silo, 0 for none.
 uint32_t StoredMissileBy(const UnitRecord& silo) {
@@ -88,7 +86,7 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
     SetGameSpeed(w.gameState, 0);
     region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
     region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-    UnitRecord* silo = OwnUnitOfClass(kStoredSampleSilo);
+    UnitRecord* silo = OwnUnitOfClass(kSampleSiloClass);
     ASSERT_NE(silo, nullptr) << "Kessaria owns a silo";
     siloId = silo->id;
     UnitRecord* missile = FindUnitById(w, StoredMissileBy(*silo));
@@ -161,7 +159,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
-    const UnitRecord* silo = OwnUnitOfClass(kStoredSampleSilo);
+    const UnitRecord* silo = OwnUnitOfClass(kSampleSiloClass);
     ASSERT_NE(silo, nullptr);
     siloId = silo->id;
     missile = StoredMissileBy(*silo);
@@ -172,7 +170,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
   }
 
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kStoresPage));
+  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
   UnitInventoryPanel& stores = s.unitInventory;
   ASSERT_NE(stores.currentForm->parent, nullptr) << "MILITARY1_ss4 is shown";
   const int stored = RowOfUnit(stores.storedList, missile);

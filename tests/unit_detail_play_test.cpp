@@ -37,7 +37,6 @@ namespace {
 
 // The sample's infantry and battle tank classes; the unit grid's split,
 // engagement, base transfer and stand-down buttons.
-constexpr int32_t kInfantryClass = 2, kTankClass = 8;
 // An order's list-mode bit: it runs without a marked hex.
 constexpr int32_t kRunsWithoutHex = 4;
 constexpr int32_t kSplitButton = 103, kEngagementButton = 104, kTransferButton = 108, kStandDownButton = 107;
@@ -157,10 +156,10 @@ TEST(UnitDetailPlay, SplitTransferAndStandDownHappen) {
   const UnitRecord* standing = nullptr;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const std::vector<const UnitRecord*> own = SampleGame::OwnUnitsOnMap(kInfantryClass);
+    const std::vector<const UnitRecord*> own = SampleGame::OwnUnitsOnMap(kSampleInfantryClass);
     ASSERT_FALSE(own.empty());
     infantry = own.front();
-    const std::vector<const UnitRecord*> armour = SampleGame::OwnUnitsOnMap(kTankClass);
+    const std::vector<const UnitRecord*> armour = SampleGame::OwnUnitsOnMap(kSampleTankClass);
     ASSERT_FALSE(armour.empty());
     tanks = armour.back();
     standing = own.back();
@@ -215,7 +214,7 @@ TEST(UnitDetailPlay, SplitTransferAndStandDownHappen) {
   SampleGame::PlayUntil(14, [&] {
     float sum = 0.0f;
     int halves = 0;
-    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kInfantryClass))
+    for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kSampleInfantryClass))
       if (IsUnitLive(*u) && MakeHexPos(u->x, u->y) == splitHex) sum += u->strength, halves += u->strength < whole;
     split = halves == 2 && sum == whole;
     moved = MakeHexPos(tanks->x, tanks->y) == baseHex;
@@ -248,8 +247,8 @@ TEST(UnitDetailPlay, EachFigureReadsWholeUnderItsOwnCaption) {
   const UnitRecord* tanks = nullptr;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const std::vector<const UnitRecord*> own = SampleGame::OwnUnitsOnMap(kInfantryClass);
-    const std::vector<const UnitRecord*> armour = SampleGame::OwnUnitsOnMap(kTankClass);
+    const std::vector<const UnitRecord*> own = SampleGame::OwnUnitsOnMap(kSampleInfantryClass);
+    const std::vector<const UnitRecord*> armour = SampleGame::OwnUnitsOnMap(kSampleTankClass);
     ASSERT_FALSE(own.empty());
     ASSERT_FALSE(armour.empty());
     infantry = own.front(), tanks = armour.front();

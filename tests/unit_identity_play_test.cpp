@@ -26,7 +26,6 @@
 namespace unit_identity_play_test {
 namespace {
 
-constexpr int32_t kTankClass = 8;
 
 // Every text of the sheet reads as a number: no NaN, infinity or the
 // integer a failed conversion gives.
@@ -46,7 +45,7 @@ TEST(UnitIdentityPlay, ClassPicturesAndSheetsOfTheSample) {
   uint32_t own = 0, at = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const auto tanks = SampleGame::OwnUnitsOnMap(kTankClass);
+    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
     ASSERT_FALSE(tanks.empty());
     own = tanks.front()->id, at = MakeHexPos(tanks.front()->x, tanks.front()->y);
     SampleGame::MakeCurrentHex(at);

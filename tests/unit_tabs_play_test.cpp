@@ -48,7 +48,6 @@
 namespace unit_tabs_play_test {
 namespace {
 
-constexpr int32_t kTankClass = 8;
 constexpr int32_t kTransportHelos = 22;
 // The class row's name of group g is its control 100 + g; group 24 and up
 // are the facilities and stock items, which no summary row shows.
@@ -88,11 +87,11 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   std::string crew, place;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const auto tanks = SampleGame::OwnUnitsOnMap(kTankClass);
+    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
     ASSERT_FALSE(tanks.empty());
     tank = tanks.front()->id, at = MakeHexPos(tanks.front()->x, tanks.front()->y);
     const UnitRecord& t = *FindUnitById(w, tank);
-    crew = std::to_string(static_cast<int32_t>(static_cast<float>(w.unitClasses[kTankClass].valuePerPoint) * t.strength));
+    crew = std::to_string(static_cast<int32_t>(static_cast<float>(w.unitClasses[kSampleTankClass].valuePerPoint) * t.strength));
     place = UnitPositionText(w, t);
   }
   UnitPanel& units = s.mapScreen.units;
@@ -128,7 +127,7 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     const UnitRecord& t = *FindUnitById(w, tank);
-    ready = ReadinessColour(w, t, w.unitClasses[kTankClass]);
+    ready = ReadinessColour(w, t, w.unitClasses[kSampleTankClass]);
   }
   ASSERT_GT((ready >> 8) & 0xFFu, (ready >> 16) & 0xFFu) << "a fresh tank is ready: green";
   SampleGame::Pump();
@@ -152,7 +151,7 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   EXPECT_EQ(owner->text.rfind("Westholm", 0), 0u) << owner->text;
 
   SampleGame::ClickControl(FormFindControlByTag(units.currentForm, "4A"));
-  EXPECT_EQ(TextOf(units.detail, "CLASS"), TextListText(kListMilclass, w.unitClasses[kTankClass].typeByte));
+  EXPECT_EQ(TextOf(units.detail, "CLASS"), TextListText(kListMilclass, w.unitClasses[kSampleTankClass].typeByte));
   EXPECT_EQ(TextOf(units.detail, "UCREW"), crew);
   EXPECT_EQ(TextOf(units.detail, "LOCATION"), place);
   // The tab's command grid opens the tank's base transfer panel in place of
@@ -191,13 +190,13 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   EXPECT_EQ(TextOf(units.strength, 355), "0") << "a tank carries nothing";
   EXPECT_NE(TextOf(units.strength, 256), "0") << "a tank has days of supplies";
   SampleGame::ClickControl(FormFindControlByTag(units.currentForm, "4D"));
-  EXPECT_EQ(units.extraFill.id, kTankClass);
+  EXPECT_EQ(units.extraFill.id, kSampleTankClass);
   // The class tab: the class's specification above its abilities, which
   // name the kind of target it is; every text whole and apart.
-  EXPECT_EQ(TextOf(units.extra, "CLASS"), TextListText(kListMilclass, w.unitClasses[kTankClass].typeByte));
-  EXPECT_EQ(TextOf(units.extra, "DEFSTR"), std::to_string(w.unitClasses[kTankClass].strengthPerSize));
+  EXPECT_EQ(TextOf(units.extra, "CLASS"), TextListText(kListMilclass, w.unitClasses[kSampleTankClass].typeByte));
+  EXPECT_EQ(TextOf(units.extra, "DEFSTR"), std::to_string(w.unitClasses[kSampleTankClass].strengthPerSize));
   EXPECT_EQ(TextOf(units.extra, "UCREW"),
-            std::to_string(w.unitClasses[kTankClass].valuePerPoint * w.unitClasses[kTankClass].strengthPerSize));
+            std::to_string(w.unitClasses[kSampleTankClass].valuePerPoint * w.unitClasses[kSampleTankClass].strengthPerSize));
   EXPECT_EQ(TextOf(units.extra, "MOVETYPE"), "Motorised");
   const Control* landTarget = FormFindControlById(units.extraFill.currentForm, 30);
   ASSERT_NE(landTarget, nullptr);

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::vector<std::string> Entries(const std::string& directory) {
   std::vector<std::string> names;
@@ -53,7 +44,7 @@ TEST_F(FileHelpers, WriteWholeFileRoundTripsBinaryPiecesInOrder) {
 TEST_F(FileHelpers, WriteWholeFileReplacesAndFailsCleanly) {
   const std::string path = dir.Write("MAPS/x.gam", "old content");
   ASSERT_EQ(WriteWholeFile("MAPS\\x.gam", {{"new", 3}}), plat::kOk);
-  EXPECT_EQ(Slurp(path), "new");
+  EXPECT_EQ(FileText(path), "new");
   EXPECT_EQ(WriteWholeFile("NOFOLDER\\x.gam", {{"new", 3}}), plat::kFail);
   EXPECT_FALSE(fs::exists(dir.path() + "/NOFOLDER"));
 }
@@ -65,7 +56,7 @@ TEST_F(FileHelpers, WriteBuffersWritesPiecesToAnOpenFile) {
   EXPECT_EQ(WriteBuffers(file, {{"ab", 2}, {nullptr, 9}, {"cde", 3}}), plat::kOk);
   EXPECT_EQ(WriteBuffers(file, {{"f", 1}}), plat::kOk);
   std::fclose(file);
-  EXPECT_EQ(Slurp(dir.path() + "/pieces.bin"), "abcdef");
+  EXPECT_EQ(FileText(dir.path() + "/pieces.bin"), "abcdef");
 }
 
 TEST_F(FileHelpers, OpenFileForWriteReplacesOrAppends) {
@@ -74,12 +65,12 @@ TEST_F(FileHelpers, OpenFileForWriteReplacesOrAppends) {
   ASSERT_NE(file, nullptr);
   std::fputs("two\n", file);
   std::fclose(file);
-  EXPECT_EQ(Slurp(path), "one\ntwo\n");
+  EXPECT_EQ(FileText(path), "one\ntwo\n");
   file = OpenFileForWrite("log.txt", false);
   ASSERT_NE(file, nullptr);
   std::fputs("three\n", file);
   std::fclose(file);
-  EXPECT_EQ(Slurp(path), "three\n");
+  EXPECT_EQ(FileText(path), "three\n");
   EXPECT_EQ(OpenFileForWrite("missing\\log.txt", true), nullptr);
 }
 
@@ -89,25 +80,25 @@ TEST_F(FileHelpers, ReplacingFileKeepsTheOldFileUntilClosed) {
     ReplacingFile file;
     ASSERT_EQ(file.Open("INI\\opts.ini"), plat::kOk);
     std::fputs("new text", file.get());
-    EXPECT_EQ(Slurp(path), "old");
+    EXPECT_EQ(FileText(path), "old");
     EXPECT_EQ(file.Close(), plat::kOk);
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(file.Close(), plat::kFail);  // nothing open any more
   }
-  EXPECT_EQ(Slurp(path), "new text");
+  EXPECT_EQ(FileText(path), "new text");
   {
     ReplacingFile file;
     ASSERT_EQ(file.Open("INI\\opts.ini"), plat::kOk);
     std::fputs("dropped", file.get());
     file.Discard();
   }
-  EXPECT_EQ(Slurp(path), "new text");
+  EXPECT_EQ(FileText(path), "new text");
   {
     ReplacingFile file;
     ASSERT_EQ(file.Open("INI\\opts.ini"), plat::kOk);
     std::fputs("kept by the destructor", file.get());
   }
-  EXPECT_EQ(Slurp(path), "kept by the destructor");
+  EXPECT_EQ(FileText(path), "kept by the destructor");
   EXPECT_EQ(Entries(dir.path() + "/INI"), std::vector<std::string>{"opts.ini"});
 }
 

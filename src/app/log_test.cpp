@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,13 +16,6 @@ namespace log_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class Log : public ::testing::Test {
  protected:
@@ -61,18 +53,18 @@ TEST_F(Log, NewFileReplacesTheOldLogThenLaterOpeningsAppend) {
   LogWrite(platform, "Log On.  VD Version %d.%d.%d \n", 1, 2, 3);
   EXPECT_EQ(platform.logNewFile, 0);
   LogWrite(platform, "second\n");
-  EXPECT_EQ(Slurp(logPath), "VDLOG: Log On.  VD Version 1.2.3 \nVDLOG: second\n");
+  EXPECT_EQ(FileText(logPath), "VDLOG: Log On.  VD Version 1.2.3 \nVDLOG: second\n");
   CloseLogFile(platform);
   EXPECT_EQ(platform.logFile, nullptr);
   LogWrite(platform, "after close\n");
-  EXPECT_EQ(Slurp(logPath), "VDLOG: Log On.  VD Version 1.2.3 \nVDLOG: second\nVDLOG: after close\n");
+  EXPECT_EQ(FileText(logPath), "VDLOG: Log On.  VD Version 1.2.3 \nVDLOG: second\nVDLOG: after close\n");
 }
 
 TEST_F(Log, WithoutTheNewFileFlagTheFirstLineAppends) {
   dir.Write("Savegame/LOG-PLAYER-Test.log", "kept\n");
   SetLogTarget(platform, "savegame\\log-player-test.log", true, false);
   LogWrite(platform, "more\n");
-  EXPECT_EQ(Slurp(logPath), "kept\nVDLOG: more\n");
+  EXPECT_EQ(FileText(logPath), "kept\nVDLOG: more\n");
 }
 
 TEST_F(Log, ANewTargetTakesTheNextLineWhileTheOldFileIsOpen) {
@@ -81,8 +73,8 @@ TEST_F(Log, ANewTargetTakesTheNextLineWhileTheOldFileIsOpen) {
   ASSERT_NE(platform.logFile, nullptr);
   SetLogTarget(platform, "Savegame\\sync.log", true, true);
   LogWrite(platform, "second\n");
-  EXPECT_EQ(Slurp(logPath), "VDLOG: first\n");
-  EXPECT_EQ(Slurp(dir.path() + "/Savegame/sync.log"), "VDLOG: second\n");
+  EXPECT_EQ(FileText(logPath), "VDLOG: first\n");
+  EXPECT_EQ(FileText(dir.path() + "/Savegame/sync.log"), "VDLOG: second\n");
 }
 
 // A cut line still ends as a line, marked as cut, so the next one does not
@@ -91,19 +83,19 @@ TEST_F(Log, LongTextIsCutTo255CharactersEndingInALineEnd) {
   SetLogTarget(platform, "Savegame\\LOG-PLAYER-Test.log", true, true);
   const std::string text(300, 'x');
   LogWrite(platform, "%s\n", text.c_str());
-  const std::string line = Slurp(logPath);
+  const std::string line = FileText(logPath);
   EXPECT_EQ(line.size(), 255u);
   EXPECT_EQ(line, "VDLOG: " + std::string(244, 'x') + "...\n");
   CloseLogFile(platform);
   const std::string fits(248, 'y');
   LogWrite(platform, "%s", fits.c_str());
-  EXPECT_EQ(Slurp(logPath), line + "VDLOG: " + fits);
+  EXPECT_EQ(FileText(logPath), line + "VDLOG: " + fits);
 }
 
 TEST_F(Log, FloatsRoundToNearest) {
   SetLogTarget(platform, "Savegame\\LOG-PLAYER-Test.log", true, true);
   LogWrite(platform, "%.0f %.1f\n", 45.6, 0.25 + 0.01);
-  EXPECT_EQ(Slurp(logPath), "VDLOG: 46 0.3\n");
+  EXPECT_EQ(FileText(logPath), "VDLOG: 46 0.3\n");
 }
 
 TEST_F(Log, AFailedOpenIsRetriedInAppendMode) {
@@ -114,7 +106,7 @@ TEST_F(Log, AFailedOpenIsRetriedInAppendMode) {
   fs::create_directories(dir.path() + "/Later");
   dir.Write("Later/LOG.log", "before\n");
   LogWrite(platform, "found\n");
-  EXPECT_EQ(Slurp(dir.path() + "/Later/LOG.log"), "before\nVDLOG: found\n");
+  EXPECT_EQ(FileText(dir.path() + "/Later/LOG.log"), "before\nVDLOG: found\n");
 }
 
 TEST_F(Log, FourThreadsWriteEveryLineIntact) {
@@ -130,7 +122,7 @@ TEST_F(Log, FourThreadsWriteEveryLineIntact) {
   for (auto& thread : threads) thread.join();
   CloseLogFile(platform);
 
-  std::istringstream in(Slurp(logPath));
+  std::istringstream in(FileText(logPath));
   std::set<std::string> seen;
   std::string line;
   int count = 0;

@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kKey = "Software\\Quellbrook\\Veldrane";
 
-std::string SettingsFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -184,7 +177,7 @@ TEST_F(Settings, NoFileAtExitWritesEveryValueInOrder) {
     for (const NumberSetting& n : NumberSettings())
       if (std::string(n.name) == name) expected.push_back(std::string(name) + "=" + std::to_string(n.defaultValue));
   ASSERT_EQ(expected.size(), 1u + 9u + 29u) << "every value once";
-  EXPECT_EQ(Lines(SettingsFileText(path)), expected);
+  EXPECT_EQ(Lines(FileText(path)), expected);
   EXPECT_EQ(app.keyHandle, 0);
   // Only the file is left in the folder.
   size_t entries = 0;
@@ -214,9 +207,9 @@ TEST_F(Settings, AllValuesRoundTripThroughTheFile) {
     }
   }
   // Saving what was loaded gives the same file again, byte for byte.
-  const std::string first = SettingsFileText(path);
+  const std::string first = FileText(path);
   SaveRegistrySettings(loaded, loadedNet, kKey);
-  EXPECT_EQ(SettingsFileText(path), first);
+  EXPECT_EQ(FileText(path), first);
 }
 
 TEST_F(Settings, FlagsCountOnlyTheirLowestBit) {
@@ -274,7 +267,7 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
   EXPECT_EQ(app.gamerezx, 640);
   app.gamerezx = 800;
   SaveRegistrySettings(app, net, kKey);
-  const std::vector<std::string> lines = Lines(SettingsFileText(path));
+  const std::vector<std::string> lines = Lines(FileText(path));
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[0], "; my notes");
   EXPECT_EQ(lines[1], "[Software\\Other]");

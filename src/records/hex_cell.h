@@ -74,3 +74,9 @@ inline int32_t WrapX(int32_t x, int32_t width) {
   }
   return x;
 }
+
+// Column and row steps toward a hex's six neighbours; odd columns sit half a
+// hex lower, so their row steps differ from the even columns'.
+inline constexpr int kHexStepX[6] = {-1, 0, 1, -1, 0, 1};
+inline constexpr int kHexStepYEven[6] = {-1, -1, -1, 0, 1, 0};
+inline constexpr int kHexStepYOdd[6] = {0, -1, 0, 1, 1, 1};

@@ -18,6 +18,9 @@ struct UnitRecord;
 inline constexpr int kUnitCategories = 6;  // land, air, sea, submarine, facility, stock
 inline constexpr int kUnitCategoryFacility = 4;
 inline constexpr int kUnitCategoryStock = 5;
+// The categories of the tables that hold no facilities (the reserve, the
+// units on order), in the order they are walked.
+inline constexpr int kNonFacilityCategories[] = {0, 1, 2, 3, kUnitCategoryStock};
 // A unit's kind (its category on the map, the record's `kind`).
 inline constexpr uint8_t kUnitKindLand = 0;
 inline constexpr uint8_t kUnitKindAir = 1;

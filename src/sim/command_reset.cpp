@@ -8,6 +8,7 @@
 #include "sim/command_log.h"
 #include "sim/hex_refresh.h"
 #include "records/hex_unit_stack.h"
+#include "world/owner_class_scale.h"
 #include "world/unit_class.h"
 #include "world/unit_create.h"
 #include "records/unit_record.h"
@@ -25,9 +26,6 @@
 namespace {
 
 constexpr int kFirstFacilityDesign = 4000;
-constexpr int kOwnerScaledFirst = 4024;
-constexpr int kOwnerScaledLast = 4047;
-constexpr int kOwnerScaleEntry = 36;
 
 const UnitClassRecord* UnitClassOf(const World& w, const UnitRecord& u) { return ClassRecordAt(w, u.classIndex); }
 uint32_t ResetClassFlags(const World& w, const UnitRecord& u) {
@@ -57,13 +55,10 @@ HexCell* ResetCell(World& w, int32_t x, int32_t y) {
 // The six neighbours of a hex; a neighbour past the top or bottom row is no
 // hex (columns wrap).
 std::vector<HexCell*> Neighbours(World& w, int32_t x, int32_t y) {
-  static constexpr int kDx[6] = {-1, 0, 1, -1, 0, 1};
-  static constexpr int kDyEven[6] = {-1, -1, -1, 0, 1, 0};
-  static constexpr int kDyOdd[6] = {0, -1, 0, 1, 1, 1};
-  const int* dy = (x & 1) ? kDyOdd : kDyEven;
+  const int* dy = (x & 1) ? kHexStepYOdd : kHexStepYEven;
   std::vector<HexCell*> out;
   for (int d = 0; d < 6; ++d)
-    if (HexCell* n = ResetCell(w, x + kDx[d], y + dy[d])) out.push_back(n);
+    if (HexCell* n = ResetCell(w, x + kHexStepX[d], y + dy[d])) out.push_back(n);
   return out;
 }
 

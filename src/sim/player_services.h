@@ -62,6 +62,7 @@ float GovtypeSpendingFactor(uint8_t govtype);
 // columns of the leader status table; each keeps the row a type outside
 // its table falls back to. 0 for a factor past the row.
 float GovernmentFactor(uint8_t govtype, int factor);
+inline constexpr int kGovernmentWagesFactor = 0;
 // The highest military research spending level the region pays for: the
 // square root of its committed research sites (0 for a negative count).
 float ResearchLevelCap(const PlayerRecord& region);

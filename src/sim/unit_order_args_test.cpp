@@ -10,11 +10,11 @@ namespace {
 
 // Every field a different value, so a field packed into another's word
 // shows.
-constexpr uint32_t kUnit = 0x01000007, kHex = 0x00050004;
+constexpr uint32_t kUnit = 0x01000007, kOrderHex = 0x00050004;
 
 TEST(UnitOrderArgsTest, EachFamilyPacksIntoTheWordsItsHandlerReads) {
   const ArgsRow<OrderUnitArgs> units[] = {{"336 340 341 345 346", {.unit = kUnit}, {0, kUnit, 0, 0}}};
-  const ArgsRow<OrderHexArgs> hexes[] = {{"339 342 347", {.unit = kUnit, .hex = kHex}, {kHex, kUnit, 0, 0}},
+  const ArgsRow<OrderHexArgs> hexes[] = {{"339 342 347", {.unit = kUnit, .hex = kOrderHex}, {kOrderHex, kUnit, 0, 0}},
                                          {"no hex", {.unit = kUnit, .hex = 0}, {0, kUnit, 0, 0}}};
   const ArgsRow<OrderFlagsArgs> flags[] = {
       {"337", {.unit = kUnit, .flags = 0x00FF0004, .mask = 0x2}, {0, kUnit, 0x00FF0004, 0x2}}};

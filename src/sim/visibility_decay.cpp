@@ -3,17 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "records/hex_cell.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr uint32_t kRegisterStates = 4095;
 constexpr float kSpottingFloor = 0.05f;
-
-// Neighbour offsets: columns, then rows for an even and for an odd column.
-constexpr int kNeighbourDx[6] = {-1, 0, 1, -1, 0, 1};
-constexpr int kNeighbourDyEven[6] = {-1, -1, -1, 0, 1, 0};
-constexpr int kNeighbourDyOdd[6] = {0, -1, 0, 1, 1, 1};
 
 // trunc(20 x level), kept within a byte; what is not a number gives nothing.
 int SpottingFromLevel(float level) {
@@ -92,12 +88,12 @@ void DecayCell(World& world, uint32_t cell, const SpottingRaise& r) {
   const int32_t height = world.mapHeight;
   const int32_t x = static_cast<int32_t>(cell % static_cast<uint32_t>(width));
   const int32_t y = static_cast<int32_t>(cell / static_cast<uint32_t>(width));
-  const int* dy = (x & 1) ? kNeighbourDyOdd : kNeighbourDyEven;
+  const int* dy = (x & 1) ? kHexStepYOdd : kHexStepYEven;
   for (int k = 0; k < 6; ++k) {
     // A neighbour off the top or bottom of the map is no hex; the columns wrap.
     const int32_t ny = y + dy[k];
     if (ny < 0 || ny >= height) continue;
-    const int32_t nx = WrapX(x + kNeighbourDx[k], width);
+    const int32_t nx = WrapX(x + kHexStepX[k], width);
     RaiseTo(SpotByte(world, static_cast<uint32_t>(ny * width + nx), owner), neighbourLevel);
   }
 }

@@ -29,6 +29,7 @@ bool UnitCanTakeGround(World& world, const UnitRecord& unit);
 // The relation code of player a towards player b: 1 the same player, 8 at
 // war, 2 related, else 4.
 int RelationCode(const World& world, int a, int b);
+inline constexpr int kRelationAtWar = 8;
 
 // A signed change of the region's hex count, booked to its loss or gain
 // statistics; the count is not taken below 0.

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int kDx[6] = {-1, 0, 1, -1, 0, 1};
-constexpr int kDyEven[6] = {-1, -1, -1, 0, 1, 0};
-constexpr int kDyOdd[6] = {0, -1, 0, 1, 1, 1};
-
 // One flag change of a pass: the display pass leaves it to be replayed, the
 // simulation pass replays it and, once nothing is outstanding, the display
 // copy becomes the simulation copy.
@@ -68,9 +64,9 @@ int32_t HexNeighbourCell(const World& world, int32_t x, int32_t y, int d) {
   if (x < 0 || x >= width || y < 0 || y >= height) return -1;
   if (x == 0 && y == 0) return -1;
   if (d == 6) return y * width + x;
-  const int32_t ny = y + ((x & 1) ? kDyOdd[d] : kDyEven[d]);
+  const int32_t ny = y + ((x & 1) ? kHexStepYOdd[d] : kHexStepYEven[d]);
   if (ny < 0 || ny >= height) return -1;
-  const int32_t nx = WrapX(x + kDx[d], width);
+  const int32_t nx = WrapX(x + kHexStepX[d], width);
   if (nx == 0 && ny == 0) return -1;
   return ny * width + nx;
 }

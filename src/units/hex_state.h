@@ -5,6 +5,7 @@
 // towards up to two of its neighbours; each slot keeps its flags twice (the
 // display copy and the simulation copy) with one count of display-pass
 // changes not yet replayed, as a unit's orders do.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -53,6 +54,21 @@ inline float HexSettlementPopulation(const HexExtra& e) {
   return v;
 }
 inline void SetHexSettlementPopulation(HexExtra& e, float v) { std::memcpy(e.bytes4, &v, sizeof v); }
+
+// The same fields as places in the image, for readers that walk its bytes:
+// the presence flags (bit 0 the markers a crossing needs), slot i's class
+// byte, its simulation flags and its progress (a float at 4 i).
+inline constexpr size_t kHexPresenceByte = 11;
+inline constexpr size_t kHexSlotClassByte = 32;
+inline constexpr size_t kHexSlotSimFlagsByte = 36;
+inline constexpr size_t kHexSlotProgressAt = 40;
+static_assert(kHexPresenceByte == offsetof(HexExtraImage, bytes10) + 1);
+static_assert(kHexSlotClassByte == offsetof(HexExtraImage, bytes16) + 16);
+static_assert(kHexSlotSimFlagsByte == offsetof(HexExtraImage, pairB));
+static_assert(kHexSlotProgressAt == offsetof(HexExtraImage, bytes38) + 2);
+inline const uint8_t* HexExtraBytes(const HexExtra& e) {
+  return reinterpret_cast<const uint8_t*>(static_cast<const HexExtraImage*>(&e));
+}
 
 // The improvement class of an open slot's class byte.
 inline int32_t SlotImprovementClass(uint8_t classByte) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kEntryTechFactorLandConsumption = 13;
 
 constexpr uint32_t kSearchNotCarrierBorne = 0x4;
 
@@ -63,7 +62,7 @@ void StepReach(World& world, UnitRecord& unit, const UnitClassRecord& cls) {
   const float n = stockUnit ? 1.0f : unit.strength;
   float rate = cls.fuelUse;
   const bool stockClass = (cls.flags & kClassStock) != 0;
-  if (!stockClass && cls.kind == kUnitKindLand) rate = rate * world.techEffects[unit.owner & 31][kEntryTechFactorLandConsumption];
+  if (!stockClass && cls.kind == kUnitKindLand) rate = rate * world.techEffects[unit.owner & 31][kTechEffectLandConsumption];
   if (stockClass && !(world.scenario.head.gameFlags & kGameFlagNoStockRangeEasing) && cls.stockRange < 1000.0f) {
     const float k = world.gameState.weaponRangeBoost;
     rate = rate / (k - cls.stockRange / 1000.0f * (k - 1.0f));

@@ -15,7 +15,6 @@ namespace {
 
 static_assert(offsetof(UnitClassImage, fuelUse) == 80);
 
-constexpr int kTechFactorLandConsumption = 13;
 
 // The weapon-range boost factor also eases the consumption of stock classes
 // with a short range.
@@ -44,7 +43,7 @@ int32_t RangeLeft(const World& world, const UnitRecord& unit, const UnitClassRec
   }
   const bool stockClass = (cls.flags & kClassStock) != 0;
   float r = consumption;
-  if (!stockClass && cls.kind == kUnitKindLand) r = r * world.techEffects[unit.owner & 31][kTechFactorLandConsumption];
+  if (!stockClass && cls.kind == kUnitKindLand) r = r * world.techEffects[unit.owner & 31][kTechEffectLandConsumption];
   if (stockClass && !(world.scenario.head.gameFlags & kGameFlagNoStockRangeEasing) && cls.stockRange < 1000.0f) {
     const float g = WeaponRangeBoost(world.gameState);
     r = r / (g - (g - 1.0f) * cls.stockRange / 1000.0f);

@@ -10,6 +10,9 @@ struct World;
 struct UnitRecord;
 struct OrderBlock;
 
+// The owner's technology effect that scales a land unit's consumption.
+inline constexpr int kTechEffectLandConsumption = 13;
+
 // A class's speed is 0 when it cannot move; its movement type runs 0 to 7
 // (5 sea, 6 lands anywhere, 7 carrier-borne aircraft); a stock class's range
 // below 1000 eases its consumption.

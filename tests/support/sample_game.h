@@ -49,6 +49,12 @@
 #include "world/text/ui_options.h"
 #include "world/world.h"
 
+// Classes of the shipped sample the play tests look for: Westholm's
+// infantry and main battle tanks, and the army base.
+inline constexpr int32_t kSampleInfantryClass = 2;
+inline constexpr int32_t kSampleTankClass = 8;
+inline constexpr int32_t kSampleArmyBaseClass = 4054;
+
 class SampleGame {
  public:
   // A point of the hex over the map control, with the map centred on it.

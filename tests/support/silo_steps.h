@@ -287,7 +287,10 @@ inline uint32_t AboardOf(uint32_t silo, int32_t classIndex = -1) {
   return 0;
 }
 
+// The army department's pages (their buttons' ids): the stores, and the
+// bases and facilities.
 inline constexpr int32_t kArmyStoresPage = 2;
+inline constexpr int32_t kArmyBasesPage = 6;
 
 // The army department's page, with the department opened first when a
 // click on its command button closed it.
@@ -460,9 +463,10 @@ inline StrikeTarget QuietStrikeTarget(uint32_t missile, uint32_t siloHex, int32_
   return t;
 }
 
-// The sample's missile silo class; the orders table's missile strike,
-// whose list is the strike panel's.
+// The sample's missile silo class and tactical missile class; the orders
+// table's missile strike, whose list is the strike panel's.
 inline constexpr int32_t kSampleSiloClass = 4011;
+inline constexpr int32_t kSampleTacticalMissileClass = 40;
 inline constexpr int32_t kMissileStrikeOrderId = 42;
 
 // The stock weapons aboard the silo.

@@ -56,13 +56,6 @@ const char* const kFiles[] = {"MAPS/CHANNEL.MAP",      "MAPS/CHANNEL.GAM",      
                               "MAPS/DATA/DEFAULT.UNI", "MAPS/DATA/DEFAULT.TER", "MAPS/DATA/DEFAULT.TTR",
                               "MAPS/DATA/DEFAULT.PPL"};
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 int RunBuilder(const std::string& source, const std::string& game) {
   const std::string command = std::string("\"") + VD_WORLD_BUILDER_EXE + "\" \"" + source + "\" \"" + game + "\" > \"" +
                               game + "/out.txt\" 2>&1";
@@ -86,22 +79,22 @@ class BuildDayClock : public plat::ClockSource {
 
 TEST(WorldBuilder, TwoBuildsWriteTheSameBytes) {
   TempDir first, second;
-  ASSERT_EQ(RunBuilder(VD_WORLD_SOURCE_DIR, first.path()), 0) << Slurp(first.path() + "/out.txt");
-  ASSERT_EQ(RunBuilder(VD_WORLD_SOURCE_DIR, second.path()), 0) << Slurp(second.path() + "/out.txt");
+  ASSERT_EQ(RunBuilder(VD_WORLD_SOURCE_DIR, first.path()), 0) << FileText(first.path() + "/out.txt");
+  ASSERT_EQ(RunBuilder(VD_WORLD_SOURCE_DIR, second.path()), 0) << FileText(second.path() + "/out.txt");
   for (const char* file : kFiles) {
-    const std::string a = Slurp(fs::path(first.path()) / file);
+    const std::string a = FileText(fs::path(first.path()) / file);
     ASSERT_GT(a.size(), 1000u) << file;
-    EXPECT_TRUE(a == Slurp(fs::path(second.path()) / file)) << file;
+    EXPECT_TRUE(a == FileText(fs::path(second.path()) / file)) << file;
   }
   // The default tables are the scenario's.
-  EXPECT_TRUE(Slurp(fs::path(first.path()) / "MAPS/DATA/CHANNEL.UNI") ==
-              Slurp(fs::path(first.path()) / "MAPS/DATA/DEFAULT.UNI"));
+  EXPECT_TRUE(FileText(fs::path(first.path()) / "MAPS/DATA/CHANNEL.UNI") ==
+              FileText(fs::path(first.path()) / "MAPS/DATA/DEFAULT.UNI"));
 }
 
 TEST(WorldBuilder, ABadSourceLineStopsTheBuildAndNamesIt) {
   TempDir source, game;
   for (const auto& entry : fs::directory_iterator(fs::path(VD_WORLD_SOURCE_DIR) / "CUSTOM")) {
-    std::string text = Slurp(entry.path());
+    std::string text = FileText(entry.path());
     if (entry.path().filename() == "TECHTREE.CSV") {
       const size_t at = text.find("Crop Rotation");
       ASSERT_NE(at, std::string::npos);
@@ -110,7 +103,7 @@ TEST(WorldBuilder, ABadSourceLineStopsTheBuildAndNamesIt) {
     source.Write("CUSTOM/" + entry.path().filename().string(), text);
   }
   EXPECT_EQ(RunBuilder(source.path(), game.path()), 1);
-  const std::string out = Slurp(game.path() + "/out.txt");
+  const std::string out = FileText(game.path() + "/out.txt");
   EXPECT_NE(out.find("CUSTOM\\TECHTREE.CSV line 6: column 6 (research cost): \"fifty\" is not a number"),
             std::string::npos)
       << out;
@@ -372,8 +365,8 @@ TEST_F(SampleWorld, ReadAndWrittenAgainIsByteIdentical) {
   ASSERT_EQ(WriteTtrFile(*w, "CHANNEL"), 0);
   ASSERT_EQ(WritePplFile(*w, "CHANNEL"), 0);
   for (int i = 0; i < 6; ++i) {
-    const std::string a = Slurp(fs::path(dir_->path()) / kFiles[i]);
-    const std::string b = Slurp(fs::path(again.path()) / kFiles[i]);
+    const std::string a = FileText(fs::path(dir_->path()) / kFiles[i]);
+    const std::string b = FileText(fs::path(again.path()) / kFiles[i]);
     ASSERT_EQ(a.size(), b.size()) << kFiles[i];
     size_t diff = 0;
     while (diff < a.size() && a[diff] == b[diff]) ++diff;

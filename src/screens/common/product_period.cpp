@@ -6,12 +6,6 @@
 #include "ui/control.h"
 #include "world/text/ui_options.h"
 
-namespace {
-
-constexpr float kDaysInYear = 365.0f;
-
-}  // namespace
-
 void SetProductPeriod(bool pressed) {
   g_uiOptions.dayannual = pressed ? 1 : 0;
   g_screens.productScreen.graphTimeScale = pressed ? kDaysInYear : 1.0f;

@@ -5,6 +5,9 @@
 
 #include "ui/screen.h"
 
+// The days of the economy's year: a yearly figure is 365 of the day's.
+inline constexpr float kDaysInYear = 365.0f;
+
 // The toggle's state becomes the period: the options' day/year flag and the
 // graphs' time scale (365 while pressed, else 1); the interface redraws and
 // the docked panels below the main one refresh.

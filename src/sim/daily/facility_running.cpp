@@ -12,7 +12,7 @@ float FacilityRunningCharge(const World& world, const UnitClassRecord& cls, floa
   const bool bySize = (cls.flags & kClassRoad) && !(cls.flags & kClassSettlementPopulation);
   const float k = bySize ? static_cast<float>(world.mapHeader.hexScale) : world.mapHeader.scaleSquared;
   const float perDay = cls.price / t * k;
-  if (!idle) return (strength + 1.0f) * (perDay / 448000.0f) * gdpPerCapita;
-  if (!idleForNothing) return (2.0f * strength + 1.0f) * (perDay / 1792000.0f) * gdpPerCapita;
+  if (!idle) return (strength + 1.0f) * (perDay / kWorkingUpkeepDivisor) * gdpPerCapita;
+  if (!idleForNothing) return (2.0f * strength + 1.0f) * (perDay / kIdleUpkeepDivisor) * gdpPerCapita;
   return 0.0f;
 }

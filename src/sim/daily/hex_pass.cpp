@@ -15,6 +15,7 @@
 #include "units/facilities/facility_build.h"
 #include "units/facilities/hex_facility_state.h"
 #include "records/hex_unit_stack.h"
+#include "world/owner_class_scale.h"
 #include "world/unit_class.h"
 #include "records/unit_record.h"
 #include "records/hex_cell.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-// Classes 4024 to 4047 have their output scaled by a per-region factor,
-// kept from entry 36 of the region's factor row.
-constexpr int kPassOwnerScaledFirst = 4024;
-constexpr int kPassOwnerScaledLast = 4047;
-constexpr int kPassOwnerScaleEntry = 36;
 // The region's factor for the output of product 7 from large settlements.
 constexpr int kLargeSettlementFactor7 = product::kOutputFactor + 7;
 constexpr float kLargeSettlement = 100000.0f;
@@ -266,8 +262,8 @@ void LeadContribution(const World& world, const UnitRecord& lead, const UnitClas
   const float c = lead.strength;
   const float m = c - (1.0f - c) * c * 0.3f;
   float scale = 1.0f;
-  if (lead.classIndex >= kPassOwnerScaledFirst && lead.classIndex <= kPassOwnerScaledLast && owner >= 0 && owner < kMaxPlayers)
-    scale = world.techEffects[owner][kPassOwnerScaleEntry + (lead.classIndex - kPassOwnerScaledFirst)];
+  if (lead.classIndex >= kOwnerScaledFirst && lead.classIndex <= kOwnerScaledLast && owner >= 0 && owner < kMaxPlayers)
+    scale = world.techEffects[owner][kOwnerScaleEntry + (lead.classIndex - kOwnerScaledFirst)];
   for (int p = 0; p < kProductCount; ++p) {
     float v = m * ClassOutputFactor(cls, p);
     if (scale != 1.0f) v = v * scale;

@@ -27,9 +27,6 @@
 namespace {
 
 constexpr int kProductNotKept = 7;
-// The settings word holding the amount the region has set aside for its next
-// automatic sale of a product.
-constexpr int kAccountsAutoSaleAmountWord = kProductSellParam;
 
 constexpr float kAlertThreshold = 1000.0f;
 constexpr uint8_t kGovtypeElected = 1;
@@ -145,8 +142,8 @@ void PlayerDayCommit(World& world, PlayerRecord& region) {
     // set aside for tomorrow's automatic sale.
     le::StoreF32(region.products[kProductNotKept].bytes + kProductStockAt, 0.0f);
     le::StoreF32(region.products[kProductNotKept].bytes + product::kForSale, 0.0f);
-    SetProductReal(region.simPolicy.productPolicy[kProductNotKept], kAccountsAutoSaleAmountWord, 0.0f);
-    SetProductReal(region.displayPolicy.productPolicy[kProductNotKept], kAccountsAutoSaleAmountWord, 0.0f);
+    SetProductReal(region.simPolicy.productPolicy[kProductNotKept], kProductAutoSaleAmount, 0.0f);
+    SetProductReal(region.displayPolicy.productPolicy[kProductNotKept], kProductAutoSaleAmount, 0.0f);
   }
   float approval = region.dayApproval / 2.0f;
   // Not a number (an empty day's ratio) settles at the floor, not beyond it.

@@ -17,10 +17,6 @@ using namespace product;
 
 namespace {
 
-// The policy words the day consumes: the automatic sale amount and price.
-constexpr int kAutoSaleAmountWord = kProductSellParam;
-constexpr int kAutoAskPriceWord = kProductSellParam2;
-
 // Roots of a negative figure count as 0, so a bad figure cannot spread NaN.
 float ProductRoot(float x) { return x > 0.0f ? std::sqrt(x) : 0.0f; }
 float ProductFourthRoot(float x) { return ProductRoot(ProductRoot(x)); }
@@ -185,11 +181,11 @@ void DailyProduction(World& world, PlayerRecord& r) {
     float stock = Get(r, p, kStock) + production / 365.0f;
     if (stock < 2.0f) stock = 0.0f;
     Set(r, p, kStock, stock);
-    float forSale = Get(r, p, kForSale) + ProductReal(policy, kAutoSaleAmountWord);
+    float forSale = Get(r, p, kForSale) + ProductReal(policy, kProductAutoSaleAmount);
     if (forSale < 10.0f) forSale = 0.0f;
-    float ask = ProductReal(policy, kAutoAskPriceWord);
-    SetProductReal(policy, kAutoSaleAmountWord, 0.0f);
-    SetProductReal(shown, kAutoSaleAmountWord, 0.0f);
+    float ask = ProductReal(policy, kProductAutoAskPrice);
+    SetProductReal(policy, kProductAutoSaleAmount, 0.0f);
+    SetProductReal(shown, kProductAutoSaleAmount, 0.0f);
     Set(r, p, kAutoWanted, 0.0f);
     if (production <= demand && (flags & kProductAutoPurchase)) {
       const float wanted = std::max(0.0f, demand * 0.007f - stock);
@@ -206,8 +202,8 @@ void DailyProduction(World& world, PlayerRecord& r) {
       AddRecord(r, kTurnAutoSale, q * ask);
     }
     Set(r, p, kAskPrice, ask);
-    SetProductReal(policy, kAutoAskPriceWord, ask);
-    SetProductReal(shown, kAutoAskPriceWord, ask);
+    SetProductReal(policy, kProductAutoAskPrice, ask);
+    SetProductReal(shown, kProductAutoAskPrice, ask);
     Set(r, p, kForSale, std::min(forSale, stock));
   }
 }

@@ -21,13 +21,6 @@
 
 namespace {
 
-// The settings the supplier and the market share (world_market.cpp).
-constexpr int kBodyWantedWord = kProductBuyParam;
-constexpr int kBodySellBoycottWord = kProductPlayerMask;   // buyers the seller refuses
-constexpr int kBodyBuyBoycottWord = kProductPlayerMask2;   // sellers the buyer refuses
-constexpr int kBodyAutoSaleAmountWord = kProductSellParam;
-constexpr int kBodyAutoAskPriceWord = kProductSellParam2;
-
 // World economy product record: supply and demand limits, margin anchor.
 constexpr size_t kWorldSupplyLimit = 32;
 constexpr size_t kWorldDemandLimit = 36;
@@ -42,7 +35,7 @@ void SupplierPrices(World& world, PlayerRecord& k) {
     const float limit36 = product::WorldReal(world, p, kWorldDemandLimit);
     const float anchor = product::WorldReal(world, p, kWorldMarginAnchor);
     const float reference = product::WorldReal(world, p, product::kWorldImportPrice);
-    const float wanted = ProductReal(policy, kBodyWantedWord);
+    const float wanted = ProductReal(policy, kProductWanted);
     float margin = ProductReal(policy, kProductDomesticMargin);
     const float b = std::min(limit36, limit36 / 8.0f + wanted);
     float m = 1.0f;
@@ -66,9 +59,9 @@ void SupplierPrices(World& world, PlayerRecord& k) {
     product::Set(k, p, product::kForSale, forSale);
     product::Set(k, p, product::kAskPrice, ask);
     product::Set(k, p, product::kStock, forSale);
-    SetProductReal(policy, kBodyAutoAskPriceWord, ask);
-    SetProductReal(policy, kBodyAutoSaleAmountWord, 0.0f);
-    SetProductReal(policy, kBodyWantedWord, b);
+    SetProductReal(policy, kProductAutoAskPrice, ask);
+    SetProductReal(policy, kProductAutoSaleAmount, 0.0f);
+    SetProductReal(policy, kProductWanted, b);
     SetProductReal(policy, kProductPurchaseMax, std::min(0.9f * m, 0.98f) * margin * reference);
   }
 }
@@ -87,8 +80,8 @@ void SetMask(ProductPolicy& policy, int word, int r, bool on) {
 }
 
 void Embargo(PlayerRecord& k, int r, int product, bool on) {
-  SetMask(k.simPolicy.productPolicy[product], kBodyBuyBoycottWord, r, on);
-  SetMask(k.simPolicy.productPolicy[product], kBodySellBoycottWord, r, on);
+  SetMask(k.simPolicy.productPolicy[product], kProductBuyBoycott, r, on);
+  SetMask(k.simPolicy.productPolicy[product], kProductSellBoycott, r, on);
 }
 
 void Region(World& world, PlayerRecord& k, int self, int r) {
@@ -106,8 +99,8 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
       region.displayPolicy.wageFlags &= ~kWorldBodyMember;
     }
     for (int p = 0; p < kProductCount; ++p) {
-      SetMask(k.simPolicy.productPolicy[p], kBodyBuyBoycottWord, r, true);
-      if (p != 0 && p != 6) SetMask(k.simPolicy.productPolicy[p], kBodySellBoycottWord, r, true);
+      SetMask(k.simPolicy.productPolicy[p], kProductBuyBoycott, r, true);
+      if (p != 0 && p != 6) SetMask(k.simPolicy.productPolicy[p], kProductSellBoycott, r, true);
     }
   } else if (member && s < 0.1f) {
     BroadcastAbout(world, k, kMsgWorldBodyWarningNews, static_cast<uint32_t>(r), standingBits);
@@ -122,7 +115,7 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
   if ((region.gdpInput2 + region.tradeOpenness + s) / 3.0f >= 0.3f) {
     if (stillMember && s > 0.2f && u > 950) {
       const int j = static_cast<int>(u % 10 + 1);
-      if (ProductWord(k.simPolicy.productPolicy[j], kBodyBuyBoycottWord) & BodyPlayerBit(r)) {
+      if (ProductWord(k.simPolicy.productPolicy[j], kProductBuyBoycott) & BodyPlayerBit(r)) {
         TellValue(world, region, self, kMsgEmbargoLifted, static_cast<uint32_t>(j));
         BroadcastAbout(world, k, kMsgEmbargoLiftedNews, static_cast<uint32_t>(r), static_cast<uint32_t>(j));
         Embargo(k, r, j, false);
@@ -141,7 +134,7 @@ void Region(World& world, PlayerRecord& k, int self, int r) {
     if (goods.type != 0) SendWorldOffer(world, self, r, goods);
   } else if (stillMember && s < 0.1f && u < 50) {
     const int j = static_cast<int>(u % 10 + 1);
-    if (!(ProductWord(k.simPolicy.productPolicy[j], kBodyBuyBoycottWord) & BodyPlayerBit(r))) {
+    if (!(ProductWord(k.simPolicy.productPolicy[j], kProductBuyBoycott) & BodyPlayerBit(r))) {
       TellValue(world, region, self, kMsgEmbargo, static_cast<uint32_t>(j));
       BroadcastAbout(world, k, kMsgEmbargoNews, static_cast<uint32_t>(r), static_cast<uint32_t>(j));
       Embargo(k, r, j, true);

@@ -12,13 +12,6 @@
 
 namespace {
 
-// The settings words of a product the market reads: what a region wants by
-// hand and the most it pays for it, the most it pays for what it buys
-// automatically, and the two refusal masks.
-constexpr int kWantedWord = kProductBuyParam;
-constexpr int kSellBoycottWord = kProductPlayerMask;   // buyers the seller refuses
-constexpr int kBuyBoycottWord = kProductPlayerMask2;   // sellers the buyer refuses
-
 // A level that keeps being worked while trades take place ends after this
 // many rounds whatever its figures, so no value can hold the day forever.
 constexpr int kMaxRoundsPerLevel = 100000;
@@ -36,9 +29,9 @@ bool Refused(const World& world, int seller, int buyer, int p) {
   const ProductPolicy& s = world.players[seller].simPolicy.productPolicy[p];
   const ProductPolicy& b = world.players[buyer].simPolicy.productPolicy[p];
   const bool sellerRefuses =
-      (ProductWord(s, kSellBoycottWord) & (1u << buyer)) != 0 && (ProductWord(s, kProductFlags) & kProductNoBoycottSell) == 0;
+      (ProductWord(s, kProductSellBoycott) & (1u << buyer)) != 0 && (ProductWord(s, kProductFlags) & kProductNoBoycottSell) == 0;
   const bool buyerRefuses =
-      (ProductWord(b, kBuyBoycottWord) & (1u << seller)) != 0 && (ProductWord(b, kProductFlags) & kProductNoBoycottBuy) == 0;
+      (ProductWord(b, kProductBuyBoycott) & (1u << seller)) != 0 && (ProductWord(b, kProductFlags) & kProductNoBoycottBuy) == 0;
   return sellerRefuses || buyerRefuses;
 }
 
@@ -70,9 +63,9 @@ bool WorkLevel(World& world, int p, PriceLevel& level) {
     PlayerRecord& region = world.players[r];
     if (!TakesPart(region) || (r != 0 && !(region.treasury > 0.0f))) continue;
     ProductPolicy& entry = region.simPolicy.productPolicy[p];
-    if (!(ProductReal(entry, kWantedWord) >= 1.0f)) SetProductReal(entry, kWantedWord, 0.0f);
+    if (!(ProductReal(entry, kProductWanted) >= 1.0f)) SetProductReal(entry, kProductWanted, 0.0f);
     if (!(product::Get(region, p, kProductAutoWantedAt) >= 1.0f)) product::Set(region, p, kProductAutoWantedAt, 0.0f);
-    const bool byHand = ProductReal(entry, kWantedWord) > 0.0f && x <= ProductReal(entry, kProductPurchaseMax);
+    const bool byHand = ProductReal(entry, kProductWanted) > 0.0f && x <= ProductReal(entry, kProductPurchaseMax);
     const bool automatic = product::Get(region, p, kProductAutoWantedAt) > 0.0f && x <= ProductReal(entry, kProductAutoBuyMax);
     if (byHand || automatic) buyer[r] = true, ++n;
   }
@@ -86,7 +79,7 @@ bool WorkLevel(World& world, int p, PriceLevel& level) {
     ProductPolicy& entry = buying.simPolicy.productPolicy[p];
     const bool automatic = product::Get(buying, p, kProductAutoWantedAt) > 0.0f && x <= ProductReal(entry, kProductAutoBuyMax);
     if (!automatic && !(x <= ProductReal(entry, kProductPurchaseMax))) continue;
-    float source = automatic ? product::Get(buying, p, kProductAutoWantedAt) : ProductReal(entry, kWantedWord);
+    float source = automatic ? product::Get(buying, p, kProductAutoWantedAt) : ProductReal(entry, kProductWanted);
     if (!(source >= 1.0f)) continue;
     // The want is split evenly over the level's offers.
     const float share = source / offerCount;
@@ -116,9 +109,9 @@ bool WorkLevel(World& world, int p, PriceLevel& level) {
         if (automatic) {
           product::Set(buying, p, kProductAutoWantedAt, source);
         } else {
-          SetProductReal(entry, kWantedWord, source);
+          SetProductReal(entry, kProductWanted, source);
           ProductPolicy& shown = buying.displayPolicy.productPolicy[p];
-          SetProductReal(shown, kWantedWord, std::max(ProductReal(shown, kWantedWord) - amount, 0.0f));
+          SetProductReal(shown, kProductWanted, std::max(ProductReal(shown, kProductWanted) - amount, 0.0f));
         }
         offer.quantity = offer.quantity - amount;
         CountTrade(world, buying.kind, selling.kind);

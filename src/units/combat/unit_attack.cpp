@@ -27,7 +27,6 @@ namespace cf = classfields;
 constexpr float kShortRange = 400.0f;
 constexpr int kTechFactorA = 122;
 constexpr int kTechFactorB = 126;
-constexpr int kRelationAtWar = 8;
 constexpr int kFacingFrames[6] = {21, 0, 3, 15, 12, 9};
 constexpr int kReloadMin = 2;
 constexpr int kReloadMax = 250;

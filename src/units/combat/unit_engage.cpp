@@ -20,7 +20,6 @@ namespace {
 namespace cf = classfields;
 
 constexpr float kPresentTargetBonus = 1.4f;
-constexpr int kRelationCodeAtWar = 8;
 
 HexUnitStack* StackAt(World& world, uint32_t position) {
   HexCell* cell = HexCellAt(world, MapShape(world), position);
@@ -107,13 +106,13 @@ HexTargetValue UnitValueHexTargets(World& world, const UnitRecord& a, uint32_t p
   HexCell* cell = HexCellAt(world, MapShape(world), position);
   HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   if (!stack || category < 0 || category > 3) return out;
-  if (RelationCode(world, a.owner & 31, CellOwner(cell->word)) != kRelationCodeAtWar) return out;
+  if (RelationCode(world, a.owner & 31, CellOwner(cell->word)) != kRelationAtWar) return out;
   auto standing = [&](const UnitRecord& u) {
     return !(u.unitFlags & kUnitGone) && u.classIndex != 0 && !InReserve(u) && UnitVisibleToSide(world, u, a.owner);
   };
   // A hex where the attacker's own side or a neutral stands is spared.
   for (const UnitRecord* u = stack->chainA[category]; u; u = u->nextInChainA)
-    if (standing(*u) && RelationCode(world, a.owner & 31, u->owner & 31) != kRelationCodeAtWar) return out;
+    if (standing(*u) && RelationCode(world, a.owner & 31, u->owner & 31) != kRelationAtWar) return out;
   const bool ownKind = (category < 2 ? category : 2) == a.moveKind;
   BestUnit primary;
   BestUnit secondary;

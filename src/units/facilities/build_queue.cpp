@@ -37,7 +37,6 @@ namespace kf = upkeepfields;
 
 namespace {
 
-constexpr int kBuildCategories[] = {0, 1, 2, 3, kUnitCategoryStock};
 // Of its full build cost, what a paused unit gets back each day.
 constexpr float kPausedRecovery = 200.0f;
 
@@ -217,7 +216,7 @@ void BuildOneDay(World& world, PlayerRecord& owner, UnitRecord& unit, const Unit
 
 void RunBuildQueue(World& world, int player) {
   PlayerRecord& owner = world.players[player & 31];
-  for (int category : kBuildCategories) {
+  for (int category : kNonFacilityCategories) {
     ForEachTableUnit(world.unitTables, kUnitTableOnOrder, player, category, [&](UnitRecord& unit) {
       const UnitClassRecord* cls = UnitClassOf(world, unit);
       if (!cls || !(unit.strength > 0.0f)) return;

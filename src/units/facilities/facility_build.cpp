@@ -14,6 +14,7 @@
 #include "units/hex_geometry.h"
 #include "units/hex_stack_commands.h"
 #include "world/day_tallies.h"
+#include "world/owner_class_scale.h"
 #include "world/unit_class.h"
 #include "world/unit_create.h"
 #include "units/unit_orders.h"
@@ -32,9 +33,6 @@ namespace cf = classfields;
 constexpr int kResources = 11;
 constexpr int kSpills = 8;
 constexpr size_t kWorldGoodsScale = 804;
-constexpr int32_t kTechClassFirst = 4024;
-constexpr int32_t kTechClassLast = 4047;
-constexpr int kTechClassFactor = 36;
 constexpr int32_t kLabelClass = 4127;
 constexpr float kSmallestSize = 0.02f;
 constexpr int kLowestLevel = 2;
@@ -226,9 +224,7 @@ SiteSupply HexSiteSupply(const World& world, const HexCell& cell, const UnitClas
   SiteSupply out = HexSiteResources(world, cell);
   float needs[kResources];
   if (!cf::ProductValues(cls, needs) || !TerrainOf(world, cell)) return out;
-  float q = 1.0f;
-  if (classIndex >= kTechClassFirst && classIndex <= kTechClassLast)
-    q = world.techEffects[techOwner & 31][kTechClassFactor + (classIndex - kTechClassFirst)];
+  const float q = OwnerClassScale(world, techOwner, classIndex);
   const float scale = WorldFloat(world, kWorldGoodsScale);
   float shortest = 0.0f;
   for (int i = 0; i < kResources; ++i) {

@@ -48,6 +48,8 @@ void HexAreaSpill(const World& world, const HexCell& cell, float (&spill)[11]);
 // (0-250) and its supplier's rate, (level / 125 + sup + 1) / 3.
 float SupplyLevelFactor(uint8_t level, float sup);
 
+// The supply level of a fully supplied hex.
+inline constexpr float kFullSupplyLevel = 250.0f;
 // The hex's supply level byte (0 to 250); 0 for a cell outside the map.
 uint8_t HexLevelByte(const World& world, const HexCell& cell);
 

@@ -32,7 +32,6 @@ namespace kf = upkeepfields;
 namespace {
 
 constexpr int kMapCategories[] = {0, 1, 2, 3};
-constexpr int kReserveCategories[] = {0, 1, 2, 3, kUnitCategoryStock};
 // More units of one category than this on a hex wear each other down.
 constexpr int kCrowdLimit = 7;
 constexpr uint8_t kMostEntrenchment = 100;
@@ -219,7 +218,7 @@ void RunMapUpkeep(World& world, int player) {
 
 void RunReserveUpkeep(World& world, int player) {
   PlayerRecord& owner = world.players[player & 31];
-  for (int category : kReserveCategories)
+  for (int category : kNonFacilityCategories)
     ForEachClassedUnit(world, kUnitTableReserve, player, category,
                        [&](UnitRecord& unit, const UnitClassRecord& cls) { ReserveUnitDay(world, owner, unit, cls); });
 }

@@ -5,6 +5,7 @@
 
 #include "units/hex_geometry.h"
 #include "records/hex_unit_stack.h"
+#include "units/hex_state.h"
 #include "world/unit_class.h"
 #include "records/unit_record.h"
 #include "records/hex_cell.h"
@@ -21,17 +22,10 @@ static_assert(kAccessMasksAt >= offsetof(PlayerRecord, simPolicy) + offsetof(Pla
 static_assert(kBorderAttemptsAt >= offsetof(PlayerRecord, bytes14084) &&
               kBorderAttemptsAt + 4 <= offsetof(PlayerRecord, slotName));
 
-// The hex state block's crossing mark and works slots.
-constexpr size_t kMarkByte = 11;         // bit 0: crossing mark
-constexpr size_t kSlotModeByte = 32;     // + slot: bits 0-2 end A, 3-5 end B, 6 second works class
-constexpr size_t kSlotFlagsByte = 36;    // + slot: the simulation flags
-constexpr size_t kSlotProgressAt = 40;   // + 4 x slot: float
 constexpr uint8_t kSlotEndA = 0x10;
 constexpr uint8_t kSlotEndB = 0x20;
 constexpr uint8_t kSlotUnusable = 0x0A;
 constexpr int kNoEnd = 6;
-
-const uint8_t* Bytes(const HexExtra& e) { return reinterpret_cast<const uint8_t*>(static_cast<const HexExtraImage*>(&e)); }
 
 uint32_t Column(const World& world, const HexCell& cell, int m) {
   const TerrainRecord* t = TerrainOf(world, cell);
@@ -80,12 +74,12 @@ struct Slot {
 };
 
 Slot SlotOf(const HexExtra& extra, int i) {
-  const uint8_t* b = Bytes(extra);
-  const uint8_t mode = b[kSlotModeByte + i];
-  const uint8_t flags = b[kSlotFlagsByte + i];
+  const uint8_t* b = HexExtraBytes(extra);
+  const uint8_t mode = b[kHexSlotClassByte + i];
+  const uint8_t flags = b[kHexSlotSimFlagsByte + i];
   Slot s;
   s.active = (flags & (kSlotEndA | kSlotEndB)) && !(flags & kSlotUnusable) &&
-             le::LoadF32(b + kSlotProgressAt + 4 * i) != 0.0f;
+             le::LoadF32(b + kHexSlotProgressAt + 4 * i) != 0.0f;
   if (flags & kSlotEndA) s.endA = mode & 7;
   if (flags & kSlotEndB) s.endB = (mode >> 3) & 7;
   s.worksClass = (mode & 0x40) ? kWorksClassB : kWorksClassA;
@@ -171,7 +165,7 @@ void LeaveForCrossing(World& world, int m, bool useAltCost, const HexCell& a, Le
   }
   const HexExtra* extra = ExtraOf(a);
   if (!extra) return;
-  if (Bytes(*extra)[kMarkByte] & 1) {
+  if (HexExtraBytes(*extra)[kHexPresenceByte] & 1) {
     MergeLowest(leave.cost, leave.markCost);
     MergeLowest(leave.altCost, leave.markCost);
   }
@@ -224,7 +218,7 @@ void LeaveForCrossing(World& world, int m, bool useAltCost, const HexCell& a, Le
       if (lead && cls && (cls->flags & (kClassRoad | kClassHaven))) open = ClassMoveCost(cls, m) != 0;
       if (!open) {
         const HexExtra* other = ExtraOf(b);
-        open = other && (Bytes(*other)[kMarkByte] & 1) && leave.markCost != 0;
+        open = other && (HexExtraBytes(*other)[kHexPresenceByte] & 1) && leave.markCost != 0;
       }
       if (!open) return kRefused;
     }

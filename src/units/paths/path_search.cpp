@@ -10,6 +10,7 @@
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
 #include "units/hex_geometry.h"
+#include "units/hex_state.h"
 #include "units/paths/move_cost.h"
 #include "world/unit_class.h"
 #include "world/hex_extra.h"
@@ -23,16 +24,6 @@ using Bucket = PathSearchBlock::Bucket;
 constexpr int32_t kNone = -1;
 constexpr uint32_t kNoBest = 0x7FFFFFFF;
 constexpr uint32_t kNoWrap = 0x80000000u;
-
-// The hex state block's crossing mark and works slots.
-constexpr size_t kSearchMarkByte = 11;
-constexpr size_t kSearchSlotModeByte = 32;
-constexpr size_t kSearchSlotFlagsByte = 36;
-constexpr size_t kSearchSlotProgressAt = 40;
-
-const uint8_t* ExtraBytes(const HexExtra& e) {
-  return reinterpret_cast<const uint8_t*>(static_cast<const HexExtraImage*>(&e));
-}
 
 // The cost a class gives its hex for the mode: byte 99 for the sea mode,
 // else the land rule.
@@ -288,14 +279,14 @@ uint32_t GoalBaseCost(World& world, const PathSearchBlock& block, uint32_t goal)
   if (!stack) return c;
   if (m < 6 && CountsWhenStanding(world, stack->lead)) MergeSearchCost(c, FacilityCost(UnitClassOf(world, *stack->lead), m));
   if (m < 5 && stack->extra) {
-    const uint8_t* e = ExtraBytes(*stack->extra);
-    if (e[kSearchMarkByte] & 1) MergeSearchCost(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
+    const uint8_t* e = HexExtraBytes(*stack->extra);
+    if (e[kHexPresenceByte] & 1) MergeSearchCost(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
     for (int i = 1; i >= 0; --i) {
-      const uint8_t flags = e[kSearchSlotFlagsByte + i];
+      const uint8_t flags = e[kHexSlotSimFlagsByte + i];
       float progress;
-      std::memcpy(&progress, e + kSearchSlotProgressAt + 4 * i, 4);
+      std::memcpy(&progress, e + kHexSlotProgressAt + 4 * i, 4);
       if (!(flags & 0x30) || (flags & 0x0A) || progress == 0.0f) continue;
-      const int works = (e[kSearchSlotModeByte + i] & 0x40) ? kWorksClassB : kWorksClassA;
+      const int works = (e[kHexSlotClassByte + i] & 0x40) ? kWorksClassB : kWorksClassA;
       MergeSearchCost(c, ClassMoveCost(ClassRecordAt(world, works), m));
     }
   }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kTechFactorLandConsumption = 13;
 constexpr size_t kSharedSightAt = 10032;
 // A refuelling facility: none of these kinds, a settlement, no base byte,
 // and a load mask or one of these flags.
@@ -70,7 +69,7 @@ bool HostileOnNextHex(World& world, const UnitRecord& unit) {
 float StepFuel(const World& world, const UnitRecord& unit, const UnitClassRecord& cls) {
   float r = cls.fuelUse;
   if (!(cls.flags & kClassStock)) {
-    if (cls.kind == 0) r = r * world.techEffects[unit.owner & 31][kTechFactorLandConsumption];
+    if (cls.kind == 0) r = r * world.techEffects[unit.owner & 31][kTechEffectLandConsumption];
   } else if (!(world.scenario.head.gameFlags & kGameFlagNoStockRangeEasing) && cls.stockRange < 1000.0f) {
     const float k = world.gameState.weaponRangeBoost;
     r = SafeDivide(r, k - cls.stockRange / 1000.0f * (k - 1.0f));

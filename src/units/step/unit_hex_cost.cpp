@@ -6,6 +6,7 @@
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
 #include "units/hex_geometry.h"
+#include "units/hex_state.h"
 #include "units/paths/move_cost.h"
 #include "world/movement_rates.h"
 #include "world/unit_class.h"
@@ -14,11 +15,6 @@
 #include "world/world.h"
 
 namespace {
-
-constexpr size_t kHexCostMarkByte = 11;
-constexpr size_t kHexCostSlotModeByte = 32;
-constexpr size_t kHexCostSlotFlagsByte = 36;
-constexpr size_t kHexCostSlotProgressAt = 40;
 
 uint32_t HexCostColumn(const World& world, const HexCell& cell, int m) {
   const auto t = static_cast<size_t>(CellTerrain(cell.word));
@@ -31,8 +27,7 @@ void MergeHexCost(uint32_t& c, uint32_t k) {
 
 const uint8_t* Extra(const HexCell& cell) {
   const HexUnitStack* stack = LoadHexStack(cell);
-  return stack && stack->extra ? reinterpret_cast<const uint8_t*>(static_cast<const HexExtraImage*>(stack->extra))
-                               : nullptr;
+  return stack && stack->extra ? HexExtraBytes(*stack->extra) : nullptr;
 }
 
 const UnitRecord* Lead(const HexCell& cell) {
@@ -56,9 +51,9 @@ struct Site {
 
 Site SiteOf(const uint8_t* e, int i) {
   Site s;
-  const uint8_t mode = e[kHexCostSlotModeByte + i], flags = e[kHexCostSlotFlagsByte + i];
+  const uint8_t mode = e[kHexSlotClassByte + i], flags = e[kHexSlotSimFlagsByte + i];
   float progress;
-  std::memcpy(&progress, e + kHexCostSlotProgressAt + 4 * i, 4);
+  std::memcpy(&progress, e + kHexSlotProgressAt + 4 * i, 4);
   s.active = (flags & 0x30) && !(flags & 0x0A) && progress != 0.0f;
   if (flags & 0x10) s.endA = mode & 7;
   if (flags & 0x20) s.endB = (mode >> 3) & 7;
@@ -117,7 +112,7 @@ uint32_t TryFacingHex(const World& world, const UnitRecord& unit, const UnitClas
         cb = k;
     }
     const uint8_t* extra = Extra(b);
-    if (extra && (extra[kHexCostMarkByte] & 1)) MergeHexCost(cb, HexFacilityCost(mark, t));
+    if (extra && (extra[kHexPresenceByte] & 1)) MergeHexCost(cb, HexFacilityCost(mark, t));
     if (const uint32_t k = SiteCostTowards(world, b, t, d)) {
       MergeHexCost(cb, k);
       if (cc == 0) cc = SiteCostTowards(world, e, t, OppositeDirection(d));
@@ -127,7 +122,7 @@ uint32_t TryFacingHex(const World& world, const UnitRecord& unit, const UnitClas
     const UnitClassRecord* facility = ServingClass(world, e);
     const uint8_t* extra = Extra(e);
     const bool open = (facility && (facility->flags & (kClassRoad | kClassHaven)) && HexFacilityCost(facility, t)) ||
-                      (extra && (extra[kHexCostMarkByte] & 1) && HexFacilityCost(mark, t));
+                      (extra && (extra[kHexPresenceByte] & 1) && HexFacilityCost(mark, t));
     if (!open) return 0;
   }
   return cb != 0 ? cb : HexFacilityCost(mark, t);
@@ -167,7 +162,7 @@ uint32_t StandingHexCost(World& world, UnitRecord& unit) {
     }
     const uint8_t* extra = Extra(*cell);
     if (m < 5 && extra) {
-      if (extra[kHexCostMarkByte] & 1) MergeHexCost(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
+      if (extra[kHexPresenceByte] & 1) MergeHexCost(c, ClassMoveCost(ClassRecordAt(world, kCrossingMarkClass), m));
       for (int i = 1; i >= 0; --i) {
         const Site s = SiteOf(extra, i);
         if (s.active) MergeHexCost(c, ClassMoveCost(ClassRecordAt(world, s.worksClass), m));

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kReactRelationAtWar = 8;
 
 // The hexes a retreat tries, by the direction straight away from the
 // attacker: that one first, then alternately those nearer the far side.
@@ -63,7 +62,7 @@ bool EnemyOfItsKindThere(const World& world, const UnitRecord& unit, const HexCe
   for (const UnitRecord* u = stack->chainA[unit.kind]; u; u = u->nextInChainA) {
     if ((u->unitFlags & kUnitGone) || InReserve(*u)) continue;
     if (!UnitVisibleToSide(world, *u, unit.owner)) continue;
-    if (RelationCode(world, unit.owner & 31, u->owner & 31) == kReactRelationAtWar) return true;
+    if (RelationCode(world, unit.owner & 31, u->owner & 31) == kRelationAtWar) return true;
   }
   return false;
 }

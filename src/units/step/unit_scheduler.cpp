@@ -11,10 +11,9 @@
 namespace {
 
 constexpr int kPlayerSlots = 32;
-// The categories walked, table 1 then table 2; table 1 holds no stock units
-// and the reserve no facilities.
+// The categories walked, table 1 then table 2 (kNonFacilityCategories);
+// table 1 holds no stock units and the reserve no facilities.
 constexpr int kOnMapCategories[] = {0, 1, 2, 3, kUnitCategoryFacility};
-constexpr int kSchedulerReserveCategories[] = {0, 1, 2, 3, kUnitCategoryStock};
 
 void Step(World& world, int table, int category, UnitRecord& unit, int minutes) {
   if (table == kUnitTableReserve) {
@@ -66,6 +65,6 @@ void RunUnitScheduler(World& world, int32_t minutesLeft) {
   for (int k = 0; k < kPlayerSlots; ++k) {
     const int player = (start + k) % kPlayerSlots;
     for (const int category : kOnMapCategories) WalkArray(world, kUnitTableOnMap, player, category);
-    for (const int category : kSchedulerReserveCategories) WalkArray(world, kUnitTableReserve, player, category);
+    for (const int category : kNonFacilityCategories) WalkArray(world, kUnitTableReserve, player, category);
   }
 }

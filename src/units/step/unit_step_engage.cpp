@@ -39,7 +39,6 @@ namespace {
 namespace cf = classfields;
 
 constexpr int32_t kAircraftRangeToFire = 8;  // hexes an aircraft keeps to get home
-constexpr int kEngageRelationAtWar = 8;
 constexpr int kSearchRateBase = 8;
 constexpr int kEngagedPeriodFactor = 3;
 constexpr int kEngageAggressivenessStep = 30;
@@ -52,7 +51,7 @@ int32_t EngageHexSize(const World& world) {
 }
 
 bool AtWarWith(const World& world, const UnitRecord& unit, int player) {
-  return RelationCode(world, unit.owner & 31, player & 31) == kEngageRelationAtWar;
+  return RelationCode(world, unit.owner & 31, player & 31) == kRelationAtWar;
 }
 
 // An enemy the unit would return fire at: standing, in service, seen and at

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kFacilityCarrierBit = 0x10;
 
 bool CarrierBased(const UnitRecord& carrier) {
   constexpr uint32_t kBoth = kUnitFollowsLeader | kUnitInBase;

@@ -20,6 +20,10 @@ struct BoardingRules {
   bool addEndsWait = true;
 };
 
+// The bit of a class's loadable mask that lets it board a facility; a
+// carrier of kind k takes the classes with bit 1 << k.
+inline constexpr uint8_t kFacilityCarrierBit = 0x10;
+
 enum class BoardingResult { kNotBoarded, kBoarded, kAddedToStock };
 
 // Boards unit into carrier when it can, by the rules; a unit not on the

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kLoadingFacilityCarrierBit = 0x10;
 
 void CancelLoad(UnitRecord& stock, bool pooled) {
   stock.orders[kOrderFlags] &= ~kOrderLoadInto;
@@ -99,7 +98,7 @@ bool RunStockLoadOrder(World& world, UnitRecord& stock) {
   if (pooled) {
     const HexCell* cell = UnitHexCell(world, *target);
     if (!(cell && HexTakesCargo(world, stock.owner, target->moveKind, *cell)) && !BasedCarrier(*target)) return true;
-    const uint8_t bit = (target->unitFlags & kUnitFacility) ? kLoadingFacilityCarrierBit
+    const uint8_t bit = (target->unitFlags & kUnitFacility) ? kFacilityCarrierBit
                                                             : static_cast<uint8_t>(1u << (targetClass->kind & 7));
     if (!(cls->loadableMask & bit)) return true;
     const float slots = static_cast<float>(targetClass->cargoSlots) * target->strength;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kCountdownLoading = 55;
-constexpr uint8_t kOntoFacilityCarrierBit = 0x10;
 constexpr uint8_t kStockKind = 5;
 
 bool Based(const UnitRecord& carrier) {
@@ -134,7 +133,7 @@ void StepLoadStockOntoCarriers(World& world, UnitRecord& carrier, UnitStepState&
   bool found = false;
   const int32_t room = CarrierSlotRoom(world, carrier);
   if (!(carrier.orders[kOrdersHeader] & kHeaderNoStockLoading) && room >= 1) {
-    const uint8_t kindBit = (carrier.unitFlags & kUnitFacility) ? kOntoFacilityCarrierBit
+    const uint8_t kindBit = (carrier.unitFlags & kUnitFacility) ? kFacilityCarrierBit
                                                                 : static_cast<uint8_t>(1u << (cls->kind & 7));
     if (UnitRecord* stock = WaitingStock(world, carrier, kindBit, room)) {
       found = true;

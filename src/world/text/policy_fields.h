@@ -27,6 +27,14 @@ enum ProductPolicyWord : int {
   kProductEntrySwitch = 8,
   kProductTarget = 15,
 };
+// What the day and the market keep in the sale and purchase words: the
+// amount set aside for the next automatic sale and its asking price, the
+// amount wanted by hand, and the two refusal masks.
+inline constexpr int kProductAutoSaleAmount = kProductSellParam;
+inline constexpr int kProductAutoAskPrice = kProductSellParam2;
+inline constexpr int kProductWanted = kProductBuyParam;
+inline constexpr int kProductSellBoycott = kProductPlayerMask;  // buyers the seller refuses
+inline constexpr int kProductBuyBoycott = kProductPlayerMask2;  // sellers the buyer refuses
 // The twelfth entry is no product's: word p of it holds the product
 // minister's ratio of product p's target to its capacity.
 inline constexpr int kProductRatioEntry = 11;

@@ -8,6 +8,7 @@
 #include "records/player_record.h"
 #include "records/unit_record.h"
 #include "screens/common/facilities/site_figures.h"
+#include "screens/common/product_period.h"
 #include "sim/daily/facility_running.h"
 #include "sim/daily/research_fields.h"
 #include "units/deployment_weight.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float kFigureDaysInYear = 365.0f;
 
 const UnitClassRecord* ClassOf(const World& world, int32_t classIndex) {
   return classIndex > 0 ? ClassRecordAt(world, classIndex) : nullptr;
@@ -81,7 +81,7 @@ float FacilityYearlyRunning(const World& world, const UnitRecord& facility, cons
   const bool repairing = idle && facility.strength < facility.targetStrength && (state & kStateHeldSlot);
   const bool mothballed = (state & kStatePausedBuild) != 0;
   return FacilityRunningCharge(world, cls, facility.strength, owner.gdpPerCapita, idle, repairing || mothballed) *
-         kFigureDaysInYear;
+         kDaysInYear;
 }
 
 float FacilityUpkeepPerYear(const World& world, const FacilityView& view) {

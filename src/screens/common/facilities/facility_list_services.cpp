@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr float kListDaysInYear = 365.0f;
 constexpr int32_t kFirstRefined = 8;
 
 ListHolder& CurrentObjectList(ScreenSet& screens) { return screens.workingLists[kCurrentObjectListIndex]; }
@@ -210,7 +209,7 @@ bool UpdateProductionSliders(const World& world, Control* form, int32_t product)
     SliderSetMaxFloat(bar, top);
     SliderSetValueFloat(bar, value);
   }
-  return demand / kListDaysInYear >= supply / kListDaysInYear + stock + 1.0f;
+  return demand / kDaysInYear >= supply / kDaysInYear + stock + 1.0f;
 }
 
 SavedListView SaveListView(const ListBoxControl* list) {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float kFoundationShare = 0.2f;
 // Where the world economy block keeps the scale a site's needs are valued at.
 constexpr size_t kWorldGoodsScaleAt = 804;
 

@@ -10,6 +10,15 @@ struct PlayerRecord;
 struct UnitClassRecord;
 struct World;
 
+// What a facility type's foundation costs, a share of its price at the
+// class's cost scale, paid on top of the price.
+inline constexpr float kFoundationShare = 0.2f;
+// A settlement's or road's running cost a day: its price per build day over
+// this.
+inline constexpr float kRunningPerBuildDayDivisor = 10.0f;
+// The top of a supply level slider (the level byte's range).
+inline constexpr int32_t kSupplyLevelBarTop = 255;
+
 // What a facility type's cost is counted in: the hex size for a linked
 // facility that is no settlement, else the map's cost scale.
 float ClassCostScale(const World& world, const UnitClassRecord& cls);

@@ -35,10 +35,6 @@ constexpr int kAirCategory = 1;
 
 ListHolder g_targets{};
 
-const OrderTypeRecord* Definition(int32_t orderId) {
-  if (orderId < 0 || orderId >= kOrderTypeCount) return nullptr;
-  return &g_ruleTables.orderTypes.entries[orderId];
-}
 // An order aimed only at enemies: of the unit relations only the hostile
 // one may be targeted.
 bool EnemyOnly(const OrderTypeRecord& d) {
@@ -56,11 +52,6 @@ HexCell* CellAt(World& world, uint32_t packed) {
   if (x < 0 || y < 0 || x >= world.mapWidth || y >= world.mapHeight) return nullptr;
   const size_t index = static_cast<size_t>(y) * static_cast<size_t>(world.mapWidth) + static_cast<size_t>(x);
   return index < world.cells.size() ? &world.cells[index] : nullptr;
-}
-
-uint32_t SelectedHex(const World& world) {
-  const HexPosition& h = world.gameState.currentHex;
-  return PackHex(h.x, h.y);
 }
 
 struct HexCount {
@@ -138,13 +129,13 @@ void ExecuteOrderChoice(ScreenSet& screens, int32_t orderId) {
   UnitRecord* target = nullptr;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const uint32_t clicked = g_selection.clickedHex ? g_selection.clickedHex : SelectedHex(world);
+    const uint32_t clicked = g_selection.clickedHex ? g_selection.clickedHex : SelectedHexWord(world);
     const HexCount n = CountHex(world, clicked);
     const int32_t others = n.all - n.enemies;
     if (orderId == kDefaultOrderChoice) {
       order = n.enemies == 0 ? kMoveOrder : n.enemies == 1 ? kOrderAttackUnit : kOrderAttackHex;
       if (n.enemies == 1) target = n.lastEnemy;
-    } else if (const OrderTypeRecord* d = Definition(orderId); d && (d->orderFlags & kOrderLoadInto)) {
+    } else if (const OrderTypeRecord* d = OrderDefinition(orderId); d && (d->orderFlags & kOrderLoadInto)) {
       if (EnemyOnly(*d)) {
         HexCell* cell = CellAt(world, clicked);
         const bool facility = FacilityTarget(*d) && cell && ShownFacility(world, *cell);
@@ -163,15 +154,15 @@ void ExecuteOrderChoice(ScreenSet& screens, int32_t orderId) {
       }
     }
   }
-  IssueOrderToSelection(screens, order, SelectedHex(world), target, false, 0);
+  IssueOrderToSelection(screens, order, SelectedHexWord(world), target, false, 0);
   CloseMapPopups(screens);
 }
 
 void CollectTargets(World& world, ListHolder& targets, int32_t orderId) {
   ListHolderClear(targets);
-  const OrderTypeRecord* d = Definition(orderId);
+  const OrderTypeRecord* d = OrderDefinition(orderId);
   const uint32_t mask = d && EnemyOnly(*d) ? kRelationHostile : 15u;
-  const uint32_t hex = SelectedHex(world);
+  const uint32_t hex = SelectedHexWord(world);
   HexCell* cell = CellAt(world, hex);
   if (!cell || !cell->stack) return;
   for (UnitRecord* head : cell->stack->chainB) {
@@ -194,8 +185,8 @@ void CollectTargets(World& world, ListHolder& targets, int32_t orderId) {
 void PickTarget(World& world, ListHolder& targets, ListBoxControl* list, int32_t orderId) {
   if (list) ListClear(list, 1);
   CollectTargets(world, targets, orderId);
-  const OrderTypeRecord* d = Definition(orderId);
-  HexCell* cell = CellAt(world, SelectedHex(world));
+  const OrderTypeRecord* d = OrderDefinition(orderId);
+  HexCell* cell = CellAt(world, SelectedHexWord(world));
   UnitRecord* facility = cell ? ShownFacility(world, *cell) : nullptr;
   const UnitClassRecord* cls = facility ? UnitClassOf(world, *facility) : nullptr;
   if (list && d && cls && (FacilityTarget(*d) || SettlementTarget(*d))) {
@@ -205,4 +196,14 @@ void PickTarget(World& world, ListHolder& targets, ListBoxControl* list, int32_t
     ListAddTextItem(list, text, -1, -1, 0, 0, 0);
   }
   FillUnitList(world, list, targets, false, false, -1);
+}
+
+const OrderTypeRecord* OrderDefinition(int32_t orderId) {
+  if (orderId < 0 || orderId >= kOrderTypeCount) return nullptr;
+  return &g_ruleTables.orderTypes.entries[orderId];
+}
+
+uint32_t SelectedHexWord(const World& world) {
+  const HexPosition& h = world.gameState.currentHex;
+  return PackHex(h.x, h.y);
 }

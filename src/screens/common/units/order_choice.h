@@ -8,6 +8,8 @@
 #include "screens/common/screen_types_fwd.h"
 #include "world/list_holder.h"
 
+struct OrderTypeRecord;
+
 // The order of a right click with the default order (bunitorderdef).
 inline constexpr int32_t kDefaultOrderChoice = -1;
 // Orders the menus hand on by number.
@@ -35,6 +37,11 @@ void ExecuteOrderChoice(ScreenSet& screens, int32_t orderId);
 // is left out: each unit's route is searched again under its new settings.
 void IssueOrderToSelection(ScreenSet& screens, int32_t orderId, uint32_t hex, UnitRecord* target,
                            bool settingsOnly, uint32_t extra);
+
+// The order table's row of an order, or null for a number outside it.
+const OrderTypeRecord* OrderDefinition(int32_t orderId);
+// The hex the orders aim at, packed: the map's marked hex.
+uint32_t SelectedHexWord(const World& world);
 
 // The candidates of an order's target on the selected hex.
 ListHolder& TargetList();

@@ -12,6 +12,14 @@ class SlideBarControl;
 // further right, so a badge wider than an icon never lies under the name.
 // 0 when the badge is hidden, missing or no wider.
 int32_t BadgeOverhang(Control* form, const char* lastBadge, int32_t narrowRight);
+// Where an icon-wide class badge (CLASSPAR) ends.
+inline constexpr int32_t kProgressBadgeRight = 18;
+// Where a row's name starts before the badge's overhang: plain, and past
+// the icon that marks the row.
+inline constexpr int32_t kProgressPlainIndent = 20, kProgressMarkedIndent = 35;
+
+// The row's icons, by their place in icons[].
+inline constexpr int kCargoIcon = 0, kMissileIcon = 1, kResearchIcon = 2, kLandedIcon = 3;
 
 struct ProgressRowControls {
   Control* nameText = nullptr;  // id 2

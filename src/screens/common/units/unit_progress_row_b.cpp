@@ -4,6 +4,7 @@
 
 #include "records/player_record.h"
 #include "screens/common/units/build_item_row.h"
+#include "screens/common/units/progress_row_controls.h"
 #include "screens/screen_set.h"
 #include "sim/availability.h"
 #include "sim/simulation_lock.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr int32_t kPlainIndent = 20, kResearchIndent = 35;
-constexpr int32_t kBadgeRight = 18;  // where an icon-wide class badge ends
-constexpr int kResearchIcon = 2;
 constexpr uint32_t kBlockedColour = 0xFFFA3200u, kActiveColour = 0xFFFFFF64u, kPausedColour = 0xFFC8C8C8u;
 constexpr uint32_t kItemBlocked = 0x80000000u, kItemPaused = 0x2u;
 
@@ -79,7 +77,7 @@ void UnitProgressRowB::Refresh() {
                        : (e->displayFlags & kItemPaused) ? kPausedColour
                                                          : kActiveColour;
   }
-  int32_t indent = kPlainIndent + BadgeOverhang(currentForm, "CLASSPAR", kBadgeRight);
+  int32_t indent = kProgressPlainIndent + BadgeOverhang(currentForm, "CLASSPAR", kProgressBadgeRight);
   for (Control* icon : c_.icons) SetHidden(icon, true);
   SetHidden(c_.strengthBar, true);
   if (e->remainingCost <= 0.0f) {
@@ -97,7 +95,7 @@ void UnitProgressRowB::Refresh() {
   }
   if (ItemAvailability(g_world, *e, g_world.gameState.localPlayer) == 0) {
     SetHidden(c_.icons[kResearchIcon], false);
-    indent = kResearchIndent + BadgeOverhang(currentForm, "CLASSPAR", kBadgeRight);
+    indent = kProgressMarkedIndent + BadgeOverhang(currentForm, "CLASSPAR", kProgressBadgeRight);
   }
   if (c_.nameText) {
     const int32_t width = c_.nameText->rect.right - c_.nameText->rect.left;

@@ -4,6 +4,7 @@
 
 #include "platform/fpenv.h"
 #include "records/player_record.h"
+#include "screens/common/product_period.h"
 #include "screens/docked_panels.h"
 #include "screens/economy/policy/policy_figures.h"
 #include "screens/economy/status/region_stats_panels.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr double kBudgetDaysInYear = 365.0;
-
 // A line by numeric id: the form itself when it carries the id, else one of
 // its children.
 Control* BudgetLineControl(Control* form, int32_t id) {
@@ -41,7 +40,7 @@ void Amount(Control* c, const BudgetFigures& f, double perDay, float divisor) {
     c->SetText("");  // keeps the line's room for the figure
     return;
   }
-  SetMoneyShort(c, perDay * kBudgetDaysInYear / static_cast<double>(divisor));
+  SetMoneyShort(c, perDay * static_cast<double>(kDaysInYear) / static_cast<double>(divisor));
 }
 
 template <size_t N>

@@ -16,12 +16,6 @@
 
 namespace {
 
-// Column and row steps toward the six neighbours; odd columns sit half a
-// hex lower, so their row steps differ from the even columns'.
-constexpr int32_t kStepX[kHexDirections] = {-1, 0, 1, -1, 0, 1};
-constexpr int32_t kStepYOdd[kHexDirections] = {0, -1, 0, 1, 1, 1};
-constexpr int32_t kStepYEven[kHexDirections] = {-1, -1, -1, 0, 1, 0};
-
 // Border pieces cover a little more than the 30-pixel tile box.
 constexpr float kBorderPieceSize = 32.0f;
 
@@ -123,8 +117,8 @@ int32_t CellOwnerAt(const World& world, const HexMapShape& map, Hex hex) {
 bool MapHexNeighbour(const World& world, Hex hex, int d, Hex& neighbour) {
   if (d < 0 || d >= kHexDirections) return false;
   const HexMapShape map = MapShape(world);
-  int32_t x = hex.x + kStepX[d];
-  const int32_t y = hex.y + ((hex.x & 1) ? kStepYOdd[d] : kStepYEven[d]);
+  int32_t x = hex.x + kHexStepX[d];
+  const int32_t y = hex.y + ((hex.x & 1) ? kHexStepYOdd[d] : kHexStepYEven[d]);
   if (map.width <= 0 || y < 0 || y >= map.height) return false;
   if (map.wraps) {
     x = WrapX(x, map.width);

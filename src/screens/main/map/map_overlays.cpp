@@ -16,6 +16,7 @@
 #include "units/class_fields.h"
 #include "units/hex_geometry.h"
 #include "units/unit_player_fields.h"
+#include "world/owner_class_scale.h"
 #include "world/record_helpers.h"
 #include "world/scenario_settings.h"
 #include "world/terrain_flags.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr int32_t kFullSight = 120;        // graded shading: seen this well, no shade
 constexpr int32_t kMaxGroundDefenceAlpha = 220;
 constexpr int kValueIndexes = 8;           // value buttons 1 to 8
-constexpr int32_t kOwnerScaledFirst = 4024;  // classes whose output the owner's factors scale
-constexpr int32_t kOwnerScaledLast = 4047;
-constexpr int32_t kOwnerScaleFactorBase = 3988;
 constexpr uint32_t kAreaTagColourMask = ~(1u << 30);
 
 int64_t CellIndex(const World& world, Hex hex) {
@@ -149,10 +147,8 @@ float TerrainValueStrength(const World& world, Hex hex, int32_t k, bool exact) {
       const float f = s - (1.0f - s) * s * 0.3f;
       added = cls->hasExtra ? f * ClassOutputFactor(*cls, i) : 0.0f;
       const int owner = CellOwner(cell.word);
-      if (facility->classIndex >= kOwnerScaledFirst && facility->classIndex <= kOwnerScaledLast) {
-        const float m = world.techEffects[owner][facility->classIndex - kOwnerScaleFactorBase];
-        if (m != 1.0f) added *= m;
-      }
+      const float m = OwnerClassScale(world, owner, facility->classIndex);
+      if (m != 1.0f) added *= m;
       if ((cls->flags & kClassFullAvailability) && FacilityOnDuty(*facility)) available += added;
     }
     r = std::min(ValueAgainst(own, available), own + added);

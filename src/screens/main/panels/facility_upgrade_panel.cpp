@@ -20,17 +20,12 @@
 #include "ui/control_bits.h"
 #include "ui/control_tree.h"
 #include "ui/screen_manager.h"
+#include "units/facilities/facility_build.h"
 #include "world/local_player.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class.h"
 #include "world/unit_class_flags.h"
 #include "world/world.h"
-
-namespace {
-
-constexpr float kFullLevel = 250.0f;
-
-}  // namespace
 
 void FacilityUpgradePanel::BindControls() { DockInSecondBotbar2(*this); }
 
@@ -72,7 +67,7 @@ void FacilityUpgradePanel::Refresh() {
       ControlSetText(time, "No Supply");
       SetControlFlag(time, kStateSelected, 1);
     }
-    SetPercentText(tagged("SUPPLY"), p.level / kFullLevel * 100.0f);
+    SetPercentText(tagged("SUPPLY"), p.level / kFullSupplyLevel * 100.0f);
     Control* capacity = tagged("HEXCAP");
     SetHidden(capacity, false);
     SetAmountText(capacity, p.output / ProductPeriodDivisor(), 0, 2);

@@ -34,6 +34,7 @@
 #include "units/hex_owner.h"
 #include "world/hex_extra.h"
 #include "world/local_player.h"
+#include "world/owner_class_scale.h"
 #include "world/record_helpers.h"
 #include "world/text/text_lists.h"
 #include "world/text/ui_options.h"
@@ -47,15 +48,6 @@ constexpr size_t kLabelNameMax = 47;
 constexpr int32_t kNoRowsId = 40;
 constexpr int32_t kFirstProductRowId = 21;
 constexpr float kLeastCancelStrength = 0.1f;
-// The classes whose output a region factor scales, and where the factors sit.
-constexpr int32_t kPageOwnerScaledFirst = 4024;
-constexpr int32_t kPageOwnerScaledLast = 4047;
-constexpr int kOwnerScaleEntry = 36;
-
-float OwnerClassFactor(const World& world, int owner, int32_t classIndex) {
-  if (classIndex < kPageOwnerScaledFirst || classIndex > kPageOwnerScaledLast) return 1.0f;
-  return world.techEffects[owner & 31][kOwnerScaleEntry + (classIndex - kPageOwnerScaledFirst)];
-}
 
 // Re-opens the page's host and the docked panels below the main one.
 void ReopenHost(Screen* host) {
@@ -287,7 +279,7 @@ void FillRawMaterialList(const World& world, const HexCell& cell, ListBoxControl
   float weights[kProductCount];
   if (cls && (cls->flags & kClassProduction) && classfields::ProductValues(*cls, weights)) {
     const float share = EffectiveStrength(lead->strength);
-    const float factor = OwnerClassFactor(world, CellOwner(cell.word), lead->classIndex);
+    const float factor = OwnerClassScale(world, CellOwner(cell.word), lead->classIndex);
     for (int p = 0; p < kProductCount; ++p) {
       float take = share * weights[p];
       if (factor != 1.0f) take = take * factor;

@@ -15,17 +15,13 @@
 #include "units/class_fields.h"
 #include "units/facilities/facility_build.h"
 #include "world/hex_extra.h"
+#include "world/owner_class_scale.h"
 #include "world/record_helpers.h"
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
 namespace {
 
-// The facility classes with an effect multiplier of their own, and where
-// the owner's multipliers for them start.
-constexpr int32_t kEffectClassFirst = 4024;
-constexpr int32_t kEffectClassLast = 4047;
-constexpr int kEffectClassEntry = 36;
 // Kinds of facility (the class's base kind): 0 a plain one.
 constexpr uint8_t kPlainFacilityKind = 0;
 constexpr uint32_t kQueueBases = kClassAirBase | kClassHaven;
@@ -75,11 +71,6 @@ float HexWorkLoyalty(const World& world, const HexCell& cell) {
   return CellOwner(cell.word) == CellLoyalTo(cell.word) ? HexLoyalty(world, cell) : 0.0f;
 }
 
-float ClassEffectMultiplier(const World& world, int owner, int32_t classIndex) {
-  if (classIndex < kEffectClassFirst || classIndex > kEffectClassLast) return 1.0f;
-  return world.techEffects[owner & 31][kEffectClassEntry + (classIndex - kEffectClassFirst)];
-}
-
 bool ClassOutputTable(const UnitClassRecord& cls, float (&out)[kHexProducts]) {
   return classfields::ProductValues(cls, out);
 }
@@ -108,7 +99,7 @@ HexYield HexResourceYield(const World& world, const HexCell& cell) {
   float output[kHexProducts];
   if (cls && (cls->flags & kClassProduction) && ClassOutputTable(*cls, output)) {
     float s = EffectiveStrength(facility->strength);
-    const float m = ClassEffectMultiplier(world, CellOwner(cell.word), facility->classIndex);
+    const float m = OwnerClassScale(world, CellOwner(cell.word), facility->classIndex);
     if (m != 1.0f) s = s * m;
     for (int k = 0; k < kHexProducts; ++k) added[k] = s * output[k];
     if (cls->flags & kClassFullAvailability)

@@ -30,10 +30,6 @@ float HexLoyalty(const World& world, const HexCell& cell);
 // that holds it is the one it is loyal to, else none.
 float HexWorkLoyalty(const World& world, const HexCell& cell);
 
-// The owner's effect multiplier for a facility class; 1.0 for the classes
-// that have none.
-float ClassEffectMultiplier(const World& world, int owner, int32_t classIndex);
-
 // The class's output per product when it has a table (class flag 8).
 bool ClassOutputTable(const UnitClassRecord& cls, float (&out)[kHexProducts]);
 // The product a class's graph shows: its largest output (the first of

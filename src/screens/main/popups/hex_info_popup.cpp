@@ -8,6 +8,7 @@
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/player_record.h"
+#include "screens/common/facilities/site_figures.h"
 #include "screens/common/frame/full_side_panel.h"
 #include "screens/common/panel_tint.h"
 #include "screens/common/product_tabs.h"
@@ -43,7 +44,6 @@ constexpr int32_t kTerrainRow = 11;
 constexpr int32_t kCountRow = 13;
 constexpr uint32_t kFacilityFontSlot = 7;
 constexpr size_t kPopupLabelNameMax = 47;
-constexpr int32_t kLevelMax = 255;
 constexpr float kCoverMax = 4.0f;
 
 uint32_t RegionColour(int region) { return PanelTint(g_uiOptions.playercolor[region & 31]); }
@@ -83,7 +83,7 @@ void FillFirstPart(const World& world, Control* part, const HexCell& cell) {
   }
   if (SlideBarControl* bar = AsSlideBar(FormFindControlById(part, kLevelBar))) {
     const uint8_t level = HexLevelByte(world, cell);
-    SliderSetMaxInt(bar, kLevelMax);
+    SliderSetMaxInt(bar, kSupplyLevelBarTop);
     SliderSetValueIntNotify(bar, level);
     ControlSetText(bar, NumberText(static_cast<float>(level) / 2.5f, " %").c_str());
     SetBarColour(bar, owner);

@@ -15,9 +15,11 @@
 #include "screens/common/facilities/site_figures.h"
 #include "screens/common/hex_cell_lookup.h"
 #include "screens/common/panel_tint.h"
+#include "screens/common/product_period.h"
 #include "screens/main/map_input/map_placement.h"
 #include "screens/common/frame/map_selection.h"
 #include "screens/screen_set.h"
+#include "sim/daily/facility_running.h"
 #include "sim/simulation_lock.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
@@ -35,11 +37,6 @@
 
 namespace {
 
-constexpr float kUpgradeFoundationShare = 0.2f;
-constexpr float kUpgradeUpkeepDivisor = 448000.0f;
-constexpr float kUpgradeRunningDivisor = 10.0f;
-constexpr float kUpgradeDaysInYear = 365.0f;
-constexpr int32_t kUpgradeLevelMax = 255;
 constexpr float kLevelPerPercent = 2.5f;
 
 }  // namespace
@@ -57,17 +54,17 @@ UpgradeCosts ComputeUpgradeCosts(const World& world, const UnitClassRecord& cls,
   // the daily upkeep does) and the running cost at the builder's price
   // level; a type built in no time has no daily share.
   const float perDay = PerBuildDay(cls.price, cls.buildWorkPerPoint);
-  const float upkeep = perDay * scale / kUpgradeUpkeepDivisor * (s + 1.0f) * owner.gdpPerCapita;
+  const float upkeep = perDay * scale / kWorkingUpkeepDivisor * (s + 1.0f) * owner.gdpPerCapita;
   const float running =
-      (cls.flags & (kClassSettlement | kClassRoad)) ? perDay * scale / kUpgradeRunningDivisor : 0.0f;
-  out.mainCost = (running * local.costFactor + upkeep) * k * kUpgradeDaysInYear / ProductPeriodDivisor();
+      (cls.flags & (kClassSettlement | kClassRoad)) ? perDay * scale / kRunningPerBuildDayDivisor : 0.0f;
+  out.mainCost = (running * local.costFactor + upkeep) * k * kDaysInYear / ProductPeriodDivisor();
   const float f = scale * cls.price;
-  out.foundation = kUpgradeFoundationShare * f * local.costFactor * k;
+  out.foundation = kFoundationShare * f * local.costFactor * k;
   const float priceA = MaterialPrice(local), priceB = GoodsPrice(local);
   out.goodsA = priceA * cls.firepower * w * k * s;
   out.goodsB = priceB * cls.resourceB * w * k * s;
   const float t = (priceB * cls.resourceB + priceA * cls.firepower) * w;
-  out.cost = ((f + t) * s + kUpgradeFoundationShare * f) * local.costFactor * k;
+  out.cost = ((f + t) * s + kFoundationShare * f) * local.costFactor * k;
   if (cell) {
     float e = EngineerEffort(world, *cell);
     if (e > 1.0f) e = std::sqrt(e);
@@ -107,7 +104,7 @@ void FillUpgradeCosts(UpgradePopup& popup) {
   SetAmountText(Tag(popup, "COST"), c.cost, 1, 0);
   ControlSetText(Tag(popup, "DAYS"), FormatDuration(c.days).c_str());
   if (SlideBarControl* bar = AsSlideBar(Tag(popup, "SUPSLDR"))) {
-    SliderSetMaxInt(bar, kUpgradeLevelMax);
+    SliderSetMaxInt(bar, kSupplyLevelBarTop);
     SliderSetValueIntNotify(bar, c.level);
     bar->outlines[kLookNormal] = PanelTint(colour);
     char text[kNumberTextSize];

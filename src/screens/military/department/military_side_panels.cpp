@@ -4,6 +4,7 @@
 
 #include "records/player_policy.h"
 #include "screens/common/frame/side_panel.h"
+#include "screens/common/product_period.h"
 #include "screens/military/department/department_text.h"
 #include "screens/military/department/military_figures.h"
 #include "screens/screen_set.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr float kDaysPerYear = 365.0f;
-constexpr int kSalaryFactor = 0;
 // The missile kinds shown: nuclear, chemical and conventional (kind 1 is
 // never shown).
 constexpr int kShownMissileKinds[] = {0, 2, 3};
@@ -51,7 +50,7 @@ void FillMilitaryCosts(Control* form, const MilitaryFigures& f) {
   // The research level paid for is capped by the root of the research
   // maximum.
   const float level = std::min(f.milspendresearch, f.researchLevelCap);
-  const float salaries = GovernmentFactor(f.governmentType, kSalaryFactor) * f.salaryBaseCost * f.milspendsalary;
+  const float salaries = GovernmentFactor(f.governmentType, kGovernmentWagesFactor) * f.salaryBaseCost * f.milspendsalary;
   const float intelligence = f.intelBaseCost * f.milspendintel;
   const float maintenance = f.maintenanceBaseCost * f.milspendmaint;
   const float research = f.researchBaseCost * level;
@@ -62,11 +61,11 @@ void FillMilitaryCosts(Control* form, const MilitaryFigures& f) {
   SetChargedMoney(at("COSTMAIN"), maintenance, IsCharged(f.maintenanceBaseCost));
   SetMoneyShort(at("COSTRES"), research);
   SetMoneyShort(at("COSTPREP"), preparation);
-  SetMoneyShort(at("COSTTRAIN"), f.trainingCostDaily * kDaysPerYear);
-  SetMoneyShort(at("COSTBUILD"), f.buildCostDaily * kDaysPerYear);
+  SetMoneyShort(at("COSTTRAIN"), f.trainingCostDaily * kDaysInYear);
+  SetMoneyShort(at("COSTBUILD"), f.buildCostDaily * kDaysInYear);
   SetMoneyShort(at("COSTTOTAL"), salaries + intelligence + maintenance + research + preparation);
   SetHidden(at("SHORTBOX"), !(f.militaryShortageDaily > 0.0f));
-  SetMoneyShort(at("SHORTAGE"), f.militaryShortageDaily * kDaysPerYear);
+  SetMoneyShort(at("SHORTAGE"), f.militaryShortageDaily * kDaysInYear);
 }
 
 namespace {

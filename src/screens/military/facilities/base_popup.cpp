@@ -18,6 +18,7 @@
 #include "screens/common/facilities/site_figures.h"
 #include "screens/common/frame/map_geometry.h"
 #include "screens/common/frame/map_view_state.h"
+#include "screens/common/product_period.h"
 #include "screens/common/units/class_icon.h"
 #include "screens/common/facilities/facility_figures.h"
 #include "screens/common/facilities/object_popups.h"
@@ -26,6 +27,7 @@
 #include "screens/military/facilities/facility_popups.h"
 #include "screens/military/production/production_lists.h"
 #include "screens/screen_set.h"
+#include "sim/daily/facility_running.h"
 #include "sim/facility_command_args.h"
 #include "sim/game_command.h"
 #include "sim/policy_block_fields.h"
@@ -59,10 +61,6 @@ constexpr uint32_t kBaseNameEditing = 0x100;
 // The store's sale and scrap panels the base pop-up shows (their slot).
 constexpr size_t kBaseConfirmSlot = 1;
 constexpr size_t kBasePopupNameMax = 47;
-constexpr float kBaseDaysInYear = 365.0f;
-constexpr float kBaseRunningDivisor = 10.0f;
-constexpr float kBaseWorkingUpkeepDivisor = 448000.0f;
-constexpr float kBaseIdleUpkeepDivisor = 1792000.0f;
 constexpr uint16_t kBaseSitesBeforeSurcharge = 18;
 
 bool Usable(const UnitRecord* lead) { return FacilityLive(lead) && !(lead->ordersShown[kPostureBits] & kPostureInReserve); }
@@ -118,12 +116,12 @@ BaseHeaderFigures BaseHeaderCosts(const World& world, const FacilityView& view) 
   const bool base = (c.flags & kClassSettlement) != 0;
   const float siteShare = base && sites > kBaseSitesBeforeSurcharge ? static_cast<float>(sites) / 18.0f : 1.0f;
   const float running =
-      (c.flags & (kClassSettlement | kClassRoad)) ? perDay / kBaseRunningDivisor * strength * siteShare : 0.0f;
+      (c.flags & (kClassSettlement | kClassRoad)) ? perDay / kRunningPerBuildDayDivisor * strength * siteShare : 0.0f;
   // One day's upkeep, a working base's share or an idle one's.
   const float share = usable ? 1.0f : 2.0f;
-  const float divisor = usable ? kBaseWorkingUpkeepDivisor : kBaseIdleUpkeepDivisor;
+  const float divisor = usable ? kWorkingUpkeepDivisor : kIdleUpkeepDivisor;
   const float upkeep = (share * strength + 1.0f) * (perDay / divisor) * owner.gdpPerCapita;
-  f.annualCost = 2.0f * f.staff * owner.gdpPerCapita + running * owner.costFactor * kBaseDaysInYear + upkeep;
+  f.annualCost = 2.0f * f.staff * owner.gdpPerCapita + running * owner.costFactor * kDaysInYear + upkeep;
   return f;
 }
 

@@ -14,6 +14,7 @@
 #include "screens/common/figure_text.h"
 #include "screens/common/facilities/site_figures.h"
 #include "screens/common/frame/map_selection.h"
+#include "screens/common/product_period.h"
 #include "screens/common/units/class_icon.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
@@ -32,11 +33,6 @@
 #include "world/world.h"
 
 namespace {
-
-constexpr float kOrderFoundationShare = 0.2f;
-constexpr float kOrderRunningDivisor = 10.0f;
-constexpr float kOrderDaysInYear = 365.0f;
-constexpr float kOrderFullLevel = 250.0f;
 
 void SetOrderNumber(Control* control, float value, int32_t currency, int32_t decimals) {
   char text[kNumberTextSize];
@@ -58,20 +54,20 @@ BuildOrderFigures BuildOrderFiguresFor(World& world, int32_t classIndex, const H
   const float m = local.costFactor;
   const float goods =
       (MaterialPrice(local) * cls->firepower + GoodsPrice(local) * cls->resourceB) * world.mapHeader.scaleSquared;
-  out.cost = (b + kOrderFoundationShare * b + goods) * m;
-  out.foundation = kOrderFoundationShare * b * m;
+  out.cost = (b + kFoundationShare * b + goods) * m;
+  out.foundation = kFoundationShare * b * m;
   // A year of running the type at the price level and of paying its staff
   // (twice the GDP a head each); a type built in no time has no daily share
   // to run on.
   const float r = (cls->flags & (kClassSettlement | kClassRoad))
-                      ? PerBuildDay(cls->price, cls->buildWorkPerPoint) * s / kOrderRunningDivisor
+                      ? PerBuildDay(cls->price, cls->buildWorkPerPoint) * s / kRunningPerBuildDayDivisor
                       : 0.0f;
-  out.annualCost = r * m * kOrderDaysInYear + 2.0f * static_cast<float>(cls->valuePerPoint) * local.gdpPerCapita;
+  out.annualCost = r * m * kDaysInYear + 2.0f * static_cast<float>(cls->valuePerPoint) * local.gdpPerCapita;
   out.days = cls->buildWorkPerPoint;
   if (!cell) return out;
   out.onHex = true;
   const uint8_t level = HexLevelByte(world, *cell);
-  out.supplyPercent = static_cast<float>(level) / kOrderFullLevel * 100.0f;
+  out.supplyPercent = static_cast<float>(level) / kFullSupplyLevel * 100.0f;
   float e = EngineerEffort(world, *cell);
   if (e > 1.0f) e = std::sqrt(e);
   out.supplied = level != 0 || (e > 1.0f && (cls->flags & kClassFortifies));

@@ -40,8 +40,7 @@
 
 namespace {
 
-constexpr uint32_t kAutoDeploy = 0x4000000;
-constexpr uint32_t kCountOne = 1, kCountFill = 255;
+constexpr uint32_t kCountOne = 1;
 constexpr uint8_t kSiloBit = 1u << kPlatformSilo;
 constexpr uint32_t kAnyCategory = 0xFF;
 // The level every class is within.
@@ -101,7 +100,7 @@ void LoadMissile(Control* form, uint32_t missile, uint32_t platform, bool fill) 
   PostArgs(kCmdUnitSetLeaderUnit, OrderTargetArgs{.unit = missile, .target = platform});
   if (Control* box = Tag(form, "AUTHBOX")) SetBits(missile, kHeaderLaunchAllowed, box->Selected() ? 1 : 0);
   if (fill) {
-    PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = missile, .value = kCountFill});
+    PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = missile, .value = kLoadCountFill});
   } else {
     PostArgs(kCmdUnitAddOrderLevel, OrderValueArgs{.unit = missile, .value = kCountOne});
   }
@@ -343,7 +342,7 @@ void MissilePanelCommand(Control* form, uint32_t missile, uint32_t* platform, Co
       PostBaseUnitOrders(cargo, false, 0, -1, false, true);
     } else if (m) {
       PostArgs(kCmdUnitAddOrderLevel, OrderValueArgs{.unit = m, .value = kCountOne});
-      AddOrderFlags(m, kAutoDeploy);
+      AddOrderFlags(m, kLoadAutoDeploy);
     }
   } else if (Is(control, "UNLOADALL")) {
     if (p) SetBits(p, kHeaderNoStockLoading, 1);
@@ -369,7 +368,7 @@ void MissilePanelCommand(Control* form, uint32_t missile, uint32_t* platform, Co
     return;
   } else if (Is(control, "DEPLOYAUTO")) {
     if (m) {
-      PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = m, .value = kCountFill});
+      PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = m, .value = kLoadCountFill});
       AddOrderFlags(m, kOrderLoadInto);
     }
   } else if (Is(control, "UNITORDER")) {

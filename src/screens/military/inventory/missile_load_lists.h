@@ -25,6 +25,11 @@ inline constexpr int32_t kPlatformAny = 5;
 // The kinds of cargo a platform list asks for (-1 none): 0 other cargo, 1
 // special weapons, 2 any.
 inline constexpr int32_t kNoCargoKind = -1;
+// The order level that fills a platform with the weapon, and the bit a
+// loaded weapon's automatic deployment sets in its order flags or its state
+// bits.
+inline constexpr uint32_t kLoadCountFill = 255;
+inline constexpr uint32_t kLoadAutoDeploy = 0x4000000;
 
 // Fills the list with the local player's platforms that can take the
 // missile (0 for none), else those of the category; with a kind, only

@@ -27,12 +27,10 @@
 
 namespace {
 
-constexpr int kWageSalaryFactor = 0;
-constexpr float kWageDaysPerYear = 365.0f;
 constexpr float kLevelTop = 4.0f;
 
 float Salaries(const MilitaryFigures& f) {
-  return GovernmentFactor(f.governmentType, kWageSalaryFactor) * f.salaryBaseCost * f.milspendsalary;
+  return GovernmentFactor(f.governmentType, kGovernmentWagesFactor) * f.salaryBaseCost * f.milspendsalary;
 }
 
 void SetLevel(Control* control, float level) {
@@ -56,7 +54,7 @@ void FillMilitaryWages(Control* form, const MilitaryFigures& f, float divisor) {
   auto at = [form](const char* tag) { return Tag(form, tag); };
   auto money = [&](const char* tag, float yearly) { SetMoneyShort(at(tag), static_cast<double>(yearly / divisor)); };
   if (Control* c = at("ANNDAYTEXT")) c->SetSelected(divisor > 1.0f);
-  const float salaryFactor = GovernmentFactor(f.governmentType, kWageSalaryFactor);
+  const float salaryFactor = GovernmentFactor(f.governmentType, kGovernmentWagesFactor);
   // Every cost reads, nought included: the page is where the player learns
   // what each level costs, and a bar with no figure beside it says nothing.
   money("MILWAGES", salaryFactor * f.salaryBaseCost);
@@ -72,11 +70,11 @@ void FillMilitaryWages(Control* form, const MilitaryFigures& f, float divisor) {
   money("COSTNEWEQ", intelligence);
   money("COSTRES", research);
   money("COSTPREP", f.readinessValue);
-  money("COSTTRAIN", f.trainingCostDaily * kWageDaysPerYear);
-  money("COSTBUILD", f.buildCostDaily * kWageDaysPerYear);
+  money("COSTTRAIN", f.trainingCostDaily * kDaysInYear);
+  money("COSTBUILD", f.buildCostDaily * kDaysInYear);
   money("COSTTOTAL", research + maintenance + intelligence + wages + f.readinessValue);
   SetHidden(at("SHORTBOX"), !(f.militaryShortageDaily > 0.0f));
-  money("SHORTAGE", f.militaryShortageDaily * kWageDaysPerYear);
+  money("SHORTAGE", f.militaryShortageDaily * kDaysInYear);
 }
 
 bool MilitaryLocked(uint32_t bit) {

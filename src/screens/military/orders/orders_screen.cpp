@@ -53,11 +53,6 @@ constexpr int32_t kOrdersPanel = 9;
 // The kind buttons, land to submarine: each picks the rows of its kind.
 constexpr int32_t kKindButtonFirst = 200, kKindButtonLast = 203;
 
-const OrderTypeRecord* OrderDefinition(int32_t order) {
-  if (order < 0 || order >= kOrderTypeCount) return nullptr;
-  return &g_ruleTables.orderTypes.entries[order];
-}
-
 const char* FieldName(TextListId list, int32_t value) {
   return value < 0 ? "Mixed" : TextListEntry(g_textLists, list, value);
 }
@@ -67,11 +62,6 @@ const char* FieldName(TextListId list, int32_t value) {
 bool OrderHexMarked() { return g_selection.orderMenu != 0; }
 
 }  // namespace
-
-uint32_t SelectedHexWord(const World& world) {
-  const HexPosition& h = world.gameState.currentHex;
-  return PackHex(h.x, h.y);
-}
 
 void OrdersDockStep(ScreenSet& screens, int32_t depth) {
   if (depth >= 3) {

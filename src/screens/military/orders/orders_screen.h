@@ -94,9 +94,6 @@ class OrdersUnitListPanel : public Screen {
 // order word 8, else word 7) is chosen, else the first row.
 void PreselectTarget(ListBoxControl* list, intptr_t kept, const OrderEditState& edit);
 
-// The hex the orders aim at, packed: the map's marked hex.
-uint32_t SelectedHexWord(const World& world);
-
 // The panels' dock step: level 2 for the settings panel, 3 for the others.
 void OrdersDockStep(ScreenSet& screens, int32_t depth);
 // The missile strike path of EXECUTE: six commands per selected missile row

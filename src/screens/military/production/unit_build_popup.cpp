@@ -14,6 +14,7 @@
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "screens/common/frame/map_selection.h"
+#include "screens/common/hex_cell_lookup.h"
 #include "screens/common/units/class_icon.h"
 #include "screens/common/facilities/object_popups.h"
 #include "screens/common/research_queue.h"
@@ -65,14 +66,6 @@ constexpr const char* kResearchTags[] = {"LIST1", "GRIDTECH", "COST", "RESTIME",
                                          "HEADER1", "TECH1", "TECH2", "BEGIN"};
 
 
-// A site's cell, its x wrapped into the map.
-const HexCell* UnitCell(const World& w, const UnitRecord& u) {
-  if (w.mapWidth <= 0 || u.y < 0 || u.y >= w.mapHeight) return nullptr;
-  const int32_t x = ((u.x % w.mapWidth) + w.mapWidth) % w.mapWidth;
-  const size_t at = static_cast<size_t>(u.y) * static_cast<size_t>(w.mapWidth) + static_cast<size_t>(x);
-  return at < w.cells.size() ? &w.cells[at] : nullptr;
-}
-
 const UnitRecord* Lead(const HexCell* cell) {
   const HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   return stack ? stack->lead : nullptr;
@@ -85,7 +78,7 @@ const HexCell* SiteCell(ListBoxControl* sites) {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (!sites || sites->selectedValue == 0) return nullptr;
   const UnitRecord* u = FindUnitById(g_world, static_cast<uint32_t>(sites->selectedValue));
-  return u && !(u->unitFlags & kUnitGone) ? UnitCell(g_world, *u) : nullptr;
+  return u && !(u->unitFlags & kUnitGone) ? UnitCellOnMap(g_world, *u) : nullptr;
 }
 
 void Select(ListBoxControl* list, intptr_t value) {

@@ -15,6 +15,7 @@
 #include "records/unit_record.h"
 #include "screens/common/frame/map_geometry.h"
 #include "screens/common/frame/map_view_state.h"
+#include "screens/common/hex_cell_lookup.h"
 #include "screens/common/units/class_icon.h"
 #include "screens/common/facilities/object_popups.h"
 #include "screens/common/units/unit_lists.h"
@@ -73,13 +74,6 @@ constexpr size_t kSiteClassRow = 29;
 constexpr const char* kBuildTags[] = {"QTY", "PRICEBUILD", "DAYS", "PTS", "SILOHDR", "STATPARENT", "LIST5"};
 constexpr const char* kStatusTags[] = {"STATUS", "QUEUE", "CAPACITY", "OFFLINE", "BASEPIC"};
 
-const HexCell* SiloUnitCell(const World& w, const UnitRecord& u) {
-  if (w.mapWidth <= 0 || u.y < 0 || u.y >= w.mapHeight) return nullptr;
-  const int32_t x = ((u.x % w.mapWidth) + w.mapWidth) % w.mapWidth;
-  const size_t at = static_cast<size_t>(u.y) * static_cast<size_t>(w.mapWidth) + static_cast<size_t>(x);
-  return at < w.cells.size() ? &w.cells[at] : nullptr;
-}
-
 }  // namespace
 
 float MissileBuildPrice(const UnitClassRecord& cls, float strength, float goodsPrice) {
@@ -122,7 +116,7 @@ void MissileBaseStatusPanel::Refresh() {
   const World& w = g_world;
   const UnitRecord* facility = FindUnitById(w, static_cast<uint32_t>(id));
   if (!facility) return;
-  const HexCell* cell = SiloUnitCell(w, *facility);
+  const HexCell* cell = UnitCellOnMap(w, *facility);
   const HexUnitStack* stack = cell ? LoadHexStack(*cell) : nullptr;
   const UnitRecord* lead = stack ? stack->lead : nullptr;
   const bool present = lead && !(lead->unitFlags & kUnitGone) && lead->classIndex != 0;

@@ -39,8 +39,6 @@ constexpr int32_t kSiloIds[] = {200, 201, 202, 203, 204, 300, 301, 302, 303, 304
 constexpr const char* kSiloLoadTags[] = {"LIST5", "MISSILELIST", "SILOHDR", "CAP1", "CAP2", "PLATFORMNAM"};
 constexpr int32_t kLoadIds[] = {200, 201, 202, 203, 204, 205, 1666, 1667};
 constexpr int32_t kSiloCategoryButton = 200, kCoverOffset = 100;
-constexpr uint32_t kSiloAutoDeploy = 0x4000000;
-constexpr uint32_t kCountFill = 255;
 constexpr int32_t kSiloPopupDepth = 2;
 
 bool SiloButtonPressed(Control* form, int32_t id) {
@@ -241,11 +239,11 @@ class DeployAllConfirm : public Screen {
         PostArgs(kCmdUnitCancelOrders, OrderUnitArgs{.unit = u.id});
         continue;
       }
-      PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = u.id, .value = kCountFill});
+      PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = u.id, .value = kLoadCountFill});
       if (!ok || u.carrier != 0) {
-        PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = u.id, .flags = kSiloAutoDeploy, .mask = 0});
+        PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = u.id, .flags = kLoadAutoDeploy, .mask = 0});
       } else {
-        PostArgs(kCmdUnitSetStateBits, OrderBitsArgs{.unit = u.id, .bits = kSiloAutoDeploy, .set = 1});
+        PostArgs(kCmdUnitSetStateBits, OrderBitsArgs{.unit = u.id, .bits = kLoadAutoDeploy, .set = 1});
         PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = u.id, .flags = kOrderLoadInto, .mask = 0});
       }
     }

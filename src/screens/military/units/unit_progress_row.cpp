@@ -8,6 +8,7 @@
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "screens/common/units/orders_summary.h"
+#include "screens/common/units/progress_row_controls.h"
 #include "screens/common/units/unit_header.h"
 #include "screens/common/units/unit_tab_figures.h"
 #include "screens/military/units/unit_performance.h"
@@ -31,10 +32,8 @@ namespace {
 
 constexpr uint32_t kNameGrey = 0xFFC8C8C8u;
 constexpr uint32_t kNameYellow = 0xFFFFFF64u;
-constexpr int32_t kProgressPlainIndent = 20, kMarkedIndent = 35;
-// Where an icon-wide class badge ends (CLASSPAR); CLASSPAR2 of a missile row.
-constexpr int32_t kProgressBadgeRight = 18, kMissileBadgeRight = 32;
-constexpr int kCargoIcon = 0, kMissileIcon = 1, kResearchIcon = 2, kLandedIcon = 3;
+// Where a missile row's CLASSPAR2 badge ends.
+constexpr int32_t kMissileBadgeRight = 32;
 // The room the longest class names need ("Transport Helos"); a row with
 // less past its badges (the combat odds' lists, the silo panel's) shows the
 // name from the row's left end, its mark before it, and no badges or
@@ -162,7 +161,7 @@ void UnitProgressRow::Refresh() {
   const CargoMark mark = CargoMarkOf(g_world, *unit);
   const int shown = mark == CargoMark::kMissiles ? kMissileIcon : (mark == CargoMark::kCargo ? kCargoIcon : -1);
   for (int i : {kCargoIcon, kMissileIcon, kLandedIcon}) SetHidden(c_.icons[i], i != shown);
-  SetLeft(c_.nameText, (shown < 0 ? kProgressPlainIndent : kMarkedIndent) + overhang);
+  SetLeft(c_.nameText, (shown < 0 ? kProgressPlainIndent : kProgressMarkedIndent) + overhang);
 }
 
 void UnitProgressRow::OnHostNotify(int32_t code, int32_t width) {
