@@ -123,11 +123,14 @@ function(vd_test_pch target)
 endfunction()
 
 # The standard headers most files include, parsed once per library instead
-# of once per file: they cost about a second of every file's compiling. Only
-# with VD_PCH: every file then sees them whether it includes them or not, so
-# a build without (CI's clang tree) keeps the includes honest.
-set(vd_standard_headers <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstring> <functional>
-    <map> <memory> <mutex> <optional> <string> <string_view> <utility> <vector>)
+# of once per file: they cost about a second of every file's compiling, the
+# threads header (which the simulation lock brings nearly everywhere) a
+# fifth of it. Only with VD_PCH: every file then sees them whether it
+# includes them or not, so a build without (CI's clang tree) keeps the
+# includes honest.
+set(vd_standard_headers <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstddef> <cstdint>
+    <cstdio> <cstring> <functional> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <thread>
+    <utility> <vector>)
 # Likewise one is built for all the libraries, by the first that asks: a
 # header of each library's own cost its compile again and again. A library
 # that links nothing (the records) is compiled without the definitions the
