@@ -15,10 +15,9 @@ those includes is left to the plain build.
 The first file of each batch of a batched tree sees nothing of its batch
 mates, so when that tree compiles anyway (CI's sanitized tree) the file
 needs no run of its own here: --batched-tree names the tree, which needs
-only to be configured. --shipped leaves out the files of the test programs,
-their support library and the benchmarks (CI's choice, for its time).
+only to be configured.
 
-usage: scripts/compile-alone.py [--batched-tree TREE] [--shipped] [BUILD_DIR]   (default build-ci-alone)
+usage: scripts/compile-alone.py [--batched-tree TREE] [BUILD_DIR]   (default build-ci-alone)
 Exit status: 0 when every file compiles, 1 otherwise (each failure printed).
 """
 import argparse
@@ -59,15 +58,6 @@ def batch_leaders(tree):
     return leaders
 
 
-def shipped(entry):
-    """Whether the entry's file belongs to the game or its tools, not to a
-    test program, the tests' support library or a benchmark."""
-    words = shlex.split(entry['command']) if 'command' in entry else list(entry['arguments'])
-    target = re.search(r'CMakeFiles/([^/]+)\.dir/', words[words.index('-o') + 1]) if '-o' in words else None
-    name = target.group(1) if target else ''
-    return not (name.endswith('_tests') or name == 'vd_testsupport' or 'bench' in name)
-
-
 def syntax_only(entry):
     """The entry's compiler run with -fsyntax-only in place of its object."""
     words = shlex.split(entry['command']) if 'command' in entry else list(entry['arguments'])
@@ -90,7 +80,6 @@ def check(entry):
 def main():
     parser = argparse.ArgumentParser(description='Compiles every source file on its own.')
     parser.add_argument('--batched-tree', help='a configured batched tree whose batch leaders need no run here')
-    parser.add_argument('--shipped', action='store_true', help='only the game and its tools, not tests or benchmarks')
     parser.add_argument('build', nargs='?', default=os.path.join(ROOT, 'build-ci-alone'))
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -104,8 +93,6 @@ def main():
     with open(os.path.join(build, 'compile_commands.json'), encoding='utf-8') as f:
         # The build's own sources (the precompiled headers' stubs) are not ours.
         entries = [e for e in json.load(f) if not os.path.abspath(e['file']).startswith(build + os.sep)]
-    if args.shipped:
-        entries = [e for e in entries if shipped(e)]
     skipped = sum(1 for e in entries if os.path.realpath(os.path.join(e['directory'], e['file'])) in leaders)
     entries = [e for e in entries if os.path.realpath(os.path.join(e['directory'], e['file'])) not in leaders]
     failures = []

@@ -20,7 +20,7 @@ TEST(PictureFit, PlacesThePictureWithItsAspectKept) {
       {0, 0, 1920, 1080, 0, 0, 0, 0, false},               // nothing to show
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.bw << "x" << r.bh << " in " << r.ww << "x" << r.wh);
+    SCOPED_TRACE(::testing::Message() << r.bw << "x" << r.bh << " in " << r.ww << "x" << r.wh);
     const PictureFit fit = FitPicture(r.bw, r.bh, r.ww, r.wh);
     EXPECT_EQ(fit.left, r.left);
     EXPECT_EQ(fit.top, r.top);
@@ -48,7 +48,7 @@ TEST(PictureFit, MapsWindowPointsIntoTheBackBufferAndBack) {
       {1280, 1024, 1280, 1024, 1279, 1023, 1279, 1023},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "(" << r.x << ", " << r.y << ") in " << r.ww << "x" << r.wh);
+    SCOPED_TRACE(::testing::Message() << "(" << r.x << ", " << r.y << ") in " << r.ww << "x" << r.wh);
     const PictureFit fit = FitPicture(r.bw, r.bh, r.ww, r.wh);
     int32_t bx = -1, by = -1;
     fit.WindowToBuffer(r.x, r.y, &bx, &by);
