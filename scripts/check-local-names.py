@@ -173,6 +173,32 @@ def local_names(text):
     """(name, line, alias target or None) of every name the file keeps to itself: defined at the
     top level of an unnamed namespace, or static at namespace scope. The
     name carries the named namespaces around it ('a::b::Name', '::Name')."""
+    return [(name, line, alias) for name, line, alias, local in declarations(text) if local]
+
+
+def namespace_names(text):
+    """{namespace: names} of the names the file declares directly in a named
+    namespace ('a::b' for namespace a { namespace b {), outside any unnamed
+    one."""
+    found = {}
+    for name, _, _, local in declarations(text):
+        space, _, bare = name.rpartition('::')
+        if not local and space:
+            found.setdefault(space, set()).add(bare)
+    return found
+
+
+_USING_NAMESPACE = re.compile(r'^[ \t]*using\s+namespace\s+([A-Za-z_][\w:]*)\s*;', re.M)
+
+
+def using_namespaces(text):
+    """The namespaces a file takes in whole with 'using namespace'."""
+    return {m.group(1).lstrip(':') for m in _USING_NAMESPACE.finditer(text)}
+
+
+def declarations(text):
+    """(name, line, alias target or None, file-local) of every name declared
+    at namespace level, the name carrying the named namespaces around it."""
     found = []
     stack = []          # ('anon', ''), ('ns', name) or ('block', '') per open brace
     initialiser = 0     # depth of the braces of a namespace-level initialiser being read
@@ -188,14 +214,15 @@ def local_names(text):
     def record(text_head, at_line):
         stripped = text_head.strip()
         is_static = re.match(r'(?:template\s*<.*?>\s*)?static\b', stripped, re.S) is not None
-        if not file_local(is_static):
+        if not at_namespace_level():
             return
+        local = file_local(is_static)
         for part in declarators(stripped):
             name = declared_name(part)
             if name:
                 # Names in two named namespaces of their own do not meet.
                 found.append(('::'.join(n for kind, n in stack if kind == 'ns') + '::' + name, at_line,
-                              alias_target(stripped)))
+                              alias_target(stripped), local))
 
     for m in _TOKEN.finditer(text):
         tok = m.group(0)
@@ -292,6 +319,44 @@ def recurring(files, libraries):
     return problems
 
 
+def hiding(files, libraries):
+    """Problems for every file-local name that hides, in a batch, a name
+    another file of its program takes in with 'using namespace': inside an
+    unnamed namespace the batch mate's name is found first, and the file
+    that meant the namespace's reads the other without a word."""
+    declared = {}
+    for _, text in files:
+        for space, names in namespace_names(text).items():
+            declared.setdefault(space, set()).update(names)
+    taken = {}          # (program, name) -> [(path, namespace)]
+    for path, text in files:
+        program = program_of(path, libraries)
+        if program is None:
+            continue
+        for space in sorted(using_namespaces(text)):
+            for name in declared.get(space, ()):
+                taken.setdefault((program, name), []).append((path, space))
+    problems = []
+    for path, text in files:
+        program = program_of(path, libraries)
+        if program is None:
+            continue
+        for name, line, _ in local_names(text):
+            space, _, bare = name.rpartition('::')
+            if space:
+                continue    # in a named namespace of its own
+            users = {}
+            for user, used in taken.get((program, bare), []):
+                if user != path:
+                    users.setdefault(used, []).append(user)
+            for used, names in sorted(users.items()):
+                more = f' and {len(names) - 1} more' if len(names) > 1 else ''
+                problems.append(f'{path}:{line}: file-local name {bare} hides {used}::{bare}, which {names[0]}{more} '
+                                f'take(s) in with using namespace {used} ({program} compiles them in batches): '
+                                'name it for what it holds')
+    return problems
+
+
 LIBRARIES_SAMPLE = 'vd_subsystem(vd_world world RECURSE)\nvd_subsystem(vd_sim sim FOLDERS units RECURSE)\n'
 
 # (files, whether they must be refused)
@@ -343,6 +408,17 @@ SAMPLES = [
      False),
     ([('src/sim/a.cpp', 'namespace {\nusing O = UiOptions;\n}\n'),
       ('src/sim/b.cpp', 'namespace {\nusing O =  UiOptions;\n}\n')], False),
+    # Refused: a file-local name that hides, in a batch, the name of a
+    # namespace another file of the program takes in whole.
+    ([('src/sim/ring.h', 'namespace ring {\ninline constexpr int kFort = 8;\n}\n'),
+      ('src/sim/a_test.cpp', 'namespace {\nusing namespace ring;\nint F() { return kFort; }\n}\n'),
+      ('src/sim/b_test.cpp', 'namespace {\nconstexpr int kFort = 6;\n}\n')], True),
+    # Allowed: the same name in the namespace's own users, in another
+    # program, or in a named namespace of the file's own.
+    ([('src/sim/ring.h', 'namespace ring {\ninline constexpr int kFort = 8;\n}\n'),
+      ('src/sim/a_test.cpp', 'namespace {\nusing namespace ring;\nint F() { return kFort; }\n}\n'),
+      ('src/world/b_test.cpp', 'namespace {\nconstexpr int kFort = 6;\n}\n'),
+      ('src/sim/c_test.cpp', 'namespace c_test {\nnamespace {\nconstexpr int kFort = 6;\n}\n}\n')], False),
     ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\nint CellAt(int x, int y) { return y; }\n}\n'),
       ('src/sim/b.cpp', 'namespace {\n// int CellAt(int x) { return x; }\nconst char* k = "CellAt(";\n}\n')],
      False),
@@ -353,7 +429,7 @@ def check_samples():
     libraries = check_includes.parse_libraries(LIBRARIES_SAMPLE)
     failures = []
     for files, refuse in SAMPLES:
-        got = bool(recurring(files, libraries))
+        got = bool(recurring(files, libraries) + hiding(files, libraries))
         if got != refuse:
             failures.append(f'local-names: {"refused sample passed" if refuse else "allowed sample refused"}: '
                             + ', '.join(path for path, _ in files))
@@ -367,9 +443,9 @@ def check_tree(root):
     for path, full in source_checks.source_files(root, FOLDERS):
         with open(full, encoding='utf-8', errors='replace') as f:
             files.append((path, f.read()))
-    return recurring(files, libraries)
+    return recurring(files, libraries) + hiding(files, libraries)
 
 
 if __name__ == '__main__':
     sys.exit(source_checks.run(sys.argv, 'check-local-names', check_samples, check_tree,
-                               'file-local name(s) defined in two files of one program'))
+                               'file-local name(s) that meet another of its name in a batch'))

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kLand = 3;
 constexpr int kFacility = 5;
-constexpr int kFort = 6;
+constexpr int kResyncFort = 6;
 
 class Resync : public ::testing::Test {
  protected:
@@ -40,8 +40,8 @@ class Resync : public ::testing::Test {
     le::StoreF32(f.extra.data(), 0.75f);  // needs 0.75 of product 0
     f.sweepLower = 4;                      // variants 4 to 7
     f.sweepUpper = 7;
-    w.unitClasses[kFort].flags = 0x400000;
-    w.unitClasses[kFort].kind = 0;
+    w.unitClasses[kResyncFort].flags = 0x400000;
+    w.unitClasses[kResyncFort].kind = 0;
   }
   UnitRecord& Make(uint32_t id, int owner, int cls, int x, int y) {
     UnitRecord* u = CreateUnit(*t.world, t.world->players[owner], id, cls, 1.0f, PackHex(x, y), 0, 0);
@@ -133,7 +133,7 @@ TEST_F(Resync, HexesKeepOrGetTheirStateOnlyWhenThereIsOne) {
   World& w = *t.world;
   Cell(1, 1).word = 0x12ABCDEFu;
   MakeHexStack(Cell(2, 2));                 // a stack with nothing to mark
-  UnitRecord& fort = Make(0x01000001, 1, kFort, 4, 4);
+  UnitRecord& fort = Make(0x01000001, 1, kResyncFort, 4, 4);
   MakeHexStack(Cell(4, 4));
   ASSERT_NE(HexStackInsertById(w, Cell(4, 4), fort), nullptr);
   ResyncCommands(w);

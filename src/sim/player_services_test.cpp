@@ -7,14 +7,13 @@
 #include "app/calendar.h"
 #include "records/le_bytes.h"
 #include "records/player_record.h"
+#include "sim/daily/product_fields.h"
 #include "sim/daily/research_fields.h"
 #include "world/text/policy_fields.h"
 #include "world/world.h"
 
 namespace {
 
-void SetRecordReal(PlayerRecord& r, size_t offset, float v) { le::StoreF32(reinterpret_cast<uint8_t*>(&r) + offset, v); }
-void SetProduct(PlayerRecord& r, int p, size_t offset, float v) { le::StoreF32(r.products[p].bytes + offset, v); }
 
 std::unique_ptr<World> EconomyWorld() {
   auto w = std::make_unique<World>();
@@ -44,7 +43,7 @@ TEST(PlayerServices, SocialCostsFollowTheirFormulas) {
   w->mapHeader.hexScale = 3;
   r.dayPopulation = 10.0f;  // h
   r.costFactor = 2.0f;      // c
-  SetRecordReal(r, 13040, 50.0f);
+  product::SetRecordReal(r, 13040, 50.0f);
   r.gdpInput3 = 0.5f;
   r.hexCount = 4;
   r.unemployment = 0.1f;
@@ -93,10 +92,10 @@ TEST(PlayerServices, TaxRatesForLevelSpreadTheLevelOverTheBasesUpToTheCaps) {
 // A fixture region whose budget words are worked out by hand.
 void BudgetRegion(World& w, PlayerRecord& r) {
   le::StoreF32(w.worldEconomy.data() + 0, 4.0f);  // product 0's world price
-  SetProduct(r, 0, 24, 100.0f);                   // production
-  SetProduct(r, 0, 12, 2.0f);                     // price
-  SetProduct(r, 0, 28, 730.0f);                   // consumption
-  SetProduct(r, 0, 40, 1.0f);                     // yesterday's use
+  product::Set(r, 0, 24, 100.0f);                   // production
+  product::Set(r, 0, 12, 2.0f);                     // price
+  product::Set(r, 0, 28, 730.0f);                   // consumption
+  product::Set(r, 0, 40, 1.0f);                     // yesterday's use
   PlayerPolicyBlock& b = r.simPolicy;
   SetProductReal(b.productPolicy[0], kProductDomesticMargin, 1.5f);
   SetProductReal(b.productPolicy[0], kProductSubsidy, 0.1f);
@@ -119,12 +118,12 @@ void BudgetRegion(World& w, PlayerRecord& r) {
   b.socialspend[0] = 0.5f;
   r.population = 10.0f;
   r.gdpPerCapita = 100.0f;
-  SetRecordReal(r, 10452, 0.5f);
+  product::SetRecordReal(r, 10452, 0.5f);
   b.uispend = 2.0f;
   b.wageFlags = 4;
   r.standing = 1.0f;
   r.govtype = 3;
-  SetRecordReal(r, 10608, 10.0f);
+  product::SetRecordReal(r, 10608, 10.0f);
   b.milspendsalary = 2.0f;
   b.readinessValue = 5.0f;
 }
@@ -174,8 +173,8 @@ TEST(PlayerServices, TheDisplayCopyAddsResearchAndTheDailyFlows) {
   r.researchBudget = 3.0f;
   r.displayPolicy.milspendresearch = 4.0f;  // record float 400
   le::StoreF32(reinterpret_cast<uint8_t*>(&r) + kCapacityByKind + 4, 9.0f);  // nine research sites: sqrt 3 caps it
-  SetRecordReal(r, 10408, 1.0f);
-  SetRecordReal(r, 10404, 2.0f);
+  product::SetRecordReal(r, 10408, 1.0f);
+  product::SetRecordReal(r, 10404, 2.0f);
   RecalcPlayerTotals(*w, r, 0);
   const PlayerPolicyBlock& b = r.displayPolicy;
   EXPECT_NEAR(b.budgetSpending, 175.0f + 3.0f * 3.0f + 365.0f, 1e-3);
@@ -208,7 +207,7 @@ TEST(PlayerServices, SubsidyValueIsNeverNegative) {
   auto w = EconomyWorld();
   PlayerRecord& r = w->players[1];
   le::StoreF32(w->worldEconomy.data() + 64 * 3, 2.0f);
-  SetProduct(r, 3, 24, 10.0f);
+  product::Set(r, 3, 24, 10.0f);
   SetProductReal(r.displayPolicy.productPolicy[3], kProductSubsidy, 0.5f);
   SetProductReal(r.simPolicy.productPolicy[3], kProductSubsidy, -0.5f);
   EXPECT_FLOAT_EQ(GetProductSubsidyValue(*w, r, 0, 3), 10.0f);

@@ -26,10 +26,10 @@ namespace {
 
 // One settings command: given the old copy, it picks arguments that change
 // the field and states what the copy must look like afterwards.
-using Effect = std::function<void(const PlayerPolicyBlock& old, GameCommand& c, PlayerPolicyBlock& want)>;
+using CaseEffect = std::function<void(const PlayerPolicyBlock& old, GameCommand& c, PlayerPolicyBlock& want)>;
 struct Case {
   uint32_t id;
-  Effect effect;
+  CaseEffect effect;
 };
 
 uint32_t BitsOf(float f) { return std::bit_cast<uint32_t>(f); }

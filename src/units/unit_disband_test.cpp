@@ -10,7 +10,7 @@ namespace {
 using namespace handover_test;
 namespace uf = unitfields;
 
-constexpr int kOwner = 3;
+constexpr int kDisbandOwner = 3;
 
 class DisbandTest : public ::testing::Test, public World6 {
  protected:
@@ -25,7 +25,7 @@ class DisbandTest : public ::testing::Test, public World6 {
     world->worldEconomy.assign(1024, 0);
     le::StoreF32(world->worldEconomy.data() + 692, 2.0f);  // the supply market price
   }
-  PlayerRecord& Owner() { return world->players[kOwner]; }
+  PlayerRecord& Owner() { return world->players[kDisbandOwner]; }
 };
 
 // V = full 10 x weight 2.0 x (strength / 10) x 0.9, halved at sea, and 0.81
@@ -51,7 +51,7 @@ TEST_F(DisbandTest, ADisbandedUnitRefundsItsStoresAndItsWorth) {
   for (const auto& row : rows) {
     world->unitClasses[static_cast<size_t>(row.cls)].availability = row.availability;
     uf::SetProductReal(Owner(), uf::kSupplyProduct, 80, row.limit);
-    UnitRecord& u = Place(kOwner, row.cls, 1.0f, 2, 2);
+    UnitRecord& u = Place(kDisbandOwner, row.cls, 1.0f, 2, 2);
     u.strength = row.strength;
     u.fuel = row.fuel;
     u.ammo = row.ammo;
@@ -70,8 +70,8 @@ TEST_F(DisbandTest, ADisbandedUnitRefundsItsStoresAndItsWorth) {
 
 // Its cargo is set down on its hex and lives on with its own stores.
 TEST_F(DisbandTest, ADisbandedCarriersCargoStaysInTheWorld) {
-  UnitRecord& ship = Place(kOwner, kShip, 1.0f, 3, 3);
-  UnitRecord& tank = Place(kOwner, kTank, 1.0f, 3, 3);
+  UnitRecord& ship = Place(kDisbandOwner, kShip, 1.0f, 3, 3);
+  UnitRecord& tank = Place(kDisbandOwner, kTank, 1.0f, 3, 3);
   Load(ship, tank);
   tank.supply = 1.5f;
   UnitDisbandToStock(*world, ship, 0);

@@ -282,8 +282,6 @@ TEST_F(HexPassTest, ASlotBeingRemovedRunsDownEachDay) {
   EXPECT_NEAR(HexSlotProgress(*e, 0), 0.766667f, 1e-5f);
 }
 
-float Field(const PlayerRecord& r, int p, size_t at) { return le::LoadF32(r.products[p].bytes + at); }
-void SetField(PlayerRecord& r, int p, size_t at, float v) { le::StoreF32(r.products[p].bytes + at, v); }
 
 TEST_F(HexPassTest, AFacilityIsBuiltAndPaidDayByDay) {
   World& w = *world_;
@@ -296,8 +294,8 @@ TEST_F(HexPassTest, AFacilityIsBuiltAndPaidDayByDay) {
   PlayerRecord& r = w.players[1];
   r.treasury = 10000.0f;
   r.costFactor = 1.5f;
-  SetField(r, 9, 8, 10.0f);
-  SetField(r, 10, 8, 10.0f);
+  product::Set(r, 9, 8, 10.0f);
+  product::Set(r, 10, 8, 10.0f);
   UnitRecord u{};
   PlaceLead(u, 10, 2, 2, 0.0f, 1.0f);
   u.efficiency = 1.0f;
@@ -310,10 +308,10 @@ TEST_F(HexPassTest, AFacilityIsBuiltAndPaidDayByDay) {
   EXPECT_FLOAT_EQ(u.buildWork, 8.0f);
   EXPECT_FLOAT_EQ(r.treasury, 9700.0f);
   EXPECT_FLOAT_EQ(r.turnBuildSpending, 300.0f);
-  EXPECT_FLOAT_EQ(Field(r, 9, 8), 9.6f);
-  EXPECT_FLOAT_EQ(Field(r, 10, 8), 9.2f);
-  EXPECT_FLOAT_EQ(Field(r, 9, 88), 0.4f);
-  EXPECT_FLOAT_EQ(Field(r, 10, 92), 0.8f);
+  EXPECT_FLOAT_EQ(product::Get(r, 9, 8), 9.6f);
+  EXPECT_FLOAT_EQ(product::Get(r, 10, 8), 9.2f);
+  EXPECT_FLOAT_EQ(product::Get(r, 9, 88), 0.4f);
+  EXPECT_FLOAT_EQ(product::Get(r, 10, 92), 0.8f);
   // Next day: 1000 / 10 x 1.5 x 2 x 1 = 300 again.
   DailyHexPassOver(w, maps_);
   EXPECT_FLOAT_EQ(u.strength, 0.4f);
@@ -421,8 +419,8 @@ TEST_F(HexPassTest, AnImprovementIsBuiltUpAndItsBuildingFlagCleared) {
   r.treasury = 1000.0f;
   r.costFactor = 1.0f;
   r.efficiency = 1.0f;
-  SetField(r, 9, 8, 10.0f);
-  SetField(r, 10, 8, 10.0f);
+  product::Set(r, 9, 8, 10.0f);
+  product::Set(r, 10, 8, 10.0f);
   HexExtra* e = GetHexExtra(w, Cell(3, 2));
   e->x = 3;
   e->y = 2;
