@@ -48,9 +48,7 @@ TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
-    const UnitRecord* head = w.units;
-    for (const UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
-      if (u->classIndex == kSampleArmyBaseClass && u->owner == w.gameState.localPlayer) base = u;
+    base = OwnUnitOfClass(kSampleArmyBaseClass);
     ASSERT_NE(base, nullptr) << "Westholm has an army base";
     cellIndex = static_cast<uint32_t>(base->y * w.mapWidth + base->x);
   }

@@ -172,10 +172,7 @@ TEST(DomesticPolicyPlay, EverySettingsSliderAtEitherEndPostsACommandTheChecksTak
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
   World& w = g_world;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
-  }
+  SampleGame::StopClock();
   DomesticPolicyScreen& d = s.policyScreen;
   struct Row {
     const char* what;

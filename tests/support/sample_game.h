@@ -55,6 +55,15 @@ inline constexpr int32_t kSampleInfantryClass = 2;
 inline constexpr int32_t kSampleTankClass = 8;
 inline constexpr int32_t kSampleArmyBaseClass = 4054;
 
+// The local region's first unit of the class in ring order, null for none.
+// The caller holds g_simulationLock.
+inline UnitRecord* OwnUnitOfClass(int32_t classIndex) {
+  World& w = g_world;
+  for (UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
+    if (u->owner == w.gameState.localPlayer && u->classIndex == classIndex) return u;
+  return nullptr;
+}
+
 class SampleGame {
  public:
   // A point of the hex over the map control, with the map centred on it.
@@ -204,6 +213,12 @@ class SampleGame {
     const HexMapShape shape = MapShape(w);
     w.gameState.currentHex = HexPosition{static_cast<int16_t>(HexX(hex)), static_cast<int16_t>(HexY(hex)),
                                          static_cast<uint32_t>(HexY(hex) * shape.width + HexX(hex)), 0};
+  }
+
+  // Stops the game's clock, so that no day passes while the test looks.
+  static void StopClock() {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    SetGameSpeed(g_world.gameState, 0);
   }
 
   // Runs the clock on Page Down until `done` holds (asked under the

@@ -74,15 +74,6 @@ inline void ChooseRow(ListBoxControl* list, int32_t id) {
   ASSERT_EQ(list->selectedId, id);
 }
 
-// The local region's first unit of the class, null for none. The
-// caller holds g_simulationLock.
-inline UnitRecord* OwnUnitOfClass(int32_t classIndex) {
-  World& w = g_world;
-  for (UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-    if (u->owner == w.gameState.localPlayer && u->classIndex == classIndex) return u;
-  return nullptr;
-}
-
 // Whether the control is on the screen: a click in its middle reaches it.
 inline bool OnScreen(Control* control) {
   int x = 0, y = 0;
