@@ -79,6 +79,18 @@ class SpineTest : public ::testing::Test {
     return code;
   }
 
+  // Whether the window's 250 ms timer has posted its message once its
+  // period has passed.
+  static bool WindowTimerFires() {
+    plat::SleepMs(300);
+    plat::Message msg;
+    for (int i = 0; i < 50; ++i) {
+      if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId) return true;
+      plat::SleepMs(10);
+    }
+    return false;
+  }
+
   void TearDown() override {
     std::memcpy(g_app.hapsDirectory, oldHaps_, sizeof oldHaps_);
     g_mapFolders = oldFolders_;  // the editor's start reads maps from its own folder
@@ -102,16 +114,7 @@ TEST_F(SpineTest, FrontEndStartsWithTheWindowTimerAndClosesWithCodeZero) {
   EXPECT_NE(g_ui.rootPanel, nullptr);
 
   // The 250 ms timer: advance past it and a WM_TIMER with id 1 is waiting.
-  plat::SleepMs(300);
-  plat::Message msg;
-  bool sawTimer = false;
-  for (int i = 0; i < 50 && !sawTimer; ++i) {
-    if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId)
-      sawTimer = true;
-    else
-      plat::SleepMs(10);
-  }
-  EXPECT_TRUE(sawTimer);
+  EXPECT_TRUE(WindowTimerFires());
 
   EXPECT_EQ(CloseAndShutDown(), 0);
   EXPECT_FALSE(plat::IsWindowValid(g_platform.mainWindow));
@@ -164,16 +167,7 @@ TEST_F(SpineTest, MapEditorOpensABlankWorldInModeOneWithTheGameTimer) {
   // event, and the 250 ms window timer runs.
   EXPECT_TRUE(GameThreadsRunning());
 
-  plat::SleepMs(300);
-  plat::Message msg;
-  bool sawTimer = false;
-  for (int i = 0; i < 50 && !sawTimer; ++i) {
-    if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId)
-      sawTimer = true;
-    else
-      plat::SleepMs(10);
-  }
-  EXPECT_TRUE(sawTimer);
+  EXPECT_TRUE(WindowTimerFires());
   EXPECT_EQ(CloseAndShutDown(), 0);
   EXPECT_FALSE(GameThreadsRunning()) << "shut-down stops the game's threads";
 }
@@ -212,15 +206,7 @@ TEST_F(SpineTest, AGameStartsFromTheFrontEndAndLeavesForItAgain) {
   EXPECT_EQ(g_world.localPlayerRecord, nullptr) << "the game's data is released";
   EXPECT_TRUE(g_commandLog.Empty());
   // The front end's timer runs again.
-  plat::SleepMs(300);
-  bool sawTimer = false;
-  for (int i = 0; i < 50 && !sawTimer; ++i) {
-    if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId)
-      sawTimer = true;
-    else
-      plat::SleepMs(10);
-  }
-  EXPECT_TRUE(sawTimer);
+  EXPECT_TRUE(WindowTimerFires());
   EXPECT_EQ(CloseAndShutDown(), 0);
 }
 
