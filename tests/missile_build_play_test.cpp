@@ -88,6 +88,16 @@ int RowOfFinished(const ListBoxControl* list, int32_t classIndex, uint32_t* unit
   return -1;
 }
 
+// The clock stopped, and the player builds missiles by hand: with the
+// computer's automatic builds on, the stock pop-up covers its build list.
+void StopTheClockToBuildByHand() {
+  plat::CriticalSectionLock lock(g_simulationLock);
+  SetGameSpeed(g_world.gameState, 0);
+  PlayerRecord& region = g_world.players[g_world.gameState.localPlayer];
+  region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
+  region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
+}
+
 // A missile design opened from the stock pop-up's build list by a double
 // click reads as the player expects: its carriers on one row under their
 // caption, each kind once, marked as one that may carry it or greyed; the
@@ -100,15 +110,7 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
   ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));
   g_uiOptions.bshowequipulistob = 0;
   ScreenSet& s = g_screens;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(g_world.gameState, 0);
-    // The player builds by hand: the computer's build settings would cover
-    // the build list.
-    PlayerRecord& region = g_world.players[g_world.gameState.localPlayer];
-    region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-    region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-  }
+  StopTheClockToBuildByHand();
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
   SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
@@ -150,15 +152,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   g_uiOptions.bshowequipulistob = 0;
   ScreenSet& s = g_screens;
   World& w = g_world;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
-    // The player builds by hand: with the automatic builds on, the pop-up
-    // covers its build list.
-    PlayerRecord& region = w.players[w.gameState.localPlayer];
-    region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-    region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-  }
+  StopTheClockToBuildByHand();
   // A day for the upkeep to count the silo's room.
   SampleGame::PlayDays(1);
 
