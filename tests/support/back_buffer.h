@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/graphics_device.h"
+#include "platform/status.h"
 
 // The back buffer's pixel at (x, y), 0 off the buffer; a failed read fails
 // the test.
