@@ -126,9 +126,7 @@ TEST(DialogContrast, QuestionsOverTheSampleMapReadAtFourAndAHalfToOne) {
     else line->SetText(text.c_str());
     s.gameMenu.CloseMenu();
   }
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  ShutdownApplication(g_app);
+  CloseTheProgram();
 }
 
 }  // namespace

@@ -399,9 +399,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ASSERT_TRUE(GameThreadsRunning());
   PlayDays(1);
 
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  ShutdownApplication(g_app);
+  CloseTheProgram();
   EXPECT_FALSE(GameThreadsRunning()) << "the game's threads are joined";
 }
 

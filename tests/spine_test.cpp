@@ -30,6 +30,7 @@
 #include "sim/sim_ui_link.h"
 #include "app/window_messages.h"
 #include "support/fast_clock.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "ui/deferred_actions.h"
 #include "ui/map_folders.h"
@@ -71,14 +72,6 @@ class SpineTest : public ::testing::Test {
     RunIdleFrame();
   }
 
-  // Closes the window and runs the loop to its end, as a player closing the window does.
-  int CloseAndShutDown() {
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-    const int code = RunMessageLoop();
-    ShutdownApplication(g_app);
-    return code;
-  }
-
   // Whether the window's 250 ms timer has posted its message once its
   // period has passed.
   static bool WindowTimerFires() {
@@ -116,7 +109,7 @@ TEST_F(SpineTest, FrontEndStartsWithTheWindowTimerAndClosesWithCodeZero) {
   // The 250 ms timer: advance past it and a WM_TIMER with id 1 is waiting.
   EXPECT_TRUE(WindowTimerFires());
 
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
   EXPECT_FALSE(plat::IsWindowValid(g_platform.mainWindow));
   EXPECT_FALSE(WorldLocksExist(g_world));
   EXPECT_EQ(g_renderer.device, nullptr);
@@ -152,7 +145,7 @@ TEST_F(SpineTest, FrontEndFirstFrameDrawsItsBackgroundOnTheShippedForms) {
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &w, &h) | plat::DecodeImageFile("GRAPHICS\\MENUNEW.PNG", &menu), plat::kOk);
   const uint32_t drawn = pixels[size_t{h / 2} * w + w / 2], texel = menu.pixels[size_t{384} * 1024 + 512];
   for (int shift : {0, 8, 16}) EXPECT_NEAR((drawn >> shift) & 0xFF, (texel >> shift) & 0xFF, 24) << "channel " << shift;
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 TEST_F(SpineTest, MapEditorOpensABlankWorldInModeOneWithTheGameTimer) {
@@ -168,7 +161,7 @@ TEST_F(SpineTest, MapEditorOpensABlankWorldInModeOneWithTheGameTimer) {
   EXPECT_TRUE(GameThreadsRunning());
 
   EXPECT_TRUE(WindowTimerFires());
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
   EXPECT_FALSE(GameThreadsRunning()) << "shut-down stops the game's threads";
 }
 
@@ -207,7 +200,7 @@ TEST_F(SpineTest, AGameStartsFromTheFrontEndAndLeavesForItAgain) {
   EXPECT_TRUE(g_commandLog.Empty());
   // The front end's timer runs again.
   EXPECT_TRUE(WindowTimerFires());
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 TEST_F(SpineTest, PlayerLeftNotificationPausesFirstThenHandsTheRegionOver) {
@@ -240,7 +233,7 @@ TEST_F(SpineTest, PlayerLeftNotificationPausesFirstThenHandsTheRegionOver) {
   EXPECT_EQ(msg.message, kWmNetQueue);
   plat::DispatchWindowMessage(msg);
   EXPECT_EQ(g_world.gameState.gameSpeed, 0);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 // A speed change asked for on another thread wakes the main thread, and the
@@ -260,7 +253,7 @@ TEST_F(SpineTest, SpeedChangeReachesTheStateThroughTheMainWindow) {
   plat::DispatchWindowMessage(msg);
   EXPECT_EQ(g_world.gameState.gameSpeed, GameSpeedOfTier(2));
   EXPECT_GT(g_world.gameState.gameSpeed, 0);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 TEST_F(SpineTest, TimerWorkRunsOncePerFrame) {
@@ -286,7 +279,7 @@ TEST_F(SpineTest, TimerWorkRunsOncePerFrame) {
   EXPECT_EQ(g_ui.timerLatch, 0);
   plat::DispatchWindowMessage(timer);
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 
@@ -329,7 +322,7 @@ TEST_F(SpineTest, TurnEndNotificationExpiresOldNewsOnTheMainThread) {
     }
   }
   FreeGameData(g_world);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
   EXPECT_EQ(g_ui.popupCount, 0) << "the news pop-up's frame went with the program";
 }
 

@@ -238,9 +238,7 @@ TEST(TutorialPlay, TheStartMenusTutorialWalksItsPagesAndLeavesForTheMenu) {
   EXPECT_EQ(t.page, nullptr);
   EXPECT_TRUE(Open(s.startMenu));
 
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  ShutdownApplication(g_app);
+  CloseTheProgram();
 }
 
 }  // namespace

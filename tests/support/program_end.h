@@ -2,10 +2,13 @@
 // What a test that starts the whole program itself (not through SampleGame)
 // puts back as it ends, however it ends: a failed assertion still lets the
 // program end, so the next test in the process starts on a clean slate.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/app_object.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "shell/shell.h"
 #include "sim/game_stop.h"
@@ -33,3 +36,11 @@ struct ShutsTheProgramDown {
     plat::SetDataRoot(root);
   }
 };
+
+// The window closed as a player closes it: the message loop ends with code
+// 0, and the program shuts down.
+inline void CloseTheProgram() {
+  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
+  EXPECT_EQ(RunMessageLoop(), 0);
+  ShutdownApplication(g_app);
+}
