@@ -37,6 +37,7 @@
 #include "support/fast_clock.h"
 #include "support/play_days.h"
 #include "support/global_guard.h"
+#include "support/program_end.h"
 #include "support/whole_program.h"
 #include "ui/control.h"
 #include "ui/control_tree.h"
@@ -83,11 +84,7 @@ class SampleGame {
     return false;
   }
 
-  static void Pump() {
-    plat::Message msg;
-    while (plat::PeekWindowMessage(&msg, true)) plat::DispatchWindowMessage(msg);
-    RunIdleFrame();
-  }
+  static void Pump() { PumpWholeProgram(); }
 
   // A mouse message at (x, y) as the window posts it; the frame's poll
   // finds the pointer there.
@@ -106,10 +103,11 @@ class SampleGame {
     Pump();
   }
 
-  // A key pressed and let go, as the window reports it (plat::kVkF1 + 2 is F3).
-  static void PressKey(uint32_t key) {
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, key, 0);
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, key, 0);
+  // A key pressed and let go, as the window reports it (plat::kVkF1 + 2 is
+  // F3), its messages carrying the bits given (plat::kKey...).
+  static void PressKey(uint32_t key, plat::LParam bits = 0) {
+    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, key, bits);
+    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, key, bits);
     Pump();
   }
 
@@ -319,9 +317,7 @@ class SampleGame {
   void Stop() {
     if (!started_) return;
     started_ = false;
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-    EXPECT_EQ(RunMessageLoop(), 0);
-    ShutdownApplication(g_app);
+    CloseTheProgram();
     EXPECT_FALSE(GameThreadsRunning());
     // A program closed with a game on leaves its world to the process: the
     // next test's game would load over it and lose its units.
