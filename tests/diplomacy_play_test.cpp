@@ -48,12 +48,6 @@
 
 namespace {
 
-void PressF5() {
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 4, 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 4, 0);
-  SampleGame::Pump();
-}
-
 std::vector<Control*> Rows(const ListBoxControl* list) {
   std::vector<Control*> rows;
   for (Control* r = ListNextRow(list, nullptr); r; r = ListNextRow(list, r)) rows.push_back(r);
@@ -100,7 +94,7 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
   const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
   ASSERT_NE(eastmark, 0);
 
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr) << "F5 docks the department";
   ASSERT_NE(d.regionList, nullptr);
@@ -152,7 +146,7 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
   SampleGame::ClickControl(FormFindControlByTag(s.briefing.currentForm, "START"));
   ASSERT_EQ(g_ui.mode, kUiInGame);
   SetGameSpeed(w.gameState, 0);
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   ASSERT_NE(d.currentForm->parent, nullptr);
   PickRegion(d, eastmark);
   EXPECT_TRUE(FormFindControlByTag(d.currentForm, "CHAT")->Selected()) << "the tick came back with the save";
@@ -187,7 +181,7 @@ TEST(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
   const int32_t local = w.gameState.localPlayer;
   const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
   ASSERT_NE(eastmark, 0);
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr);
   const auto hidden = [&](const char* tag) { return FormFindControlByTag(d.currentForm, tag)->Hidden(); };
@@ -269,7 +263,7 @@ TEST(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail)
   SetGameSpeed(w.gameState, 0);
   const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
   ASSERT_NE(eastmark, 0);
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr);
   const auto tag = [](Screen& screen, const char* name) { return FormFindControlByTag(screen.currentForm, name); };
@@ -379,7 +373,7 @@ TEST(DiplomacyPlay, WarOnAnAllyWaitsForItsConfirmation) {
       if (p != local && (w.players[local].displayPolicy.friendlyMask & (1u << p))) ally = p;
   }
   ASSERT_NE(ally, 0) << "Westholm starts with an ally";
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   PickRegion(d, ally);
   Screen& relations = *s.regionRelations;

@@ -58,9 +58,7 @@ TEST(ResearchPlay, ATechnologyAddedFromTheListRunsInTheSimulationTheNextDay) {
     }
   }
   ASSERT_NE(tech, 0) << "the sample leaves Westholm a technology to research";
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 7, 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 7, 0);
-  SampleGame::Pump();
+  SampleGame::PressKey(plat::kVkF1 + 7);  // F8
   SampleGame::ClickControl(FormFindControlById(s.policyScreen.cabinetLink.currentForm, 4));
   ASSERT_NE(s.researchFunding.currentForm->parent, nullptr) << "the research page docks";
   // The designs page: the sea domain narrowed to submarines lists a design
