@@ -50,12 +50,7 @@
 #include "world/world.h"
 
 // The number of the list's row whose id is the unit's, -1 for none.
-inline int RowOfUnit(const ListBoxControl* list, uint32_t unit) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (static_cast<uint32_t>(row->id) == unit) return n;
-  return -1;
-}
+inline int RowOfUnit(const ListBoxControl* list, uint32_t unit) { return RowWithId(list, static_cast<int32_t>(unit)); }
 
 // The number of the list's text row that reads `text`, -1 for none.
 inline int RowWithText(const ListBoxControl* list, const std::string& text) {
