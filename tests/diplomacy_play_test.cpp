@@ -33,6 +33,7 @@
 #include "sim/region_names.h"
 #include "sim/save_file.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/global_guard.h"
 #include "support/play_days.h"
 #include "support/sample_game.h"
@@ -233,17 +234,12 @@ TEST(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
   }
 }
 
-// The share of the control's box drawn in exactly that colour.
+// How many pixels of the control's box are drawn in exactly that colour.
 int32_t PixelsOf(const Control* c, uint32_t colour) {
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
   if (!c || g_renderer.device->ReadBackBuffer(&pixels, &width, &height) != plat::kOk) return -1;
-  const plat::Rect box = ControlAbsoluteRect(c);
-  int32_t n = 0;
-  for (int32_t y = std::max(box.top, 0); y < std::min(box.bottom, static_cast<int32_t>(height)); ++y)
-    for (int32_t x = std::max(box.left, 0); x < std::min(box.right, static_cast<int32_t>(width)); ++x)
-      n += (pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] | 0xFF000000u) == colour;
-  return n;
+  return PixelsInRect(pixels, width, height, ControlAbsoluteRect(c), colour);
 }
 
 // Talks with a computer-led region as a player holds them: a land tag drawn
