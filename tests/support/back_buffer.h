@@ -31,3 +31,15 @@ inline int32_t PixelsInRect(const std::vector<uint32_t>& pixels, uint32_t width,
       n += (pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] | 0xFF000000u) == colour;
   return n;
 }
+
+// Pixels of the frame read back inside the rectangle that differ from its
+// top-left one: none where nothing is drawn over a plain ground.
+inline int32_t PixelsUnlikeTheCorner(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height,
+                                     const plat::Rect& box) {
+  int32_t drawn = 0;
+  for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
+    for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x)
+      drawn += pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] !=
+               pixels[static_cast<size_t>(box.top) * width + static_cast<size_t>(box.left)];
+  return drawn;
+}
