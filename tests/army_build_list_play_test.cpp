@@ -175,10 +175,7 @@ TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(g_world.gameState, 0);
-  }
+  SampleGame::StopClock();
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
   SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
   ASSERT_NE(s.unitProduction->currentForm, nullptr);
@@ -424,10 +421,7 @@ TEST(ArmyBuildListPlay, ContinuousClickedOffOneOrderBuildsOneShip) {
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
   World& w = g_world;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
-  }
+  SampleGame::StopClock();
   auto* panel = static_cast<BaseUnitListPanel*>(ArmyPage(s));
   ASSERT_NE(panel->currentForm, nullptr);
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlById(panel->currentForm, kBaseCategoryButtons[2])));
@@ -480,10 +474,7 @@ TEST(ArmyBuildListPlay, AHeaderClickSortsTheListByItsColumnAndBack) {
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(g_world.gameState, 0);
-  }
+  SampleGame::StopClock();
   for (const auto& r : rows) {
     SCOPED_TRACE(r.list);
     CloseAllPopups(g_ui, 0);

@@ -18,6 +18,7 @@
 #include "screens/common/facilities/object_popups.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/play_days.h"
 #include "support/sample_game.h"
 #include "ui/control_focus.h"
@@ -48,9 +49,7 @@ TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
-    const UnitRecord* head = w.units;
-    for (const UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
-      if (u->classIndex == kSampleArmyBaseClass && u->owner == w.gameState.localPlayer) base = u;
+    base = OwnUnitOfClass(kSampleArmyBaseClass);
     ASSERT_NE(base, nullptr) << "Westholm has an army base";
     cellIndex = static_cast<uint32_t>(base->y * w.mapWidth + base->x);
   }
@@ -70,13 +69,7 @@ TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  const plat::Rect box = ControlAbsoluteRect(name);
-  int drawn = 0;
-  const auto pixel = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; };
-  for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
-    for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x)
-      drawn += pixel(x, y) != pixel(box.left, box.top);
-  EXPECT_GT(drawn, 0) << "the name is drawn";
+  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(name)), 0) << "the name is drawn";
 }
 
 }  // namespace

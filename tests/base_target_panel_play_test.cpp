@@ -33,9 +33,7 @@ TEST(BaseTargetPanelPlay, TheArmyBasesActionsShowItsGatheringPoint) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
-    UnitRecord* head = w.units;
-    for (UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
-      if (u->classIndex == kSampleArmyBaseClass && u->owner == w.gameState.localPlayer) base = u;
+    base = OwnUnitOfClass(kSampleArmyBaseClass);
     selected = PackHex(w.gameState.currentHex.x, w.gameState.currentHex.y);
   }
   ASSERT_NE(base, nullptr) << "Westholm has an army base";

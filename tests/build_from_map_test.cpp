@@ -35,13 +35,6 @@ namespace {
 // The sample's farm, an industry without prerequisites.
 constexpr int32_t kFarm = 4016;
 
-int RowOf(const ListBoxControl* list, int32_t id) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (row->id == id) return n;
-  return -1;
-}
-
 TEST(BuildFromMap, AnIndustryPickedFromTheListAndConfirmedStandsUnderConstructionTheNextDay) {
   plat::SetGameFloatMode();
   SampleGame game;
@@ -69,7 +62,7 @@ TEST(BuildFromMap, AnIndustryPickedFromTheListAndConfirmedStandsUnderConstructio
   SampleGame::ClickControl(FormFindControlByTag(s.mapScreen.currentForm, "UPGRADEBUT"));
   ASSERT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.mapScreen.buildList.currentForm) << "MAP1_ss1 is shown";
   SampleGame::ClickControl(FormFindControlById(s.mapScreen.buildList.currentForm, 3));
-  const int row = RowOf(s.mapScreen.buildList.list, kFarm + 1000);
+  const int row = RowWithId(s.mapScreen.buildList.list, kFarm + 1000);
   ASSERT_GE(row, 0) << "the industry page lists the farm";
   SampleGame::ClickControl(s.mapScreen.buildList.list, row);
   EXPECT_EQ(g_mapPlacement.active, 1);

@@ -47,9 +47,7 @@ TEST(BuildUnits, TwoUnitsOrderedAtTheArmyBaseBelongToThePlayer) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
-    const UnitRecord* head = w.units;
-    for (const UnitRecord* u = head; u && !base; u = u->next == head ? nullptr : u->next)
-      if (u->classIndex == kSampleArmyBaseClass && u->owner == w.gameState.localPlayer) base = u;
+    base = OwnUnitOfClass(kSampleArmyBaseClass);
   }
   ASSERT_NE(base, nullptr) << "Westholm has an army base";
   OpenBasePopup(s, base);

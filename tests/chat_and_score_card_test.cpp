@@ -92,9 +92,7 @@ TEST(SampleChatAndScoreCard, ChatAndStatusLinesFloatOverTheMapAndWShowsTheScoreC
   EXPECT_LE(lines.bottom, dock.top) << "the status lines stand above the dock";
   EXPECT_GT(lines.bottom, lines.top);
 
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, 'W', 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, 'W', 0);
-  SampleGame::Pump();
+  SampleGame::PressKey('W');
   ASSERT_NE(s.scoreCard.currentForm, nullptr);
   EXPECT_NE(s.scoreCard.currentForm->parent, nullptr) << "the score card is open";
   EXPECT_EQ(s.scoreCard.page, 1);

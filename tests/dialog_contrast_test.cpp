@@ -27,6 +27,7 @@
 #include "support/contrast.h"
 #include "support/fast_clock.h"
 #include "support/global_guard.h"
+#include "support/program_end.h"
 #include "support/whole_program.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
@@ -70,14 +71,7 @@ TEST(DialogContrast, QuestionsOverTheSampleMapReadAtFourAndAHalfToOne) {
   GlobalGuard shownPage(g_screens.gameMenu.shownPage);
   PrepareWholeProgram();
   ASSERT_EQ(InitApplication(g_app), 0);
-  struct Restores {
-    std::string root;
-    ~Restores() {
-      if (GameThreadsRunning()) StopGameSession(&g_ui);
-      plat::SetDataRoot(root);
-      plat::SetClockSource(nullptr);
-    }
-  } restores{oldRoot};
+  const StopsTheGame restores{oldRoot};
   RunStartupFrameSkippingSplash(clock);
   ScreenSet& s = g_screens;
   ClickControl(FormFindControlByTag(s.startMenu.currentForm, "NEWGAME"));
@@ -132,9 +126,7 @@ TEST(DialogContrast, QuestionsOverTheSampleMapReadAtFourAndAHalfToOne) {
     else line->SetText(text.c_str());
     s.gameMenu.CloseMenu();
   }
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  ShutdownApplication(g_app);
+  CloseTheProgram();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "sim/region_names.h"
 #include "sim/save_file.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/global_guard.h"
 #include "support/play_days.h"
 #include "support/sample_game.h"
@@ -47,12 +48,6 @@
 #include "world/world.h"
 
 namespace {
-
-void PressF5() {
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 4, 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 4, 0);
-  SampleGame::Pump();
-}
 
 std::vector<Control*> Rows(const ListBoxControl* list) {
   std::vector<Control*> rows;
@@ -100,7 +95,7 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
   const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
   ASSERT_NE(eastmark, 0);
 
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr) << "F5 docks the department";
   ASSERT_NE(d.regionList, nullptr);
@@ -152,7 +147,7 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
   SampleGame::ClickControl(FormFindControlByTag(s.briefing.currentForm, "START"));
   ASSERT_EQ(g_ui.mode, kUiInGame);
   SetGameSpeed(w.gameState, 0);
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   ASSERT_NE(d.currentForm->parent, nullptr);
   PickRegion(d, eastmark);
   EXPECT_TRUE(FormFindControlByTag(d.currentForm, "CHAT")->Selected()) << "the tick came back with the save";
@@ -187,7 +182,7 @@ TEST(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
   const int32_t local = w.gameState.localPlayer;
   const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
   ASSERT_NE(eastmark, 0);
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr);
   const auto hidden = [&](const char* tag) { return FormFindControlByTag(d.currentForm, tag)->Hidden(); };
@@ -239,17 +234,12 @@ TEST(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
   }
 }
 
-// The share of the control's box drawn in exactly that colour.
+// How many pixels of the control's box are drawn in exactly that colour.
 int32_t PixelsOf(const Control* c, uint32_t colour) {
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
   if (!c || g_renderer.device->ReadBackBuffer(&pixels, &width, &height) != plat::kOk) return -1;
-  const plat::Rect box = ControlAbsoluteRect(c);
-  int32_t n = 0;
-  for (int32_t y = std::max(box.top, 0); y < std::min(box.bottom, static_cast<int32_t>(height)); ++y)
-    for (int32_t x = std::max(box.left, 0); x < std::min(box.right, static_cast<int32_t>(width)); ++x)
-      n += (pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] | 0xFF000000u) == colour;
-  return n;
+  return PixelsInRect(pixels, width, height, ControlAbsoluteRect(c), colour);
 }
 
 // Talks with a computer-led region as a player holds them: a land tag drawn
@@ -269,7 +259,7 @@ TEST(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail)
   SetGameSpeed(w.gameState, 0);
   const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
   ASSERT_NE(eastmark, 0);
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr);
   const auto tag = [](Screen& screen, const char* name) { return FormFindControlByTag(screen.currentForm, name); };
@@ -379,7 +369,7 @@ TEST(DiplomacyPlay, WarOnAnAllyWaitsForItsConfirmation) {
       if (p != local && (w.players[local].displayPolicy.friendlyMask & (1u << p))) ally = p;
   }
   ASSERT_NE(ally, 0) << "Westholm starts with an ally";
-  PressF5();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   PickRegion(d, ally);
   Screen& relations = *s.regionRelations;

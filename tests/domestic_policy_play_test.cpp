@@ -21,6 +21,7 @@
 #include "records/command_ids.h"
 #include "sim/command_checks.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/posted_since.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
@@ -59,10 +60,7 @@ TEST(DomesticPolicyPlay, ACentreOrderedAPriorityAddedAndSpendingSetInTheDepartme
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
   const plat::Rect box = ControlAbsoluteRect(FormFindControlByTag(d.currentForm, "SOCIALCOST"));
   const auto pixel = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; };
-  int drawn = 0;
-  for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
-    for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x) drawn += pixel(x, y) != pixel(box.left, box.top);
-  EXPECT_GT(drawn, 0) << "the social cost is written";
+  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, box), 0) << "the social cost is written";
   // The facility page lists the region's research centres.
   SampleGame::ClickControl(FormFindControlById(d.cabinetLink.currentForm, 3));
   ASSERT_NE(d.facilityList.currentForm->parent, nullptr) << "the facility page docks";
@@ -172,10 +170,7 @@ TEST(DomesticPolicyPlay, EverySettingsSliderAtEitherEndPostsACommandTheChecksTak
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
   World& w = g_world;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
-  }
+  SampleGame::StopClock();
   DomesticPolicyScreen& d = s.policyScreen;
   struct Row {
     const char* what;

@@ -22,6 +22,7 @@
 #include "support/private_game_root.h"
 #include "support/editor_program_guard.h"
 #include "support/global_guard.h"
+#include "support/program_end.h"
 #include "support/whole_program.h"
 #include "ui/control.h"
 #include "ui/control_tree.h"
@@ -43,18 +44,11 @@ std::vector<uint32_t> PixelsIn(const plat::Rect& at) {
 }
 
 TEST(EditorUnitPicture, AClassPickedInTheToolsClassListHasItsPictureDrawnInTheToolPanel) {
-  struct Restores {
-    std::string root = plat::DataRoot();
-    ~Restores() {
-      ShutdownApplication(g_app);
-      plat::SetDataRoot(root);
-    }
-  };
   const EditorProgramGuard editorGuard;
   plat::SetDataRoot(PrivateGameRoot());
   PrepareWholeProgram();
   g_ui.mapEditor = 1;
-  Restores restores;
+  const ShutsTheProgramDown restores;
   ASSERT_EQ(InitApplication(g_app), 0);
   PumpWholeProgram();
 

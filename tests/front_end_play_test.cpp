@@ -50,6 +50,7 @@
 #include "support/fast_clock.h"
 #include "support/global_guard.h"
 #include "support/own_options_file.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "support/play_days.h"
 #include "support/whole_program.h"
@@ -164,14 +165,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   const OwnOptionsFile options("FrontEndPlay");
   ASSERT_EQ(InitApplication(g_app), 0);
   // A failed step still lets the program end: the game's threads stop.
-  struct StopsTheGame {
-    std::string root;
-    ~StopsTheGame() {
-      if (GameThreadsRunning()) StopGameSession(&g_ui);
-      plat::SetDataRoot(root);
-      plat::SetClockSource(nullptr);
-    }
-  } stopsTheGame{oldRoot};
+  const StopsTheGame stopsTheGame{oldRoot};
   RunStartupFrameSkippingSplash(clock);
   ASSERT_EQ(g_ui.mode, kUiFrontEnd);
 
@@ -405,9 +399,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ASSERT_TRUE(GameThreadsRunning());
   PlayDays(1);
 
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  ShutdownApplication(g_app);
+  CloseTheProgram();
   EXPECT_FALSE(GameThreadsRunning()) << "the game's threads are joined";
 }
 

@@ -47,6 +47,16 @@ std::string TextById(Control* part, int32_t id) {
   return c ? c->text : "(none)";
 }
 
+// Frames, 2 ms apart and at most a thousand, while `pending` holds: the
+// window timer's refresh walk brings the side column up to date.
+template <typename Pending>
+void PumpWhile(Pending pending) {
+  for (int i = 0; i < 1000 && pending(); ++i) {
+    SampleGame::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 TEST(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) {
   plat::SetGameFloatMode();
   // The options go back before the game stops, which writes them to the
@@ -100,10 +110,7 @@ TEST(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) 
   char distance[32];
   std::snprintf(distance, sizeof distance, "%4.1f Hexes",
                 static_cast<double>(HexDistance(MapShape(w), selected, pointed)));
-  for (int i = 0; i < 1000 && distanceText->text != distance; ++i) {
-    SampleGame::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  PumpWhile([&] { return distanceText->text != distance; });
   EXPECT_FALSE(distanceText->Hidden());
   EXPECT_EQ(distanceText->text, distance);
   Control* selectedPart = FormFindControlByTag(form, "SPAR1");
@@ -165,10 +172,7 @@ TEST(HexInfoSide, TheHexMenuGivesTheCapitalThePeopleTheSideColumnGives) {
     plat::CriticalSectionLock lock(g_simulationLock);
     shown = HexPeopleText(w, w.cells[w.gameState.currentHex.cellIndex]);
   }
-  for (int i = 0; i < 1000 && TextById(selectedPart, 3) != shown; ++i) {
-    SampleGame::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  PumpWhile([&] { return TextById(selectedPart, 3) != shown; });
   const std::string column = TextById(selectedPart, 3);
   // A capital of a million and more: the settlement's people count, not
   // only its ground's.
@@ -211,10 +215,7 @@ TEST(HexInfoSide, TheFacilityColumnTerrainTabAndSettlementListReadWhole) {
   SampleGame::Click(x, y);
   SampleGame::Post(plat::kWmMouseMove, 0, x, y);
   Control* column = s.hexInfoPopup.columns[0];
-  for (int i = 0; i < 1000 && column->firstChild != s.hexInfoPopup.industryPanels[0].currentForm; ++i) {
-    SampleGame::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  PumpWhile([&] { return column->firstChild != s.hexInfoPopup.industryPanels[0].currentForm; });
   ASSERT_EQ(column->firstChild, s.hexInfoPopup.industryPanels[0].currentForm) << "the column shows the facility";
   EXPECT_GE(TextsReadWhole(s.hexInfoPopup.currentForm, "MAP2"), 4);
   TextsApart(s.hexInfoPopup.currentForm, "MAP2");

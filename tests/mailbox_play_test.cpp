@@ -25,6 +25,7 @@
 #include "sim/player_messages.h"
 #include "sim/region_names.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/global_guard.h"
 #include "support/control_layout.h"
 #include "support/sample_game.h"
@@ -288,16 +289,6 @@ TEST(MailboxPlay, AnAnswerOpensTheDepartmentOrThePlaceItNames) {
   }
   orderType.replyCodes[0] = keptCode;
   orderType.replySet = keptSet;
-}
-
-// Pixels of the back buffer inside the rectangle that have the colour.
-int32_t PixelsInRect(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height, const plat::Rect& r,
-                 uint32_t colour) {
-  int32_t n = 0;
-  for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, static_cast<int32_t>(height)); ++y)
-    for (int32_t x = std::max(r.left, 0); x < std::min(r.right, static_cast<int32_t>(width)); ++x)
-      n += (pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] | 0xFF000000u) == colour;
-  return n;
 }
 
 TEST(MailboxPlay, TheMailboxShowsItsRowsDockedAndBesideTheMapWhileTheGameRuns) {

@@ -229,14 +229,6 @@ TEST_F(SampleMapClicks, AClickSelectsTheLoneOwnUnitAndAClickTwoHexesAwayOrdersIt
   EXPECT_TRUE(logged) << "the order reaches the command log";
 }
 
-// The row of the unit in a list, counted from 0; -1 for none.
-int UnitRowOf(const ListBoxControl* list, uint32_t unitId) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (static_cast<uint32_t>(ListRowValue(row)) == unitId) return n;
-  return -1;
-}
-
 TEST_F(SampleMapClicks, TheUnitPanelListsTheClickedUnitsAndAPickedTankWalksThreeHexes) {
   // A tank, picked from the stack list of its hex, walks three hexes: the
   // sample's infantry would take days for one.
@@ -267,9 +259,9 @@ TEST_F(SampleMapClicks, TheUnitPanelListsTheClickedUnitsAndAPickedTankWalksThree
   ASSERT_TRUE(PointOn(from, x, y));
   SampleGame::Click(x, y);
   EXPECT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.mapScreen.units.currentForm) << "MAP1_ss4 is shown";
-  EXPECT_GE(UnitRowOf(s.mapScreen.units.list, tank), 0) << "MAP1_ss4 lists the hex's units";
+  EXPECT_GE(RowWithValue(s.mapScreen.units.list, tank), 0) << "MAP1_ss4 lists the hex's units";
   ASSERT_NE(StackList().currentForm->parent, nullptr) << "more than one unit: the stack list opens";
-  const int row = UnitRowOf(StackList().list, tank);
+  const int row = RowWithValue(StackList().list, tank);
   ASSERT_GE(row, 0);
   SampleGame::ClickControl(StackList().list, row);
   {
@@ -344,7 +336,7 @@ TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
   ASSERT_TRUE(SampleGame::PointOn(port, x, y));
   SampleGame::Click(x, y);
   if (StackList().currentForm && StackList().currentForm->parent) {
-    const int row = UnitRowOf(StackList().list, ship);
+    const int row = RowWithValue(StackList().list, ship);
     ASSERT_GE(row, 0) << "the port's stack list holds the ship";
     SampleGame::ClickControl(StackList().list, row);
   }
@@ -388,7 +380,7 @@ TEST_F(SampleMapClicks, AShipOrderedOutOfPortStaysDrawnAndClickableAtSea) {
     ASSERT_EQ(selected.size(), 1u) << "the click selects the ship";
     EXPECT_EQ(selected[0]->id, ship);
   }
-  EXPECT_GE(UnitRowOf(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
+  EXPECT_GE(RowWithValue(s.mapScreen.units.list, ship), 0) << "MAP1_ss4 lists the ship";
 }
 
 TEST_F(SampleMapClicks, AClickOnTheMarkOverAUnitsBarPicksTheUnitsHex) {

@@ -31,6 +31,7 @@
 #include "support/private_game_root.h"
 #include "support/global_guard.h"
 #include "support/own_options_file.h"
+#include "support/program_end.h"
 #include "support/whole_program.h"
 #include "ui/control_bits.h"
 #include "ui/control_tree.h"
@@ -83,13 +84,6 @@ void Stroke(const std::vector<Point>& points) {
 void ClickAt(const plat::Rect& r) { Stroke({{(r.left + r.right) / 2, (r.top + r.bottom) / 2}}); }
 
 TEST(MapEditorEntry, OpensOnTheInformationModeWithEditingOff) {
-  struct Restores {
-    std::string root = plat::DataRoot();
-    ~Restores() {
-      ShutdownApplication(g_app);
-      plat::SetDataRoot(root);
-    }
-  };
   GlobalGuard folders(g_mapFolders);
   GlobalGuard editorMap(g_editorMap);
   GlobalGuard palette(g_editorPalette);
@@ -100,7 +94,7 @@ TEST(MapEditorEntry, OpensOnTheInformationModeWithEditingOff) {
   g_ui.mapEditor = 1;
   // The blank map's ground is the default's, whatever another game saved.
   const OwnOptionsFile options("MapEditorEntry", OwnOptionsFile::kDefaults);
-  Restores restores;
+  const ShutsTheProgramDown restores;
   ASSERT_EQ(InitApplication(g_app), 0);
   PumpWholeProgram();
 

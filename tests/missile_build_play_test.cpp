@@ -56,13 +56,6 @@ namespace {
 // A guard only: the waits end on the game's state.
 constexpr int kMostDays = 30;
 
-int ClassRowOf(const ListBoxControl* list, int32_t id) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (row->id == id) return n;
-  return -1;
-}
-
 // Whether the ordered unit is still being built (or not yet made by its
 // command). Finished, it is out of construction, or merged into the
 // region's pool of its class and retired.
@@ -88,6 +81,16 @@ int RowOfFinished(const ListBoxControl* list, int32_t classIndex, uint32_t* unit
   return -1;
 }
 
+// The clock stopped, and the player builds missiles by hand: with the
+// computer's automatic builds on, the stock pop-up covers its build list.
+void StopTheClockToBuildByHand() {
+  plat::CriticalSectionLock lock(g_simulationLock);
+  SetGameSpeed(g_world.gameState, 0);
+  PlayerRecord& region = g_world.players[g_world.gameState.localPlayer];
+  region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
+  region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
+}
+
 // A missile design opened from the stock pop-up's build list by a double
 // click reads as the player expects: its carriers on one row under their
 // caption, each kind once, marked as one that may carry it or greyed; the
@@ -100,20 +103,12 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
   ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));
   g_uiOptions.bshowequipulistob = 0;
   ScreenSet& s = g_screens;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(g_world.gameState, 0);
-    // The player builds by hand: the computer's build settings would cover
-    // the build list.
-    PlayerRecord& region = g_world.players[g_world.gameState.localPlayer];
-    region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-    region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-  }
+  StopTheClockToBuildByHand();
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
   SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
   WmdFilterPanel& designs = s.wmdFilter;
-  const int row = ClassRowOf(designs.list, kSampleTacticalMissileClass);
+  const int row = RowWithId(designs.list, kSampleTacticalMissileClass);
   ASSERT_GE(row, 0) << "the build list offers the tactical missile";
   // Picked in the stock pop-up, its figures, carriers and order options
   // read whole and apart.
@@ -150,15 +145,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   g_uiOptions.bshowequipulistob = 0;
   ScreenSet& s = g_screens;
   World& w = g_world;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
-    // The player builds by hand: with the automatic builds on, the pop-up
-    // covers its build list.
-    PlayerRecord& region = w.players[w.gameState.localPlayer];
-    region.simPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-    region.displayPolicy.militaryFlags &= ~kMilitaryMissileAutoBuild;
-  }
+  StopTheClockToBuildByHand();
   // A day for the upkeep to count the silo's room.
   SampleGame::PlayDays(1);
 
@@ -189,7 +176,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
       << "the stores page and the pop-up show one capacity";
 
   WmdFilterPanel& designs = s.wmdFilter;
-  const int row = ClassRowOf(designs.list, kSampleTacticalMissileClass);
+  const int row = RowWithId(designs.list, kSampleTacticalMissileClass);
   ASSERT_GE(row, 0) << "the build list offers the tactical missile";
   SampleGame::ClickControl(designs.list, row);
   float treasury = 0.0f;
@@ -256,7 +243,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   Screen& facilities = *s.facilityScreen;
   auto* facilList = TagAs<ListBoxControl>(facilities.currentForm, "FACILLIST");
   ASSERT_NE(facilList, nullptr);
-  const int siloRow = ClassRowOf(facilList, static_cast<int32_t>(siloId));
+  const int siloRow = RowWithId(facilList, static_cast<int32_t>(siloId));
   ASSERT_GE(siloRow, 0) << "the facilities page lists the silo";
   SampleGame::ClickControl(facilList, siloRow);
   SampleGame::ClickControl(FormFindControlByTag(facilities.currentForm, "DEPLOY"));
@@ -265,7 +252,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   auto besideList = [&](const char* tag) { return TagAs<ListBoxControl>(beside.currentForm, tag); };
   const int stockRow = RowOfFinished(besideList("STOREDLIST"), kSampleTacticalMissileClass, &stock);
   ASSERT_GE(stockRow, 0) << "MAP1_ss8c2 lists the missile in stock";
-  EXPECT_GE(ClassRowOf(besideList("LIST1"), static_cast<int32_t>(aboard)), 0) << "and the silo's missile beside it";
+  EXPECT_GE(RowWithId(besideList("LIST1"), static_cast<int32_t>(aboard)), 0) << "and the silo's missile beside it";
 
   // Rows that open their unit on a double click: the stock row opens its
   // stock view, whose deployment panel (the stock waits in reserve by the
@@ -288,7 +275,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   for (const auto& o : opening) {
     ListBoxControl* list = o.list();
     ASSERT_NE(list, nullptr) << o.what;
-    const int row = ClassRowOf(list, static_cast<int32_t>(o.unit));
+    const int row = RowWithId(list, static_cast<int32_t>(o.unit));
     ASSERT_GE(row, 0) << o.what << " is listed";
     SampleGame::DoubleClickControl(list, row);
     ASSERT_NE(o.opens.currentForm->parent, nullptr) << o.what << " opens its unit";
@@ -338,7 +325,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   }
   ASSERT_NE(target, 0u) << "one is still there once the war has begun";
   ASSERT_NO_FATAL_FAILURE(OpenSiloPanel(siloHex));
-  int missileRow = ClassRowOf(s.siloSidePanel.list, static_cast<int32_t>(aboard));
+  int missileRow = RowWithId(s.siloSidePanel.list, static_cast<int32_t>(aboard));
   ASSERT_GE(missileRow, 0) << "the silo lists its missile";
   SampleGame::ClickControl(s.siloSidePanel.list, missileRow);
   SampleGame::ClickControl(FormFindControlByTag(s.siloMissileTarget.currentForm, "TARGET"));
@@ -346,7 +333,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   ASSERT_TRUE(SampleGame::PointOn(target, x, y));
   SampleGame::Click(x, y);
   ASSERT_NO_FATAL_FAILURE(OpenSiloPanel(siloHex));
-  missileRow = ClassRowOf(s.siloSidePanel.list, static_cast<int32_t>(aboard));
+  missileRow = RowWithId(s.siloSidePanel.list, static_cast<int32_t>(aboard));
   ASSERT_GE(missileRow, 0);
   SampleGame::ClickControl(s.siloSidePanel.list, missileRow);
   SampleGame::ClickControl(FormFindControlByTag(s.siloSidePanel.currentForm, "LAUNCH"));

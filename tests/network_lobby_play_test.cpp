@@ -33,6 +33,7 @@
 #include "support/control_layout.h"
 #include "support/fast_clock.h"
 #include "support/own_options_file.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
 #include "ui/control_tree.h"
@@ -185,9 +186,7 @@ class NetworkLobbyPlay : public testing::Test {
   }
   void TearDown() override {
     // The program closes as a player closes it, its session with it.
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-    EXPECT_EQ(RunMessageLoop(), 0);
-    ShutdownApplication(g_app);
+    CloseTheProgram();
     FreeGameData(g_world);
     g_netSession.identity.port = 0;
     options_.reset();

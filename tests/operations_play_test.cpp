@@ -59,10 +59,7 @@ TEST(OperationsPlay, ScorchedEarthItsTargetsAndTheReleaseOfNuclearAndChemicalWea
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
   World& w = g_world;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
-  }
+  SampleGame::StopClock();
   const PlayerRecord& local = w.players[w.gameState.localPlayer];
   ASSERT_EQ(local.displayPolicy.roeFlags & kScorchedEarth, 0u) << "the sample starts without scorched earth";
   SampleGame::PressKey(plat::kVkF1 + 2);  // F3

@@ -20,6 +20,7 @@
 #include "screens/military/orders/orders_screen.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
 #include "support/sample_game.h"
@@ -91,13 +92,6 @@ TEST(OrdersScreenPlay, TheOrdersButtonDocksTheTanksRowAndCancelClearsItsOrder) {
   RunUntil(tank, true);
   ASSERT_NE(SimOrder(tank), 0u) << "the move order reached the tank";
 
-  const auto pixelAt = [](int32_t x, int32_t y) {
-    std::vector<uint32_t> pixels;
-    uint32_t width = 0, height = 0;
-    EXPECT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-    const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(x);
-    return at < pixels.size() ? pixels[at] : 0u;
-  };
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     ListHolderClear(s.SelectionList());
@@ -108,14 +102,14 @@ TEST(OrdersScreenPlay, TheOrdersButtonDocksTheTanksRowAndCancelClearsItsOrder) {
   const plat::Rect dock = ControlAbsoluteRect(DockHost(s, 1));
   // On the first row of the list.
   const int32_t px = dock.left + 20, py = dock.top + 96;
-  const uint32_t before = pixelAt(px, py);
+  const uint32_t before = BackBufferPixelAt(px, py);
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "ORDERS"));
   SampleGame::Pump();
   ListBoxControl* list = s.ordersScreen.unitListBox;
   ASSERT_NE(list, nullptr);
   ASSERT_NE(list->firstRow, nullptr) << "the tank's row is listed";
   EXPECT_EQ(ListRowValue(list->firstRow), static_cast<intptr_t>(tank));
-  EXPECT_NE(pixelAt(px, py), before) << "the back buffer shows the docked rows";
+  EXPECT_NE(BackBufferPixelAt(px, py), before) << "the back buffer shows the docked rows";
   // The moving tank's summary row reads whole at the orders screen's room:
   // its order, and its destination on a line of its own.
   const Control* destination = FormFindControlByTag(s.orderSheets[0].currentForm, "DEST");

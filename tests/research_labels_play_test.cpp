@@ -120,9 +120,7 @@ TEST(ResearchLabels, EachCategoryButtonListsItsOwnCategoryAndTogetherTheyReachEv
       if (w.techs[static_cast<size_t>(t)].category != 0) everyTech.insert(t);
   }
   ASSERT_FALSE(everyTech.empty());
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 7, 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 7, 0);
-  SampleGame::Pump();
+  SampleGame::PressKey(plat::kVkF1 + 7);  // F8
   SampleGame::ClickControl(FormFindControlById(s.policyScreen.cabinetLink.currentForm, 4));
   ASSERT_NE(s.researchFunding.currentForm->parent, nullptr) << "the research page docks";
   SampleGame::ClickControl(FormFindControlByTag(s.researchFunding.currentForm, "QUEUE"));

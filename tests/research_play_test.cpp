@@ -24,6 +24,7 @@
 #include "screens/screen_set.h"
 #include "sim/availability.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
 #include "support/play_days.h"
@@ -58,9 +59,7 @@ TEST(ResearchPlay, ATechnologyAddedFromTheListRunsInTheSimulationTheNextDay) {
     }
   }
   ASSERT_NE(tech, 0) << "the sample leaves Westholm a technology to research";
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 7, 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 7, 0);
-  SampleGame::Pump();
+  SampleGame::PressKey(plat::kVkF1 + 7);  // F8
   SampleGame::ClickControl(FormFindControlById(s.policyScreen.cabinetLink.currentForm, 4));
   ASSERT_NE(s.researchFunding.currentForm->parent, nullptr) << "the research page docks";
   // The designs page: the sea domain narrowed to submarines lists a design
@@ -146,13 +145,8 @@ TEST(ResearchPlay, ATechnologyAddedFromTheListRunsInTheSimulationTheNextDay) {
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  const plat::Rect box = ControlAbsoluteRect(s.research.projects);
-  int drawn = 0;
-  for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
-    for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x)
-      drawn += pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] !=
-               pixels[static_cast<size_t>(box.top) * width + static_cast<size_t>(box.left)];
-  EXPECT_GT(drawn, 0) << "the pop-up's rows are drawn";
+  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(s.research.projects)), 0)
+      << "the pop-up's rows are drawn";
 
   // The research page and the research pop-up show one count of running
   // projects and centres beside lists of the running projects, as begun and

@@ -33,10 +33,7 @@ uint32_t Today() { return std::atomic_ref<uint32_t>(g_world.gameState.currentDay
 // The key as the window delivers it with the modifiers held (plat::kKey
 // bits).
 void PressHeld(uint32_t key, plat::LParam held) {
-  const plat::LParam bits = held ? plat::kKeyModifiersCarried | held : 0;
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, key, bits);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, key, bits);
-  SampleGame::Pump();
+  SampleGame::PressKey(key, held ? plat::kKeyModifiersCarried | held : 0);
 }
 
 // Shift+Page Down: the clock at top speed.

@@ -118,13 +118,6 @@ namespace {
 
 constexpr int32_t kSampleFarm = 4016;  // the sample's farm, an industry without prerequisites
 
-int ListRowWithId(const ListBoxControl* list, int32_t id) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (row->id == id) return n;
-  return -1;
-}
-
 uint32_t LocalNewsCount() {
   WorldLockGuard hold(g_world, kLockMail);
   const ListNode& head = g_world.messageLists[g_world.gameState.localPlayer];
@@ -223,7 +216,7 @@ TEST(SecondGamePlay, GameBOpensOnNoneOfGameAsScreens) {
   SampleGame::ClickControl(FormFindControlByTag(s.mapScreen.currentForm, "UPGRADEBUT"));
   ASSERT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.mapScreen.buildList.currentForm);
   SampleGame::ClickControl(FormFindControlById(s.mapScreen.buildList.currentForm, 3));
-  const int row = ListRowWithId(s.mapScreen.buildList.list, kSampleFarm + 1000);
+  const int row = RowWithId(s.mapScreen.buildList.list, kSampleFarm + 1000);
   ASSERT_GE(row, 0) << "the industry page lists the farm";
   Control* placementPanel = s.mapScreen.facilityUpgrade.currentForm;
   const auto placing = [&] {

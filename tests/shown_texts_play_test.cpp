@@ -279,14 +279,6 @@ void OpenEachLandUnitsClassSheet() {
   SampleGame::Pump();
 }
 
-// The index of the list's row with the id; -1 when none has it.
-int RowWithId(const ListBoxControl* list, int32_t id) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (row->id == id) return n;
-  return -1;
-}
-
 // An army base ordered from the map's build list (its Base page) onto an
 // empty hex of the region, confirmed in the build pop-up: by the next day
 // it stands unfinished, a row of the Bases page.

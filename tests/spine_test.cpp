@@ -30,6 +30,7 @@
 #include "sim/sim_ui_link.h"
 #include "app/window_messages.h"
 #include "support/fast_clock.h"
+#include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "ui/deferred_actions.h"
 #include "ui/map_folders.h"
@@ -71,12 +72,16 @@ class SpineTest : public ::testing::Test {
     RunIdleFrame();
   }
 
-  // Closes the window and runs the loop to its end, as a player closing the window does.
-  int CloseAndShutDown() {
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-    const int code = RunMessageLoop();
-    ShutdownApplication(g_app);
-    return code;
+  // Whether the window's 250 ms timer has posted its message once its
+  // period has passed.
+  static bool WindowTimerFires() {
+    plat::SleepMs(300);
+    plat::Message msg;
+    for (int i = 0; i < 50; ++i) {
+      if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId) return true;
+      plat::SleepMs(10);
+    }
+    return false;
   }
 
   void TearDown() override {
@@ -102,18 +107,9 @@ TEST_F(SpineTest, FrontEndStartsWithTheWindowTimerAndClosesWithCodeZero) {
   EXPECT_NE(g_ui.rootPanel, nullptr);
 
   // The 250 ms timer: advance past it and a WM_TIMER with id 1 is waiting.
-  plat::SleepMs(300);
-  plat::Message msg;
-  bool sawTimer = false;
-  for (int i = 0; i < 50 && !sawTimer; ++i) {
-    if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId)
-      sawTimer = true;
-    else
-      plat::SleepMs(10);
-  }
-  EXPECT_TRUE(sawTimer);
+  EXPECT_TRUE(WindowTimerFires());
 
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
   EXPECT_FALSE(plat::IsWindowValid(g_platform.mainWindow));
   EXPECT_FALSE(WorldLocksExist(g_world));
   EXPECT_EQ(g_renderer.device, nullptr);
@@ -149,7 +145,7 @@ TEST_F(SpineTest, FrontEndFirstFrameDrawsItsBackgroundOnTheShippedForms) {
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &w, &h) | plat::DecodeImageFile("GRAPHICS\\MENUNEW.PNG", &menu), plat::kOk);
   const uint32_t drawn = pixels[size_t{h / 2} * w + w / 2], texel = menu.pixels[size_t{384} * 1024 + 512];
   for (int shift : {0, 8, 16}) EXPECT_NEAR((drawn >> shift) & 0xFF, (texel >> shift) & 0xFF, 24) << "channel " << shift;
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 TEST_F(SpineTest, MapEditorOpensABlankWorldInModeOneWithTheGameTimer) {
@@ -164,17 +160,8 @@ TEST_F(SpineTest, MapEditorOpensABlankWorldInModeOneWithTheGameTimer) {
   // event, and the 250 ms window timer runs.
   EXPECT_TRUE(GameThreadsRunning());
 
-  plat::SleepMs(300);
-  plat::Message msg;
-  bool sawTimer = false;
-  for (int i = 0; i < 50 && !sawTimer; ++i) {
-    if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId)
-      sawTimer = true;
-    else
-      plat::SleepMs(10);
-  }
-  EXPECT_TRUE(sawTimer);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  EXPECT_TRUE(WindowTimerFires());
+  CloseTheProgram();
   EXPECT_FALSE(GameThreadsRunning()) << "shut-down stops the game's threads";
 }
 
@@ -212,16 +199,8 @@ TEST_F(SpineTest, AGameStartsFromTheFrontEndAndLeavesForItAgain) {
   EXPECT_EQ(g_world.localPlayerRecord, nullptr) << "the game's data is released";
   EXPECT_TRUE(g_commandLog.Empty());
   // The front end's timer runs again.
-  plat::SleepMs(300);
-  bool sawTimer = false;
-  for (int i = 0; i < 50 && !sawTimer; ++i) {
-    if (plat::PeekWindowMessage(&msg, true) && msg.message == plat::kWmTimer && msg.wParam == kUiTimerId)
-      sawTimer = true;
-    else
-      plat::SleepMs(10);
-  }
-  EXPECT_TRUE(sawTimer);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  EXPECT_TRUE(WindowTimerFires());
+  CloseTheProgram();
 }
 
 TEST_F(SpineTest, PlayerLeftNotificationPausesFirstThenHandsTheRegionOver) {
@@ -254,7 +233,7 @@ TEST_F(SpineTest, PlayerLeftNotificationPausesFirstThenHandsTheRegionOver) {
   EXPECT_EQ(msg.message, kWmNetQueue);
   plat::DispatchWindowMessage(msg);
   EXPECT_EQ(g_world.gameState.gameSpeed, 0);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 // A speed change asked for on another thread wakes the main thread, and the
@@ -274,7 +253,7 @@ TEST_F(SpineTest, SpeedChangeReachesTheStateThroughTheMainWindow) {
   plat::DispatchWindowMessage(msg);
   EXPECT_EQ(g_world.gameState.gameSpeed, GameSpeedOfTier(2));
   EXPECT_GT(g_world.gameState.gameSpeed, 0);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 TEST_F(SpineTest, TimerWorkRunsOncePerFrame) {
@@ -300,7 +279,7 @@ TEST_F(SpineTest, TimerWorkRunsOncePerFrame) {
   EXPECT_EQ(g_ui.timerLatch, 0);
   plat::DispatchWindowMessage(timer);
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
 }
 
 
@@ -343,7 +322,7 @@ TEST_F(SpineTest, TurnEndNotificationExpiresOldNewsOnTheMainThread) {
     }
   }
   FreeGameData(g_world);
-  EXPECT_EQ(CloseAndShutDown(), 0);
+  CloseTheProgram();
   EXPECT_EQ(g_ui.popupCount, 0) << "the news pop-up's frame went with the program";
 }
 

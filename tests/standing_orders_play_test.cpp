@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/gfx/renderer.h"
 #include "records/hex_cell.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
@@ -23,6 +22,7 @@
 #include "screens/military/orders/orders_screen.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/global_guard.h"
 #include "support/play_days.h"
 #include "support/sample_game.h"
@@ -86,21 +86,14 @@ TEST(StandingOrdersPlay, TwoTanksTakeTacticTwoThroughThePanelAndStillReachTheirH
   SampleGame::Pump();
 
   // The dock's second level before and after the panel docks there.
-  const auto pixelAt = [](int32_t x, int32_t y) {
-    std::vector<uint32_t> pixels;
-    uint32_t width = 0, height = 0;
-    EXPECT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-    const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(x);
-    return at < pixels.size() ? pixels[at] : 0u;
-  };
   const plat::Rect dock = ControlAbsoluteRect(DockHost(s, kDockLevelSecond));
   const int32_t px = dock.left + 60, py = dock.top + 40;
-  const uint32_t before = pixelAt(px, py);
+  const uint32_t before = BackBufferPixelAt(px, py);
   g_selection.orderMenu = 1;
   ShowUnitOrdersPanel(s);
   SampleGame::Pump();
   ASSERT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.unitOrders.currentForm) << "the settings panel is docked";
-  EXPECT_NE(pixelAt(px, py), before) << "the back buffer shows the panel";
+  EXPECT_NE(BackBufferPixelAt(px, py), before) << "the back buffer shows the panel";
 
   SampleGame::ClickControl(FormFindControlByTag(s.unitOrders.currentForm, "MISSION"));
   SampleGame::ClickControl(FormFindControlByTag(s.missionPanel.currentForm, "ATTACK"));

@@ -16,6 +16,7 @@
 #include "support/private_game_root.h"
 #include "support/fast_clock.h"
 #include "support/global_guard.h"
+#include "support/program_end.h"
 #include "support/whole_program.h"
 #include "ui/control_tree.h"
 #include "ui/string_control.h"
@@ -25,12 +26,6 @@
 namespace {
 
 PolledInput g_idlePointer;
-
-void Pump() {
-  plat::Message msg;
-  while (plat::PeekWindowMessage(&msg, true)) plat::DispatchWindowMessage(msg);
-  RunIdleFrame();
-}
 
 TEST(StartMenuIdle, SplashClicksQuitQuestionTooltipsAndFramePacing) {
   FastClock clock;
@@ -54,7 +49,7 @@ TEST(StartMenuIdle, SplashClicksQuitQuestionTooltipsAndFramePacing) {
     plat::PostWindowMessage(g_platform.mainWindow, plat::kWmLButtonUp, 0, multiplayer);
   }
   RunIdleFrame();
-  Pump();
+  PumpWholeProgram();
   Control* menu = g_screens.startMenu.currentForm;
   ASSERT_TRUE(menu && menu->parent) << "the start menu is shown";
   const plat::Rect multi = ControlAbsoluteRect(FormFindControlByTag(menu, "MULTI"));
@@ -72,31 +67,29 @@ TEST(StartMenuIdle, SplashClicksQuitQuestionTooltipsAndFramePacing) {
   const plat::Rect r = ControlAbsoluteRect(button);
   for (const char* tip : {"", "Settings of the game"}) {
     button->recordText = tip;
-    g_idlePointer = {}, Pump();
-    g_idlePointer = PolledInput{.x = (r.left + r.right) / 2, .y = (r.top + r.bottom) / 2}, Pump();
-    g_ui.lastInputTick = plat::TickCount() - g_uiOptions.waittooltip - 1, Pump();
+    g_idlePointer = {}, PumpWholeProgram();
+    g_idlePointer = PolledInput{.x = (r.left + r.right) / 2, .y = (r.top + r.bottom) / 2}, PumpWholeProgram();
+    g_ui.lastInputTick = plat::TickCount() - g_uiOptions.waittooltip - 1, PumpWholeProgram();
     EXPECT_EQ(g_ui.tooltipShown, *tip ? 1 : 0) << tip;
     if (*tip) {
       EXPECT_EQ(FormFindControlByTag(g_screens.tooltip.currentForm, "TEXT")->text, tip);
     }
   }
   button->recordText.clear();
-  g_idlePointer = {}, Pump();
+  g_idlePointer = {}, PumpWholeProgram();
 
   // A second of the idle menu on the game's clock: the frames come about
   // 60 a second, none is drawn again until the pointer moves.
-  Pump(), Pump();
+  PumpWholeProgram(), PumpWholeProgram();
   const uint32_t shown = g_ui.framesPresented;
   int frames = 0;
-  for (const uint64_t end = plat::MonotonicMs() + 1000; plat::MonotonicMs() < end; ++frames) Pump();
+  for (const uint64_t end = plat::MonotonicMs() + 1000; plat::MonotonicMs() < end; ++frames) PumpWholeProgram();
   EXPECT_LE(frames, 62);
   EXPECT_EQ(g_ui.framesPresented, shown) << "an unchanged menu was drawn again";
-  g_idlePointer = PolledInput{.x = 5, .y = 5}, Pump();
+  g_idlePointer = PolledInput{.x = 5, .y = 5}, PumpWholeProgram();
   EXPECT_EQ(g_ui.framesPresented, shown + 1);
 
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  ShutdownApplication(g_app);
+  CloseTheProgram();
 }
 
 }  // namespace

@@ -99,9 +99,7 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
   }
   ASSERT_GT(aboardPoints, 0);
 
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, 'O', plat::kKeyModifiersCarried);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, 'O', plat::kKeyModifiersCarried);
-  SampleGame::Pump();
+  SampleGame::PressKey('O', plat::kKeyModifiersCarried);
   SiloPopup& popup = s.siloPopup;
   ASSERT_NE(popup.currentForm, nullptr) << "O opens POPUP_SILO1";
   EXPECT_EQ(static_cast<uint32_t>(popup.id), siloId);

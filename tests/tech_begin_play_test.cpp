@@ -17,6 +17,7 @@
 #include "sim/availability.h"
 #include "sim/simulation_lock.h"
 #include "sim/status_queue.h"
+#include "support/back_buffer.h"
 #include "support/play_days.h"
 #include "support/sample_game.h"
 #include "ui/control_tree.h"
@@ -57,12 +58,7 @@ TEST(TechPopupPlay, BeginOnAnUnknownTechnologyRunsItTheNextDayAndTellsTheStatusL
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
   for (const char* tag : {"DESCRIPTION", "TECHPIC"}) {
     const plat::Rect box = ControlAbsoluteRect(FormFindControlByTag(popup.currentForm, tag));
-    const uint32_t corner = pixels[static_cast<size_t>(box.top) * width + static_cast<size_t>(box.left)];
-    int drawn = 0;
-    for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
-      for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x)
-        drawn += pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] != corner;
-    EXPECT_GT(drawn, 0) << tag << " is drawn";
+    EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, box), 0) << tag << " is drawn";
   }
   SampleGame::ClickControl(FormFindControlByTag(popup.currentForm, "BEGIN"));
   bool told = false;

@@ -30,6 +30,7 @@
 #include "support/fast_clock.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
+#include "support/program_end.h"
 #include "support/whole_program.h"
 #include "ui/bitmap_control.h"
 #include "ui/control.h"
@@ -74,14 +75,7 @@ TEST(TutorialPlay, TheStartMenusTutorialWalksItsPagesAndLeavesForTheMenu) {
   plat::SetDataRoot(PrivateGameRoot());
   PrepareWholeProgram();
   ASSERT_EQ(InitApplication(g_app), 0);
-  struct StopsTheGame {
-    std::string root;
-    ~StopsTheGame() {
-      if (GameThreadsRunning()) StopGameSession(&g_ui);
-      plat::SetDataRoot(root);
-      plat::SetClockSource(nullptr);
-    }
-  } stopsTheGame{oldRoot};
+  const StopsTheGame stopsTheGame{oldRoot};
   RunStartupFrameSkippingSplash(clock);
   ScreenSet& s = g_screens;
   ASSERT_TRUE(Open(s.startMenu));
@@ -244,9 +238,7 @@ TEST(TutorialPlay, TheStartMenusTutorialWalksItsPagesAndLeavesForTheMenu) {
   EXPECT_EQ(t.page, nullptr);
   EXPECT_TRUE(Open(s.startMenu));
 
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
-  ShutdownApplication(g_app);
+  CloseTheProgram();
 }
 
 }  // namespace

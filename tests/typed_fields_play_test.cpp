@@ -32,6 +32,7 @@
 #include "sim/region_names.h"
 #include "support/editor_program_guard.h"
 #include "support/global_guard.h"
+#include "support/program_end.h"
 #include "support/sample_game.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -79,18 +80,11 @@ TEST(TypedFieldsPlay, TheEditorSetUpKeepsTheScenarioNameTypedIntoIt) {
   // nothing the editor writes lands beside the game.
   TempDir root;
   LinkGameFolder(root.path());
-  struct Restores {
-    std::string root = plat::DataRoot();
-    ~Restores() {
-      ShutdownApplication(g_app);
-      plat::SetDataRoot(root);
-    }
-  };
   const EditorProgramGuard editorGuard;
   plat::SetDataRoot(root.path());
   PrepareWholeProgram();
   g_ui.mapEditor = 1;
-  Restores restores;
+  const ShutsTheProgramDown restores;
   ASSERT_EQ(InitApplication(g_app), 0);
   PumpWholeProgram();
   const Screen& menu = g_screens.fileMenuPanels[0];

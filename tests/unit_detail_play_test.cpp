@@ -16,6 +16,7 @@
 #include "screens/military/units/unit_cargo_panels.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/control_layout.h"
 #include "support/sample_game.h"
 #include "ui/bitmap_control.h"
@@ -125,12 +126,8 @@ TEST(UnitDetailPlay, CtrlUOpensTheOwnUnitsPopupAndLockLocksIt) {
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  const plat::Rect box = ControlAbsoluteRect(picture);
-  const auto pixel = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; };
-  int drawn = 0;
-  for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
-    for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x) drawn += pixel(x, y) != pixel(box.left, box.top);
-  EXPECT_GT(drawn, 0) << "the picture is more than its background";
+  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(picture)), 0)
+      << "the picture is more than its background";
 
   Control* engagement = FormFindControlById(g_screens.unitCommands.currentForm, kEngagementButton);
   ASSERT_FALSE(engagement->Hidden());

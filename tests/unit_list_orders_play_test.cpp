@@ -92,10 +92,7 @@ TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(g_world.gameState, 0);
-  }
+  SampleGame::StopClock();
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
   const int32_t depthBefore = g_ui.panelDepth;
   SampleGame::ClickControl(FormFindControlByTag(s.militaryScreen.currentForm, "SUMMARY"));

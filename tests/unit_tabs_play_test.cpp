@@ -53,14 +53,6 @@ constexpr int32_t kTransportHelos = 22;
 // are the facilities and stock items, which no summary row shows.
 constexpr int32_t kGroupNameIds = 100, kFacilityType = 24;
 
-// The row of the unit in a list, counted from 0; -1 for none.
-int RowOf(const ListBoxControl* list, uint32_t unitId) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (static_cast<uint32_t>(ListRowValue(row)) == unitId) return n;
-  return -1;
-}
-
 std::string TextOf(Screen& s, const char* tag) {
   const Control* c = s.currentForm ? FormFindControlByTag(s.currentForm, tag) : nullptr;
   return c ? c->text : "<missing>";
@@ -112,8 +104,8 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   SampleGame::Click(x, y);
   // More than one unit there: the stack list opens and the tank is picked
   // from it, the panel then listing the selection.
-  if (StackList().currentForm->parent) SampleGame::ClickControl(StackList().list, RowOf(StackList().list, tank));
-  const int tankRow = RowOf(units.list, tank);
+  if (StackList().currentForm->parent) SampleGame::ClickControl(StackList().list, RowWithValue(StackList().list, tank));
+  const int tankRow = RowWithValue(units.list, tank);
   ASSERT_GE(tankRow, 0);
   SampleGame::ClickControl(units.list, tankRow);
   ASSERT_EQ(units.CurrentUnit(), tank);
@@ -228,9 +220,9 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   }
   ASSERT_EQ(CarrierOf(tank), helo);
   showHex();
-  const int heloRow = RowOf(units.list, helo);
+  const int heloRow = RowWithValue(units.list, helo);
   ASSERT_GE(heloRow, 0);
-  EXPECT_LT(RowOf(units.list, tank), 0) << "the tank aboard is off the hex";
+  EXPECT_LT(RowWithValue(units.list, tank), 0) << "the tank aboard is off the hex";
   SampleGame::ClickControl(units.list, heloRow);
   ASSERT_EQ(units.CurrentUnit(), helo);
   // Its summary row reads "Transport Helos" and its type whole, as it would
@@ -255,7 +247,7 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   Control* cargoTab = FormFindControlByTag(units.currentForm, "4C");
   ASSERT_FALSE(cargoTab->Hidden());
   SampleGame::ClickControl(cargoTab);
-  const int aboardRow = RowOf(units.cargo.cargoList, tank);
+  const int aboardRow = RowWithValue(units.cargo.cargoList, tank);
   ASSERT_GE(aboardRow, 0) << "the cargo tab lists the tank";
   // A double click on its row opens the tank's details.
   SampleGame::DoubleClickControl(units.cargo.cargoList, aboardRow);

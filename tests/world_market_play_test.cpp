@@ -40,9 +40,7 @@ TEST(WorldMarketPlay, TheMembershipAnswerReachesBothCopiesAfterTheDay) {
     SetGameSpeed(w.gameState, 0);
     member = (local.simPolicy.wageFlags & kWorldBodyMember) != 0;
   }
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 4, 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 4, 0);
-  SampleGame::Pump();
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   SampleGame::ClickControl(FormFindControlByTag(s.diplomacyScreen.currentForm, "WMBUT"));
   ASSERT_NE(s.diplomacyAidPanel.currentForm->parent, nullptr) << "the aid panel docks";
   ASSERT_NE(s.worldMarketMembers->currentForm->parent, nullptr) << "the member panel sits in it";

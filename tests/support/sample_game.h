@@ -37,6 +37,7 @@
 #include "support/fast_clock.h"
 #include "support/play_days.h"
 #include "support/global_guard.h"
+#include "support/program_end.h"
 #include "support/whole_program.h"
 #include "ui/control.h"
 #include "ui/control_tree.h"
@@ -54,6 +55,15 @@
 inline constexpr int32_t kSampleInfantryClass = 2;
 inline constexpr int32_t kSampleTankClass = 8;
 inline constexpr int32_t kSampleArmyBaseClass = 4054;
+
+// The local region's first unit of the class in ring order, null for none.
+// The caller holds g_simulationLock.
+inline UnitRecord* OwnUnitOfClass(int32_t classIndex) {
+  World& w = g_world;
+  for (UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
+    if (u->owner == w.gameState.localPlayer && u->classIndex == classIndex) return u;
+  return nullptr;
+}
 
 class SampleGame {
  public:
@@ -74,11 +84,7 @@ class SampleGame {
     return false;
   }
 
-  static void Pump() {
-    plat::Message msg;
-    while (plat::PeekWindowMessage(&msg, true)) plat::DispatchWindowMessage(msg);
-    RunIdleFrame();
-  }
+  static void Pump() { PumpWholeProgram(); }
 
   // A mouse message at (x, y) as the window posts it; the frame's poll
   // finds the pointer there.
@@ -97,10 +103,11 @@ class SampleGame {
     Pump();
   }
 
-  // A key pressed and let go, as the window reports it (plat::kVkF1 + 2 is F3).
-  static void PressKey(uint32_t key) {
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, key, 0);
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, key, 0);
+  // A key pressed and let go, as the window reports it (plat::kVkF1 + 2 is
+  // F3), its messages carrying the bits given (plat::kKey...).
+  static void PressKey(uint32_t key, plat::LParam bits = 0) {
+    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, key, bits);
+    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, key, bits);
     Pump();
   }
 
@@ -206,6 +213,12 @@ class SampleGame {
                                          static_cast<uint32_t>(HexY(hex) * shape.width + HexX(hex)), 0};
   }
 
+  // Stops the game's clock, so that no day passes while the test looks.
+  static void StopClock() {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    SetGameSpeed(g_world.gameState, 0);
+  }
+
   // Runs the clock on Page Down until `done` holds (asked under the
   // simulation lock, every frame); Page Up then stops it. `done` bounds the
   // game days itself: the ten minutes only keep a broken game from hanging
@@ -304,9 +317,7 @@ class SampleGame {
   void Stop() {
     if (!started_) return;
     started_ = false;
-    plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-    EXPECT_EQ(RunMessageLoop(), 0);
-    ShutdownApplication(g_app);
+    CloseTheProgram();
     EXPECT_FALSE(GameThreadsRunning());
     // A program closed with a game on leaves its world to the process: the
     // next test's game would load over it and lose its units.

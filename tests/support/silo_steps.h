@@ -50,12 +50,7 @@
 #include "world/world.h"
 
 // The number of the list's row whose id is the unit's, -1 for none.
-inline int RowOfUnit(const ListBoxControl* list, uint32_t unit) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (static_cast<uint32_t>(row->id) == unit) return n;
-  return -1;
-}
+inline int RowOfUnit(const ListBoxControl* list, uint32_t unit) { return RowWithId(list, static_cast<int32_t>(unit)); }
 
 // The number of the list's text row that reads `text`, -1 for none.
 inline int RowWithText(const ListBoxControl* list, const std::string& text) {
@@ -72,15 +67,6 @@ inline void ChooseRow(ListBoxControl* list, int32_t id) {
   ASSERT_GE(row, 0) << "row " << id;
   for (int click = 0; click < 4 && list->selectedId != id; ++click) SampleGame::ClickControl(list, row);
   ASSERT_EQ(list->selectedId, id);
-}
-
-// The local region's first unit of the class, null for none. The
-// caller holds g_simulationLock.
-inline UnitRecord* OwnUnitOfClass(int32_t classIndex) {
-  World& w = g_world;
-  for (UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-    if (u->owner == w.gameState.localPlayer && u->classIndex == classIndex) return u;
-  return nullptr;
 }
 
 // Whether the control is on the screen: a click in its middle reaches it.
