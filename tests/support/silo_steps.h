@@ -378,6 +378,10 @@ inline bool AtWar(int a, int b) {
 // region's row, WAR and the declaration's accept button; a day passes.
 inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   ScreenSet& s = g_screens;
+  // A message the running game put up is put away first, as a player
+  // would: under a pop-up the department keys wait.
+  for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
+  ASSERT_EQ(g_ui.popupCount, 0) << "Escape puts every pop-up away";
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.diplomacyScreen.regionList, region));
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
