@@ -24,6 +24,7 @@
 #include "support/control_layout.h"
 #include "support/global_guard.h"
 #include "support/sample_game.h"
+#include "support/silo_steps.h"
 #include "ui/bitmap_control.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
@@ -77,13 +78,6 @@ std::vector<uint32_t> UnitsBeingBuilt(int32_t classIndex) {
 
 bool HasId(const std::vector<uint32_t>& ids, uint32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-int RowOfUnit(const ListBoxControl* list, uint32_t unit) {
-  int i = 0;
-  for (const Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row), ++i)
-    if (static_cast<uint32_t>(row->id) == unit) return i;
-  return -1;
 }
 
 TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {

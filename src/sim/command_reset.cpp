@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kFirstFacilityDesign = 4000;
 
-const UnitClassRecord* UnitClassOf(const World& w, const UnitRecord& u) { return ClassRecordAt(w, u.classIndex); }
 uint32_t ResetClassFlags(const World& w, const UnitRecord& u) {
   const UnitClassRecord* k = UnitClassOf(w, u);
   return k ? k->flags : 0;
