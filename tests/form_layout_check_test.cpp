@@ -173,13 +173,13 @@ constexpr MeantOutside kMeantOutside[] = {
 // The right column's side panels: the part of the side box each one is
 // placed in, a whole box or its top or bottom half. A panel placed as a
 // half shows only its part of that name where it has one.
-struct SidePanel {
+struct SidePanelPlace {
   int32_t height;
   const char* part;
 };
-const std::map<std::string, SidePanel>& SidePanels() {
+const std::map<std::string, SidePanelPlace>& SidePanels() {
   constexpr int32_t kWhole = kSideBoxHeight, kHalf = kSideBoxHeight / 2;
-  static const std::map<std::string, SidePanel> panels = {
+  static const std::map<std::string, SidePanelPlace> panels = {
       {"ECONOMY3_SS1", {kWhole, ""}},    {"DIPLOMACY2a_SS1", {kWhole, ""}},  {"STATUS2", {kWhole, ""}},
       {"DOMPOLICY2", {kWhole, ""}},      {"MAP2", {kWhole, ""}},             {"MAP3", {kWhole, ""}},
       {"FILTER1", {kWhole, ""}},         {"ECONOMY3", {kHalf, "TOP"}},       {"DIPLOMACY2a", {kHalf, "TOP"}},

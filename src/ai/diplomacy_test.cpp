@@ -17,7 +17,7 @@
 namespace {
 
 uint32_t g_clockMs = 400;
-uint32_t FixedClock() { return g_clockMs; }
+uint32_t TestClockMs() { return g_clockMs; }
 
 // Region 2 (a computer region) answers; region 1 is a person, 3 and 4 are
 // computer regions. Offer and decline types as the data has them.
@@ -30,7 +30,7 @@ struct DiplomacyWorld : MessageTestWorld {
     Type(kMsgOfferDeclined);
     Type(kMsgDiplomaticStatement);
     g_clockMs = 400;
-    SetAiClock(&FixedClock);
+    SetAiClock(&TestClockMs);
   }
   ~DiplomacyWorld() { SetAiClock(nullptr); }
 

@@ -40,7 +40,7 @@ int32_t TechCount(const World& w) {
   return std::min<int32_t>(w.gameState.techCount, static_cast<int32_t>(w.techs.size()));
 }
 
-void FillTechList(ListBoxControl* list, const World& w, const std::vector<int>& techs) {
+void FillListWithTechs(ListBoxControl* list, const World& w, const std::vector<int>& techs) {
   const int32_t keptId = list->selectedId;
   const int32_t keptScroll = list->scrollOffset;
   ListClear(list, 1);
@@ -121,9 +121,9 @@ void EditorTechPanel::Refresh() {
   plat::CriticalSectionLock lock(g_simulationLock);
   const World& w = g_world;
   const int player = w.gameState.localPlayer;
-  if (known) FillTechList(known, w, WalkTechTable(w, player, category, false, 1, -1, false));
+  if (known) FillListWithTechs(known, w, WalkTechTable(w, player, category, false, 1, -1, false));
   if (unknown)
-    FillTechList(unknown, w,
+    FillListWithTechs(unknown, w,
                  WalkTechTable(w, player, category, levelFilter && levelFilter->Selected(), 0, 0, false));
   const bool valid = player >= 0 && player < kMaxPlayers;
   if (Control* region = Tag(*this, "REGION")) region->SetText(valid ? RegionDisplayName(w, player) : "");

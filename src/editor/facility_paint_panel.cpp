@@ -56,7 +56,7 @@ constexpr int32_t kSheetColumns = 8;
 
 void SetFacilityPaintFlag(uint32_t bit, bool on) { g_editorMap.flags = on ? g_editorMap.flags | bit : g_editorMap.flags & ~bit; }
 uint32_t SelectedFacilityHex(const World& w) { return MakeHexPos(w.gameState.currentHex.x, w.gameState.currentHex.y); }
-HexCell* SelectedCell(World& w) {
+HexCell* SelectedEditorCell(World& w) {
   const uint32_t hex = SelectedFacilityHex(w);
   return hex != kNoHexPosition ? EditorCellAt(w, hex) : nullptr;
 }
@@ -78,7 +78,7 @@ UnitRecord* StandingFacility(const HexCell& cell) {
 }
 
 // Shown to the panel: standing, or hidden but on the local player's hex.
-UnitRecord* ShownFacility(const World& world, const HexCell& cell) {
+UnitRecord* FacilityShownOnPanel(const World& world, const HexCell& cell) {
   const HexUnitStack* stack = LoadHexStack(cell);
   UnitRecord* lead = stack ? stack->lead : nullptr;
   if (!lead || !IsUnitLive(*lead)) return nullptr;
@@ -255,7 +255,7 @@ void FacilityPaintPanel::LoadHex(const World& w, const HexCell& cell) {
   OpenSubPanels();
   Control* group = Tag(*this, "PARUGSET");
   if (group) SetControlFlag(group, kStateHidden, 1);
-  const UnitRecord* f = ShownFacility(w, cell);
+  const UnitRecord* f = FacilityShownOnPanel(w, cell);
   if (!f) return;
   if (group) SetControlFlag(group, kStateHidden, 0);
   if (Control* name = Id(*this, kHexClassTextId)) name->SetText(ClassName(w, f->classIndex).c_str());
@@ -284,7 +284,7 @@ void FacilityPaintPanel::ApplyHexFacilityBrush() {
   plat::CriticalSectionLock lock(g_simulationLock);
   World& w = g_world;
   const uint32_t flags = g_editorMap.flags;
-  HexCell* cell = SelectedCell(w);
+  HexCell* cell = SelectedEditorCell(w);
   if (!cell || (flags & kEditorLoadingPanel) || !(flags & kEditorEditing)) return;
   if (Control* name = Tag(*this, "HEXNAME")) {
     HexExtra* label = GetHexExtra(w, *cell);
@@ -325,7 +325,7 @@ void FacilityPaintPanel::UpdateHexFacilityTexts() {
   if (SlideBarControl* bar = Bar(*this, "HEXPSLDR"))
     if (Control* shown = Tag(*this, "HEXPSTR"))
       shown->SetText(FormatNumberText(text, 0, 0, "", 0, "", 0, SliderGetValueFloat(bar)));
-  HexCell* cell = SelectedCell(g_world);
+  HexCell* cell = SelectedEditorCell(g_world);
   const UnitRecord* f = cell ? StandingFacility(*cell) : nullptr;
   const float strength = f ? std::min(f->strength, 1.0f) : 0.0f;
   std::snprintf(text, sizeof text, "%3.0f %%", static_cast<double>(strength * 100.0f));
@@ -334,7 +334,7 @@ void FacilityPaintPanel::UpdateHexFacilityTexts() {
 
 void FacilityPaintPanel::SetHexFacilityBase() {
   plat::CriticalSectionLock lock(g_simulationLock);
-  HexCell* cell = SelectedCell(g_world);
+  HexCell* cell = SelectedEditorCell(g_world);
   if (!cell) return;
   g_editorMap.flags &= ~kEditorLoadingPanel;
   ApplyHexFacilityBrush();
@@ -346,7 +346,7 @@ void FacilityPaintPanel::ResetHexFacility() {
   World& w = g_world;
   g_editorMap.flags |= kEditorLoadingPanel;
   if (Control* name = Id(*this, kHexClassTextId)) name->SetText(ClassName(w, 0).c_str());
-  HexCell* cell = SelectedCell(w);
+  HexCell* cell = SelectedEditorCell(w);
   if (cell) {
     HexUnitStack* stack = LoadHexStack(*cell);
     if (stack && stack->extra)
@@ -393,7 +393,7 @@ void FacilityPaintPanel::OnCommand(Control* control, int32_t code) {
 void FacilityPaintPanel::FacilityPanelAction(int32_t code) {
   plat::CriticalSectionLock lock(g_simulationLock);
   World& w = g_world;
-  HexCell* cell = SelectedCell(w);
+  HexCell* cell = SelectedEditorCell(w);
   if (!cell || !(g_editorMap.flags & kEditorEditing)) return;
   UnitRecord* f = StandingFacility(*cell);
   int32_t brush = f ? f->classIndex : 0;

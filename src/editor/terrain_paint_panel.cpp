@@ -36,7 +36,7 @@ Control* Find(const char* tag) {
 }
 int32_t TextNumber(const Control* c) { return c ? std::atoi(c->text.c_str()) : 0; }
 
-std::string TerrainName(const World& w, int32_t terrain) {
+std::string TerrainNameAt(const World& w, int32_t terrain) {
   if (terrain < 0 || static_cast<size_t>(terrain) >= w.terrains.size()) return {};
   const auto* name = reinterpret_cast<const char*>(w.terrains[static_cast<size_t>(terrain)].bytes + kTerrainNameAt);
   return std::string(name, strnlen(name, kTerrainNameSize));
@@ -98,7 +98,7 @@ void ResetHexAttributes(TerrainPaintPanel& panel) {
   plat::CriticalSectionLock lock(g_simulationLock);
   World& w = g_world;
   g_editorMap.flags |= kEditorLoadingPanel;
-  ShowHexText(panel, TerrainName(w, 0));
+  ShowHexText(panel, TerrainNameAt(w, 0));
   const uint32_t hex = Selected(w);
   if (HexCell* cell = hex != kNoHexPosition ? EditorCellAt(w, hex) : nullptr) cell->word = WithCellTerrain(cell->word, 0);
   EnterInt(Find(&panel, "HEXOWN"), 0);
@@ -146,14 +146,14 @@ void TerrainPaintPanel::Refresh() {
     pick->images[0].source = plat::Rect{t.imageLeft, t.imageTop, t.imageRight, t.imageBottom};
     pick->Invalidate();
   }
-  if (Control* desc = Find(this, "TDESC")) desc->SetText(TerrainName(w, brush).c_str());
+  if (Control* desc = Find(this, "TDESC")) desc->SetText(TerrainNameAt(w, brush).c_str());
   const uint32_t hex = Selected(w);
   const HexCell* cell = hex != kNoHexPosition ? EditorCellAt(w, hex) : nullptr;
   if (!cell) {
     ResetHexAttributes(*this);
   } else {
     e.flags |= kEditorLoadingPanel;
-    ShowHexText(*this, TerrainName(w, CellTerrain(cell->word)));
+    ShowHexText(*this, TerrainNameAt(w, CellTerrain(cell->word)));
     EnterInt(Find(this, "HEXOWN"), CellOwner(cell->word));
     EnterInt(Find(this, "HEXLOYAL"), CellLoyalTo(cell->word));
     Press(Find(this, "HEXEQ"), (cell->word & kCellFlagEq) != 0);
@@ -191,7 +191,7 @@ void NameTerrainCellAt(Control* palette, int32_t x, int32_t y) {
   if (!palette) return;
   const plat::Rect at = ControlAbsoluteRect(palette);
   const bool inside = x >= at.left && x < at.right && y >= at.top && y < at.bottom;
-  palette->text = inside ? TerrainName(g_world, TerrainPaletteIndex(at.left, at.top, at.right, x, y,
+  palette->text = inside ? TerrainNameAt(g_world, TerrainPaletteIndex(at.left, at.top, at.right, x, y,
                                                                     g_editorPalette.terrainOffset,
                                                                     static_cast<int32_t>(g_world.terrains.size())))
                          : std::string();

@@ -30,7 +30,7 @@ bool TutorialKeyDown(uint32_t key) {
 
 void SetMapPanelDepth(ScreenManager& ui, int32_t depth) { SetPanelDepth(depth, 0, *ui.mapView); }
 
-void RefreshTitleBar() { g_screens.titleBar->Refresh(); }
+void RefreshTitleBarScreen() { g_screens.titleBar->Refresh(); }
 
 void DrawMap(ScreenManager& ui) {
   MapView& view = *ui.mapView;
@@ -75,7 +75,7 @@ void InstallUiScreenHooks(ScreenSet& screens, ScreenManager& ui) {
   hooks.keyRows = GameKeyRows;
   hooks.tutorialKeyDown = TutorialKeyDown;
   hooks.setPanelDepth = SetMapPanelDepth;
-  hooks.frameRateChanged = RefreshTitleBar;
+  hooks.frameRateChanged = RefreshTitleBarScreen;
   hooks.editorFrame = ScrollEditorPalettes;
   hooks.edgeScroll = EdgeScrollMap;
   hooks.drawMap = DrawMap;

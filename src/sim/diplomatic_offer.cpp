@@ -45,7 +45,7 @@ bool TreatyDefined(World& world, int t) {
   return entry && entry->name;
 }
 
-int DayOfYear(uint32_t day) {
+int DayOfYearOfDay(uint32_t day) {
   GameDate date;
   date.dayNumber = static_cast<int32_t>(day);
   DayNumberToDate(date);
@@ -87,7 +87,7 @@ void CreateRepeats(World& world, PlayerRecord& giver, int receiver, const DealIt
       f.dueDay = date.day;
       break;
     }
-    case kPeriodYearly: f.dueDay = static_cast<uint8_t>(std::min(DayOfYear(today), 365)); break;
+    case kPeriodYearly: f.dueDay = static_cast<uint8_t>(std::min(DayOfYearOfDay(today), 365)); break;
     default: f.dueDay = 1; break;
   }
   f.paymentsLeft = static_cast<int16_t>(deal.paymentCount > 1 ? deal.paymentCount - 1 : 0);

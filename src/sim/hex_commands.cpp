@@ -22,7 +22,7 @@ HexCell* CommandCell(World& world, uint32_t packed) {
   return index < world.cells.size() ? &world.cells[index] : nullptr;
 }
 
-void Hex(CommandPass& run) {
+void HexCommand(CommandPass& run) {
   World& w = run.world;
   const GameCommand& c = run.command;
   HexCell* found = CommandCell(w, ArgsOf<HexArgs>(c).hex);
@@ -65,5 +65,5 @@ void Hex(CommandPass& run) {
 }  // namespace
 
 CommandHandler HexCommandHandler(uint32_t id) {
-  return id >= kCmdHexStack288 && id <= kCmdNameHex && id != kCmdRelationSet298 ? &Hex : nullptr;
+  return id >= kCmdHexStack288 && id <= kCmdNameHex && id != kCmdRelationSet298 ? &HexCommand : nullptr;
 }

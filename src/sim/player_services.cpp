@@ -21,7 +21,7 @@
 namespace {
 
 
-float ProductReal(const PlayerRecord& r, int product, size_t offset) {
+float RegionProductReal(const PlayerRecord& r, int product, size_t offset) {
   return le::LoadF32(r.products[product].bytes + offset);
 }
 float EconomyReal(const World& world, size_t offset) {
@@ -98,7 +98,7 @@ float GetSocialSpending(int copy, int index, const PlayerRecord& region) {
 
 float GetProductSubsidyValue(const World& world, const PlayerRecord& region, int copy, int product) {
   if (product < 0 || product >= kProductCount) return 0.0f;
-  const float v = ProductReal(region, product, kProductProductionAt) * ServiceWorldPrice(world, product) *
+  const float v = RegionProductReal(region, product, kProductProductionAt) * ServiceWorldPrice(world, product) *
                   ::ProductReal(Block(region, copy).productPolicy[product], kProductSubsidy);
   return v < 0.0f ? 0.0f : v;
 }
@@ -140,15 +140,15 @@ void RecalcPlayerTotals(World& world, PlayerRecord& region, int copy) {
   for (int w : outputs) SetBlockReal(b, w, 0.0f);
   float consumption = 0.0f, production = 0.0f, subsidy = 0.0f;
   for (int i = 0; i < kProductCount; ++i) {
-    const float made = ProductReal(region, i, kProductProductionAt);
-    const float price = ProductReal(region, i, kProductRegionPriceAt);
+    const float made = RegionProductReal(region, i, kProductProductionAt);
+    const float price = RegionProductReal(region, i, kProductRegionPriceAt);
     if (made > 0.0f) {
       const float v = GetProductSubsidyValue(world, region, copy, i);
       subsidy = subsidy + v;
       production = production + (v + price * made);
     }
-    const float used = ProductReal(region, i, kProductConsumptionAt) -
-                       365.0f * ProductReal(region, i, kProductLastDayUseAt);
+    const float used = RegionProductReal(region, i, kProductConsumptionAt) -
+                       365.0f * RegionProductReal(region, i, kProductLastDayUseAt);
     consumption = consumption + used * price * ::ProductReal(b.productPolicy[i], kProductDomesticMargin);
   }
   SetBlockReal(b, kBudgetConsumptionWord, consumption);

@@ -35,7 +35,7 @@ void Defcon(PlayerPolicyBlock& b, uint32_t a28) {
   b.defcon = b.hostileMask != 0 ? std::max(asked, 2) : std::min(asked, 3);
 }
 
-void LaunchCount(PlayerPolicyBlock& b, uint32_t index, int32_t delta) {
+void AddLaunchCount(PlayerPolicyBlock& b, uint32_t index, int32_t delta) {
   if (index >= static_cast<uint32_t>(kLaunchCounts)) return;
   const int64_t sum = int64_t{LaunchCount(b, static_cast<int>(index))} + delta;
   SetLaunchCount(b, static_cast<int>(index), sum < 0 ? uint8_t{0} : static_cast<uint8_t>(sum & 0xFF));
@@ -116,7 +116,7 @@ void Policy(CommandPass& run) {
     }
     case kCmdLaunchCount: {
       const auto a = ArgsOf<LaunchCountArgs>(c);
-      LaunchCount(b, a.index, a.delta);
+      AddLaunchCount(b, a.index, a.delta);
       break;
     }
     default: ApplySettingCommand(b, id, a28, a32, a36); break;

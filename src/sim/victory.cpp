@@ -26,7 +26,7 @@ constexpr int32_t kScenarioWinnerKind = 3;
 // off the map.
 constexpr int32_t kTransferAtGameEnd = 1;
 
-enum RelationClass { kRelSelf = 1, kRelFriendly = 2, kRelNeutral = 4, kRelHostile = 8 };
+enum RelationBit { kRelSelf = 1, kRelFriendly = 2, kRelNeutral = 4, kRelHostile = 8 };
 
 
 int32_t VictoryHighestPlayer(const World& world) {

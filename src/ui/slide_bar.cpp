@@ -27,7 +27,7 @@ constexpr int32_t kShiftFactor = 10;
 constexpr int32_t kShiftSnap = 1000;
 constexpr int32_t kRedFrom = 175;  // past this the other channels fade
 
-ControlInit AsSlideBar(ControlInit init) {
+ControlInit WithSlideBarLook(ControlInit init) {
   init.kind = kKindSlideBar;
   init.fillNormal = init.fillSelected = kBarFill;
   init.outlineColour = kBarOutline;
@@ -90,7 +90,7 @@ void Extent(const plat::Rect& r, bool vertical, int32_t& along, int32_t& across)
 }  // namespace
 
 SlideBarControl::SlideBarControl(const ControlInit& init, const SlideBarInit& bar)
-    : Control(AsSlideBar(init)), position(bar.position), lowMark(bar.lowMark), highMark(bar.highMark) {}
+    : Control(WithSlideBarLook(init)), position(bar.position), lowMark(bar.lowMark), highMark(bar.highMark) {}
 
 int32_t SliderClamp(int64_t p) { return static_cast<int32_t>(std::clamp<int64_t>(p, 0, kSliderRange)); }
 

@@ -15,7 +15,7 @@ namespace uf = unitfields;
 
 int32_t Lost(const PlayerRecord& r, int i) { return uf::Int(r, uf::kUnitsLost + 4 * static_cast<size_t>(i)); }
 int16_t OnMap(const PlayerRecord& r, int c) { return uf::Short(r, uf::kMapCounts + 2 * static_cast<size_t>(c)); }
-int16_t InReserve(const PlayerRecord& r, int c) { return uf::Short(r, uf::kReserveCounts + 2 * static_cast<size_t>(c)); }
+int16_t ReserveCount(const PlayerRecord& r, int c) { return uf::Short(r, uf::kReserveCounts + 2 * static_cast<size_t>(c)); }
 
 class UnitDestroyTest : public ::testing::Test, public World6 {
  protected:
@@ -99,7 +99,7 @@ TEST_F(UnitDestroyTest, AStockItemCountsNothingButLosesItsOrdersAndStrength) {
   const PlayerRecord& p = w.players[3];
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Lost(p, i), 0);
   EXPECT_EQ(OnMap(p, 0), 5);
-  EXPECT_EQ(InReserve(p, 0), 4);
+  EXPECT_EQ(ReserveCount(p, 0), 4);
   EXPECT_EQ(fuel.strength, 0.0f);
   EXPECT_EQ(fuel.orders[kDestination], 0u);
   EXPECT_EQ(fuel.orders[kOrderId], 0u);
@@ -114,7 +114,7 @@ TEST_F(UnitDestroyTest, AReserveUnitComesOffTheReserveCount) {
   World& w = *world;
   UnitRecord& tank = Reserve(3, kTank, 1.0f, 1, 1);
   EXPECT_EQ(UnitDestroy(w, tank, 0), 1);
-  EXPECT_EQ(InReserve(w.players[3], 0), 3);
+  EXPECT_EQ(ReserveCount(w.players[3], 0), 3);
   EXPECT_EQ(OnMap(w.players[3], 0), 5);
 }
 

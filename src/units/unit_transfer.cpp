@@ -75,7 +75,7 @@ void SendToNewBase(World& world, UnitRecord& unit) {
   unit.unitFlags |= kUnitSeekingBase;
 }
 
-void SetBothCopies(World& world, UnitRecord& unit, int word, uint32_t value) {
+void SetBothOrderCopies(World& world, UnitRecord& unit, int word, uint32_t value) {
   unit.ordersShown[word] = value;
   CountUnitOrder(world, unit, 0);
   unit.orders[word] = value;
@@ -143,8 +143,8 @@ void TransferUnit(World& world, UnitRecord& unit, int newOwner, int keepInPlace,
 
   CancelAllOrders(world, unit, 0);
   CancelAllOrders(world, unit, 1);
-  SetBothCopies(world, unit, kOrdersHeader, uf::DefaultOrdersHeader(q) | kHeaderSet);
-  SetBothCopies(world, unit, kOrdersWord, uf::DefaultOrdersWord(q));
+  SetBothOrderCopies(world, unit, kOrdersHeader, uf::DefaultOrdersHeader(q) | kHeaderSet);
+  SetBothOrderCopies(world, unit, kOrdersWord, uf::DefaultOrdersWord(q));
 
   const size_t kindAt = 2 * static_cast<size_t>(unitbytes::Kind(unit) < 6 ? unitbytes::Kind(unit) : 0);
   uf::AddShort(p, (reserve ? uf::kReserveCounts : uf::kMapCounts) + kindAt, -1);

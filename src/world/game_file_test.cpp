@@ -68,7 +68,7 @@ UnitRecord* NewUnit(World& w, uint32_t id, int16_t classIndex) {
   return unit;
 }
 
-void SetText(char*& slot, const char* text) {
+void ReplaceText(char*& slot, const char* text) {
   std::free(slot);
   slot = text ? strdup(text) : nullptr;
 }
@@ -182,9 +182,9 @@ class GameFileTest : public ::testing::Test {
       m->owner = 1;
       m->params[3] = 0xFEED;
       m->flags = 0x81;
-      SetText(m->texts[0], i == 0 ? "Subject" : "Re: Subject");
-      SetText(m->texts[1], "Body text");
-      SetText(m->texts[2], i == 0 ? "DIPOFFER 1" : nullptr);
+      ReplaceText(m->texts[0], i == 0 ? "Subject" : "Re: Subject");
+      ReplaceText(m->texts[1], "Body text");
+      ReplaceText(m->texts[2], i == 0 ? "DIPOFFER 1" : nullptr);
       w.messageLists[1].Append(m);
     }
     auto project = [&](int player, uint8_t kind, uint32_t index, uint32_t flags, uint32_t id) {

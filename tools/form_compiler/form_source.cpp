@@ -52,7 +52,7 @@ std::string KindToName(int16_t kind) {
   return std::to_string(kind);
 }
 
-bool IsStringKind(int16_t k) { return k == kKindText || k == kKindString || k == kKindEdit; }
+bool KindHoldsString(int16_t k) { return k == kKindText || k == kKindString || k == kKindEdit; }
 bool IsTextKind(int16_t k) { return k == kKindText || k == kKindEdit; }
 
 // A control of the kind as the compiler makes it before its attributes:
@@ -89,12 +89,12 @@ Control* MakeDefault(int16_t kind) {
 // One attribute of a control line: either numbers (one to six values, of
 // one width) or a text. The same table parses and prints, so whatever the
 // compiler accepts the decompiler writes and the other way round.
-enum class Width { k8, k16, k32 };
+enum class FieldWidth { k8, k16, k32 };
 struct Attribute {
   const char* name;
   bool (*applies)(int16_t kind);
   int count = 0;          // numbers; 0 for a text
-  Width width = Width::k32;
+  FieldWidth width = FieldWidth::k32;
   bool hex = false;
   bool replicate = false;  // trailing values may be left out: the last given repeats
   std::function<std::vector<int64_t>(const Control&)> get;
@@ -104,7 +104,7 @@ struct Attribute {
 };
 
 bool Any(int16_t) { return true; }
-bool Strings(int16_t k) { return IsStringKind(k); }
+bool Strings(int16_t k) { return KindHoldsString(k); }
 bool Texts(int16_t k) { return IsTextKind(k); }
 bool Edits(int16_t k) { return k == kKindEdit; }
 bool Bitmaps(int16_t k) { return k == kKindBitmap; }
@@ -119,7 +119,7 @@ const T& As(const Control& c) {
   return static_cast<const T&>(c);
 }
 
-Attribute Numbers(const char* name, bool (*applies)(int16_t), int count, Width width, bool hex,
+Attribute Numbers(const char* name, bool (*applies)(int16_t), int count, FieldWidth width, bool hex,
                   std::function<std::vector<int64_t>(const Control&)> get,
                   std::function<void(Control&, const std::vector<int64_t>&)> set, bool replicate = false) {
   Attribute a;
@@ -161,37 +161,37 @@ const std::vector<Attribute>& Attributes() {
   static const std::vector<Attribute> table = [] {
     std::vector<Attribute> t;
     // Common fields.
-    t.push_back(Numbers("rect", Any, 4, Width::k32, false, [](const Control& c) { return RectValues(c.rect); },
+    t.push_back(Numbers("rect", Any, 4, FieldWidth::k32, false, [](const Control& c) { return RectValues(c.rect); },
                         [](Control& c, const auto& v) { c.rect = RectOf(v); }));
-    t.push_back(Numbers("flags", Any, 1, Width::k32, true, [](const Control& c) { return std::vector<int64_t>{c.flags}; },
+    t.push_back(Numbers("flags", Any, 1, FieldWidth::k32, true, [](const Control& c) { return std::vector<int64_t>{c.flags}; },
                         [](Control& c, const auto& v) { c.flags = U(v[0]); }));
-    t.push_back(Numbers("state", Any, 1, Width::k32, true, [](const Control& c) { return std::vector<int64_t>{c.state}; },
+    t.push_back(Numbers("state", Any, 1, FieldWidth::k32, true, [](const Control& c) { return std::vector<int64_t>{c.state}; },
                         [](Control& c, const auto& v) { c.state = U(v[0]); }));
-    t.push_back(Numbers("style", Any, 1, Width::k8, false,
+    t.push_back(Numbers("style", Any, 1, FieldWidth::k8, false,
                         [](const Control& c) { return std::vector<int64_t>{c.frameStyle}; },
                         [](Control& c, const auto& v) { c.frameStyle = static_cast<uint8_t>(v[0]); }));
     t.push_back(Numbers(
-        "width", Any, 3, Width::k8, false,
+        "width", Any, 3, FieldWidth::k8, false,
         [](const Control& c) { return std::vector<int64_t>{c.outlineWidths[0], c.outlineWidths[1], c.outlineWidths[2]}; },
         [](Control& c, const auto& v) {
           for (int i = 0; i < 3; ++i) c.outlineWidths[i] = static_cast<uint8_t>(v[i]);
         },
         true));
     t.push_back(Numbers(
-        "fill", Any, 3, Width::k32, true,
+        "fill", Any, 3, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{c.fills[0], c.fills[1], c.fills[2]}; },
         [](Control& c, const auto& v) {
           for (int i = 0; i < 3; ++i) c.fills[i] = U(v[i]);
         },
         true));
     t.push_back(Numbers(
-        "outline", Any, 3, Width::k32, true,
+        "outline", Any, 3, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{c.outlines[0], c.outlines[1], c.outlines[2]}; },
         [](Control& c, const auto& v) {
           for (int i = 0; i < 3; ++i) c.outlines[i] = U(v[i]);
         },
         true));
-    t.push_back(Numbers("id", Any, 1, Width::k32, false, [](const Control& c) { return std::vector<int64_t>{c.id}; },
+    t.push_back(Numbers("id", Any, 1, FieldWidth::k32, false, [](const Control& c) { return std::vector<int64_t>{c.id}; },
                         [](Control& c, const auto& v) { c.id = static_cast<int32_t>(v[0]); }));
     // The control's text; the string kinds show theirs and keep the record's
     // own text as "recordtext".
@@ -210,15 +210,15 @@ const std::vector<Attribute>& Attributes() {
         "selected", Strings, [](const Control& c) { return Opt(As<StringControl>(c).selectedText); },
         [](Control& c, const std::string& s) { As<StringControl>(c).selectedText = s; }));
     t.push_back(Numbers(
-        "buffer", Strings, 1, Width::k32, false,
+        "buffer", Strings, 1, FieldWidth::k32, false,
         [](const Control& c) { return std::vector<int64_t>{As<StringControl>(c).bufferSize}; },
         [](Control& c, const auto& v) { As<StringControl>(c).bufferSize = U(v[0]); }));
     t.push_back(Numbers(
-        "font", Strings, 1, Width::k32, false,
+        "font", Strings, 1, FieldWidth::k32, false,
         [](const Control& c) { return std::vector<int64_t>{As<StringControl>(c).fontSlot}; },
         [](Control& c, const auto& v) { As<StringControl>(c).fontSlot = U(v[0]); }));
     t.push_back(Numbers(
-        "bytes", Strings, 4, Width::k8, false,
+        "bytes", Strings, 4, FieldWidth::k8, false,
         [](const Control& c) {
           const auto& b = As<StringControl>(c).bytes;
           return std::vector<int64_t>{b[0], b[1], b[2], b[3]};
@@ -227,15 +227,15 @@ const std::vector<Attribute>& Attributes() {
           for (int i = 0; i < 4; ++i) As<StringControl>(c).bytes[i] = static_cast<uint8_t>(v[i]);
         }));
     t.push_back(Numbers(
-        "word1", Strings, 1, Width::k32, true,
+        "word1", Strings, 1, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{As<StringControl>(c).word1}; },
         [](Control& c, const auto& v) { As<StringControl>(c).word1 = U(v[0]); }));
     t.push_back(Numbers(
-        "align", Strings, 1, Width::k32, true,
+        "align", Strings, 1, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{As<StringControl>(c).alignment}; },
         [](Control& c, const auto& v) { As<StringControl>(c).alignment = U(v[0]); }));
     t.push_back(Numbers(
-        "colour", Strings, 2, Width::k32, true,
+        "colour", Strings, 2, FieldWidth::k32, true,
         [](const Control& c) {
           const auto& s = As<StringControl>(c);
           return std::vector<int64_t>{s.textColour, s.selectedTextColour};
@@ -246,7 +246,7 @@ const std::vector<Attribute>& Attributes() {
         },
         true));
     t.push_back(Numbers(
-        "word2", Strings, 1, Width::k32, true,
+        "word2", Strings, 1, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{As<StringControl>(c).word2}; },
         [](Control& c, const auto& v) { As<StringControl>(c).word2 = U(v[0]); }));
     // The text kinds.
@@ -257,7 +257,7 @@ const std::vector<Attribute>& Attributes() {
         "selsource", Texts, [](const Control& c) { return Opt(As<TextControl>(c).selectedSourceText); },
         [](Control& c, const std::string& s) { As<TextControl>(c).selectedSourceText = s; }));
     t.push_back(Numbers(
-        "words", Texts, 6, Width::k32, true,
+        "words", Texts, 6, FieldWidth::k32, true,
         [](const Control& c) {
           const auto& w = As<TextControl>(c).words;
           return std::vector<int64_t>(w, w + 6);
@@ -266,7 +266,7 @@ const std::vector<Attribute>& Attributes() {
           for (int i = 0; i < 6; ++i) As<TextControl>(c).words[i] = U(v[i]);
         }));
     t.push_back(Numbers(
-        "word3", Texts, 1, Width::k32, true,
+        "word3", Texts, 1, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{As<TextControl>(c).word3}; },
         [](Control& c, const auto& v) { As<TextControl>(c).word3 = U(v[0]); }));
     t.push_back(Text(
@@ -277,11 +277,11 @@ const std::vector<Attribute>& Attributes() {
         "editextra", Edits, [](const Control& c) { return Opt(As<EditControl>(c).extraEdit); },
         [](Control& c, const std::string& s) { As<EditControl>(c).extraEdit = s; }));
     t.push_back(Numbers(
-        "editsize", Edits, 1, Width::k32, false,
+        "editsize", Edits, 1, FieldWidth::k32, false,
         [](const Control& c) { return std::vector<int64_t>{As<EditControl>(c).editSize}; },
         [](Control& c, const auto& v) { As<EditControl>(c).editSize = U(v[0]); }));
     t.push_back(Numbers(
-        "classes", Edits, 1, Width::k32, true,
+        "classes", Edits, 1, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{As<EditControl>(c).classes}; },
         [](Control& c, const auto& v) { As<EditControl>(c).classes = U(v[0]); }));
     // The bitmap: a set (0-8, or none for the selected and focused looks)
@@ -290,16 +290,16 @@ const std::vector<Attribute>& Attributes() {
     const char* imageNames[3] = {"image", "selimage", "focimage"};
     for (int look = 0; look < 3; ++look) {
       t.push_back(Numbers(
-          setNames[look], Bitmaps, 1, Width::k32, false,
+          setNames[look], Bitmaps, 1, FieldWidth::k32, false,
           [look](const Control& c) { return std::vector<int64_t>{As<BitmapControl>(c).images[look].set}; },
           [look](Control& c, const auto& v) { As<BitmapControl>(c).images[look].set = static_cast<int32_t>(v[0]); }));
       t.push_back(Numbers(
-          imageNames[look], Bitmaps, 4, Width::k32, false,
+          imageNames[look], Bitmaps, 4, FieldWidth::k32, false,
           [look](const Control& c) { return RectValues(As<BitmapControl>(c).images[look].source); },
           [look](Control& c, const auto& v) { As<BitmapControl>(c).images[look].source = RectOf(v); }));
     }
     t.push_back(Numbers(
-        "frames", Bitmaps, 5, Width::k8, false,
+        "frames", Bitmaps, 5, FieldWidth::k8, false,
         [](const Control& c) {
           const auto& b = As<BitmapControl>(c);
           return std::vector<int64_t>{b.frameCount, b.frame, b.frameDelay, b.delayCounter, b.framesPerRow};
@@ -313,7 +313,7 @@ const std::vector<Attribute>& Attributes() {
           b.framesPerRow = static_cast<uint8_t>(v[4]);
         }));
     t.push_back(Numbers(
-        "spare", Bitmaps, 3, Width::k8, false,
+        "spare", Bitmaps, 3, FieldWidth::k8, false,
         [](const Control& c) {
           const auto& s = As<BitmapControl>(c).spare;
           return std::vector<int64_t>{s[0], s[1], s[2]};
@@ -331,12 +331,12 @@ const std::vector<Attribute>& Attributes() {
     for (const auto& entry : slideFields) {
       const SlideField field = entry.second;
       t.push_back(Numbers(
-          entry.first, SlideBars, 1, Width::k16, false,
+          entry.first, SlideBars, 1, FieldWidth::k16, false,
           [field](const Control& c) { return std::vector<int64_t>{As<SlideBarControl>(c).*field}; },
           [field](Control& c, const auto& v) { As<SlideBarControl>(c).*field = static_cast<uint16_t>(v[0]); }));
     }
     t.push_back(Numbers(
-        "maximum", SlideBars, 1, Width::k32, true,
+        "maximum", SlideBars, 1, FieldWidth::k32, true,
         [](const Control& c) { return std::vector<int64_t>{As<SlideBarControl>(c).maximum}; },
         [](Control& c, const auto& v) { As<SlideBarControl>(c).maximum = U(v[0]); }));
     return t;
@@ -380,10 +380,10 @@ bool IsBareWord(const std::string& s) {
   });
 }
 
-std::string FormatValue(int64_t v, Width width, bool hex) {
+std::string FormatValue(int64_t v, FieldWidth width, bool hex) {
   char buffer[32];
   if (hex) {
-    const int digits = width == Width::k8 ? 2 : width == Width::k16 ? 4 : 8;
+    const int digits = width == FieldWidth::k8 ? 2 : width == FieldWidth::k16 ? 4 : 8;
     std::snprintf(buffer, sizeof buffer, "0x%0*" PRIX64, digits, static_cast<uint64_t>(v) & 0xFFFFFFFFu);
   } else {
     std::snprintf(buffer, sizeof buffer, "%" PRId64, v);
@@ -477,11 +477,11 @@ std::optional<int64_t> ParseNumber(const std::string& s) {
   return negative ? -v : v;
 }
 
-bool InWidth(int64_t v, Width width) {
+bool InWidth(int64_t v, FieldWidth width) {
   switch (width) {
-    case Width::k8: return v >= 0 && v <= 0xFF;
-    case Width::k16: return v >= 0 && v <= 0xFFFF;
-    case Width::k32: return v >= INT32_MIN && v <= 0xFFFFFFFFll;
+    case FieldWidth::k8: return v >= 0 && v <= 0xFF;
+    case FieldWidth::k16: return v >= 0 && v <= 0xFFFF;
+    case FieldWidth::k32: return v >= INT32_MIN && v <= 0xFFFFFFFFll;
   }
   return false;
 }
@@ -517,7 +517,7 @@ std::string PrintStamp(const FormHeader& h) {
 // leaves out what these give. The string kinds own their texts whatever
 // the flags say, as the loader makes them.
 void FillImplied(Control& c, bool sourceGiven, bool stateGiven) {
-  if (IsStringKind(c.kind)) c.flags |= kCtlOwnsText;
+  if (KindHoldsString(c.kind)) c.flags |= kCtlOwnsText;
   if (IsTextKind(c.kind) && !sourceGiven) As<TextControl>(c).sourceText = c.text;
   if (!stateGiven && (c.flags & kCtlStartHidden)) c.state |= kStateHidden;
 }
@@ -598,7 +598,7 @@ class Parser {
         continue;
       }
       const std::optional<int64_t> v = ParseNumber(w.text);
-      if (!v || !InWidth(*v, Width::k32)) return Error("\"" + w.key + "\" needs a 32-bit number");
+      if (!v || !InWidth(*v, FieldWidth::k32)) return Error("\"" + w.key + "\" needs a 32-bit number");
       if (w.key == "save") {
         if (*v < 1) return Error("the save count of a written form is 1 or more");
         save = static_cast<uint32_t>(*v);
@@ -685,7 +685,7 @@ class Parser {
 
   // What the loader would cut or reset is refused here.
   bool CheckLimits(const Control& c) {
-    if (IsStringKind(c.kind)) {
+    if (KindHoldsString(c.kind)) {
       const auto& s = As<StringControl>(c);
       if (s.fontSlot > 15) return Error("font slot " + std::to_string(s.fontSlot) + " is above 15");
       std::vector<std::pair<const char*, const std::string*>> texts = {{"text", &s.text}, {"selected", &s.selectedText}};
@@ -771,7 +771,7 @@ std::string PrintFormSource(const FormHeader& header, const Control* root) {
   std::ostringstream out;
   out << "form save=" << header.dwords[kFormSaveCount] << " stamp=" << PrintStamp(header);
   for (const size_t d : kFreeHeaderDwords)
-    if (header.dwords[d]) out << " d" << d << '=' << FormatValue(header.dwords[d], Width::k32, true);
+    if (header.dwords[d]) out << " d" << d << '=' << FormatValue(header.dwords[d], FieldWidth::k32, true);
   out << '\n';
   if (root) PrintControl(out, *root, 0);
   return out.str();

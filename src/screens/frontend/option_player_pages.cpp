@@ -92,7 +92,7 @@ constexpr OptionCheck kUnitValueChecks[] = {
 };
 constexpr const char* kUnitValueTags[] = {"UVALUES", "DISFOR", "OKPLAYER", "CANBUT"};
 
-std::string FieldText(Control* control) {
+std::string TypedText(Control* control) {
   auto* c = dynamic_cast<StringControl*>(control);
   return c ? std::string(c->GetText()) : std::string();
 }
@@ -178,11 +178,11 @@ void SaveOptions::Store() {
   if (const Control* chooser = Find("SAVEPROF")) g_uiOptions.savegameloc = static_cast<int32_t>(chooser->userWord);
   // The options file is named into a path: a name that would leave the
   // options folder counts as none and keeps the old one.
-  const std::string optionsName = FieldText(Find("OPTIONS"));
+  const std::string optionsName = TypedText(Find("OPTIONS"));
   if (SaveNameUsable(optionsName) && StoreSettingText(optionsName, g_app.optionsFile, sizeof g_app.optionsFile))
     SaveRegistry();
   char* path = g_app.saveGamePath;
-  if (StoreSettingText(FieldText(Find("SAVELOC")), path, sizeof g_app.saveGamePath)) {
+  if (StoreSettingText(TypedText(Find("SAVELOC")), path, sizeof g_app.saveGamePath)) {
     const size_t n = std::strlen(path);
     if (n >= 1 && n <= sizeof g_app.saveGamePath - 2 && path[n - 1] != '\\') path[n] = '\\';
     SaveRegistry();

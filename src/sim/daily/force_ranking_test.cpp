@@ -12,7 +12,7 @@ using namespace handover_test;
 
 enum class State { OnMap, InReserve, Building, Gone };
 
-struct UnitRow {
+struct UnitEntry {
   int owner;
   int cls;
   State state;
@@ -21,7 +21,7 @@ struct UnitRow {
 // Region 3: two tanks on the map, one in the reserve, one being built, one
 // destroyed, a ship and a plane. Region 4: a facility, a stock item and an
 // engineer. Region 5: nothing.
-constexpr UnitRow kUnits[] = {
+constexpr UnitEntry kUnits[] = {
     {3, kTank, State::OnMap},      {3, kTank, State::OnMap},  {3, kTank, State::InReserve},
     {3, kTank, State::Building},   {3, kTank, State::Gone},   {3, kShip, State::OnMap},
     {3, kPlane, State::InReserve}, {4, kDepot, State::OnMap}, {4, kStockClass, State::InReserve},
@@ -39,7 +39,7 @@ TEST(ForceRankingTest, EachRegionCountsItsFinishedLandAndOtherUnits) {
   World6 fixture;
   World& w = *fixture.world;
   int x = 0;
-  for (const UnitRow& row : kUnits) {
+  for (const UnitEntry& row : kUnits) {
     ++x;
     UnitRecord& u = row.state == State::OnMap ? fixture.Place(row.owner, row.cls, 1.0f, x % 6, 1 + x / 6)
                                               : fixture.Reserve(row.owner, row.cls, 1.0f, 0, 0);

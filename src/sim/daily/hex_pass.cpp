@@ -38,7 +38,7 @@ uint32_t PassClassFlagsOf(const World& world, const UnitRecord& u) {
   return c ? c->flags : 0;
 }
 
-uint32_t TerrainFlags(const TerrainRecord* t) { return t ? ::TerrainFlags(*t) : 0; }
+uint32_t TerrainFlagsOrNone(const TerrainRecord* t) { return t ? ::TerrainFlags(*t) : 0; }
 
 // A unit that keeps its hex from falling: a working unit of the owner or of
 // a friend of the owner that is no enemy, on the land (category 0) or sea
@@ -96,7 +96,7 @@ int Takeover(World& world, const HexDayMaps& maps, int32_t cell, int32_t x, int3
   if (best < 0 || counts[owner] >= bestCount) return -1;
   const int candidate = counts[contender] > 0 ? contender : best;
   if (DefendedAround(world, x, y, owner)) return -1;
-  if (!(TerrainFlags(TerrainOf(world, world.cells[static_cast<size_t>(cell)])) & kTerrainWater)) {
+  if (!(TerrainFlagsOrNone(TerrainOf(world, world.cells[static_cast<size_t>(cell)])) & kTerrainWater)) {
     MessageParams p;
     p.p1 = static_cast<uint32_t>(x);
     p.p2 = static_cast<uint32_t>(y);
@@ -442,7 +442,7 @@ HexFigures CountHexFigures(World& world, HexCell& hex, int32_t x, int32_t y, uin
   PlayerRecord& region = world.players[f.owner];
 
   const TerrainRecord* terrain = TerrainOf(world, hex);
-  f.terrainFlags = TerrainFlags(terrain);
+  f.terrainFlags = TerrainFlagsOrNone(terrain);
   ++region.dayHexCount;
   const float t = terrain ? static_cast<float>(terrain->bytes[kTerrainPopulationAt]) : 0.0f;
   const float rural = t != 0.0f ? t * t + 99.0f : 0.0f;

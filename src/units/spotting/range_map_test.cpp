@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kTerrainTypes = 6;
-constexpr int kFirstFacilityClass = 20;
+constexpr int kFirstTestFacilityClass = 20;
 
 class RangeMapTest : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ class RangeMapTest : public ::testing::Test {
     ASSERT_EQ(ResizeMap(w, width, height), 0);
     reinterpret_cast<uint8_t*>(&w.mapHeader)[67] = wraps ? 1 : 0;
     w.terrains.assign(kTerrainCount, TerrainRecord{});
-    w.unitClasses.assign(kFirstFacilityClass + 8, UnitClassRecord{});
+    w.unitClasses.assign(kFirstTestFacilityClass + 8, UnitClassRecord{});
     // Terrain 1: land costing 1 everywhere; terrain 2: sea costing 1.
     SetTerrain(1, 1, 0);
     SetTerrain(2, 0, 1, kTerrainWater);
@@ -71,12 +71,12 @@ class RangeMapTest : public ::testing::Test {
 
   // A facility class: its reach and flags, cost bytes 98 and 99.
   int FacilityClass(int i, float reach, uint32_t flags = 0, uint8_t land = 0, uint8_t sea = 0) {
-    UnitClassRecord& c = world_->unitClasses[static_cast<size_t>(kFirstFacilityClass + i)];
+    UnitClassRecord& c = world_->unitClasses[static_cast<size_t>(kFirstTestFacilityClass + i)];
     c.reach = reach;
     c.flags = flags | kClassFacility;
     c.hexMoveCost = land;
     c.hexSeaMoveCost = sea;
-    return kFirstFacilityClass + i;
+    return kFirstTestFacilityClass + i;
   }
   // A facility on the map, filed in table 1 and led on its hex.
   UnitRecord& Facility(int x, int y, int classIndex, int owner, float strength, bool filed = true) {
@@ -253,7 +253,7 @@ TEST_F(RangeMapTest, MatchesExhaustiveRelaxationOnRandomMaps) {
       } while (taken[static_cast<size_t>(y * width + x)]);
       taken[static_cast<size_t>(y * width + x)] = true;
       const int owner = pick(0, 4) == 0 ? pick(1, 3) : CellOwner(Cell(x, y).word);
-      UnitRecord& u = Facility(x, y, kFirstFacilityClass + pick(0, 5), owner, static_cast<float>(pick(0, 6)));
+      UnitRecord& u = Facility(x, y, kFirstTestFacilityClass + pick(0, 5), owner, static_cast<float>(pick(0, 6)));
       if (pick(0, 6) == 0) u.orders[kPostureBits] = kPostureInReserve;
       if (pick(0, 9) == 0) u.unitFlags |= kUnitGone;
     }
@@ -285,7 +285,7 @@ TEST_F(RangeMapTest, EditorTakesFacilitiesFromTheRing) {
     SetAccess(2, 0, static_cast<uint32_t>(pick(0, 1)) << 1);
     FacilityClass(0, 0.03f, kClassRoad, 1);
     for (int i = 0; i < 3; ++i) {
-      UnitRecord& u = Facility(1 + 2 * i, 1 + i, kFirstFacilityClass, pick(1, 2), static_cast<float>(pick(1, 3)), false);
+      UnitRecord& u = Facility(1 + 2 * i, 1 + i, kFirstTestFacilityClass, pick(1, 2), static_cast<float>(pick(1, 3)), false);
       if (i == 2 && pick(0, 1)) u.orders[kPostureBits] = kPostureInReserve;
     }
     Reference ref{w, map_, std::vector<uint16_t>(48, 0)};

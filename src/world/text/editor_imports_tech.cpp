@@ -10,13 +10,13 @@ namespace {
 
 constexpr int kTechFlags = 5;
 
-bool ReadByteCell(ImportReader& in, const char* what, int64_t low, int64_t high, int64_t& v) {
+bool ReadRangedCell(ImportReader& in, const char* what, int64_t low, int64_t high, int64_t& v) {
   return in.Int(what, low, high, v);
 }
 
 bool ReadTech(ImportReader& in, int64_t last, TechRecord& t) {
   int64_t v = 0;
-  if (!ReadByteCell(in, "category", 0, 255, v)) return false;
+  if (!ReadRangedCell(in, "category", 0, 255, v)) return false;
   t.category = static_cast<uint8_t>(v);
   std::string name;
   std::string text;
@@ -30,15 +30,15 @@ bool ReadTech(ImportReader& in, int64_t last, TechRecord& t) {
     t.prerequisites[i] = static_cast<int16_t>(v);
   }
   if (!in.Real("research cost", t.researchCost)) return false;
-  if (!ReadByteCell(in, "level", 0, 255, v)) return false;
+  if (!ReadRangedCell(in, "level", 0, 255, v)) return false;
   t.techLevel = static_cast<uint8_t>(v);
   if (!in.Real("price", t.price)) return false;
   for (int i = 0; i < 2; ++i) {
-    if (!ReadByteCell(in, "effect code", 0, 255, v)) return false;
+    if (!ReadRangedCell(in, "effect code", 0, 255, v)) return false;
     t.effectCodes[i] = static_cast<uint8_t>(v);
   }
   for (int i = 0; i < 2; ++i) {
-    if (!ReadByteCell(in, "effect percentage", -128, 127, v)) return false;
+    if (!ReadRangedCell(in, "effect percentage", -128, 127, v)) return false;
     t.effectPercents[i] = static_cast<int8_t>(v);
   }
   if (!in.Int("popular opinion", INT16_MIN, INT16_MAX, v)) return false;

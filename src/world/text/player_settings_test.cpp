@@ -21,7 +21,7 @@
 namespace {
 
 // One posted command: its id, player and the words at 28, 32 and 36.
-struct PostedCommand {
+struct PostedPolicyCommand {
   uint32_t id = 0;
   int32_t player = 0;
   int32_t value = 0;
@@ -30,19 +30,19 @@ struct PostedCommand {
 };
 
 // A posted command's effect on a block, as its handler stores it.
-void Apply(PlayerPolicyBlock& b, const PostedCommand& c) {
+void Apply(PlayerPolicyBlock& b, const PostedPolicyCommand& c) {
   EXPECT_TRUE(ApplySettingCommand(b, c.id, static_cast<uint32_t>(c.value), static_cast<uint32_t>(c.arg32),
                                   static_cast<uint32_t>(c.arg36)))
       << "command " << c.id << " is no key's";
 }
 
 // The commands the loader posts, recorded instead of executed.
-std::vector<PostedCommand> g_posted;
+std::vector<PostedPolicyCommand> g_posted;
 void Record(uint32_t id, int32_t player, uint32_t a, uint32_t b, uint32_t c) {
   g_posted.push_back({id, player, static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)});
 }
-std::vector<PostedCommand> TakePosted() {
-  std::vector<PostedCommand> taken;
+std::vector<PostedPolicyCommand> TakePosted() {
+  std::vector<PostedPolicyCommand> taken;
   taken.swap(g_posted);
   return taken;
 }
@@ -133,11 +133,11 @@ TEST_F(PlayerSettingsFile, SavedRegionLoadsIntoAFreshRegionThroughItsCommands) {
 
     auto b = NewRecord();
     ASSERT_EQ(LoadPlayerSettings(b.get(), 4, "Saved", nullptr, Record), plat::kOk);
-    const std::vector<PostedCommand> posted = TakePosted();
+    const std::vector<PostedPolicyCommand> posted = TakePosted();
     // 81 keys of one command each; socialspend 7; twelve per product for 13
     // keys; 32 region flags; 6 for each of the four cabinet keys; 3 pairs.
     EXPECT_EQ(posted.size(), 81u + 7u + 13u * 12u + 32u + 4u * 6u + 3u);
-    for (const PostedCommand& c : posted) {
+    for (const PostedPolicyCommand& c : posted) {
       EXPECT_EQ(c.player, 4);
       Apply(b->displayPolicy, c);
     }
@@ -154,7 +154,7 @@ TEST_F(PlayerSettingsFile, ADefconLinePostsExactlyOneCommand) {
   Write("One", "defcon\t3");
   auto region = NewRecord();
   ASSERT_EQ(LoadPlayerSettings(region.get(), 2, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = TakePosted();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].id, 128u);
   EXPECT_EQ(posted[0].player, 2);
@@ -167,7 +167,7 @@ TEST_F(PlayerSettingsFile, TheRefugeeIntakeSwitchIsNotTakenForTheRefugeeSetting)
   Write("One", "imrefugeeint\t1, \r\n");
   auto region = NewRecord();
   ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = TakePosted();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].id, 103u);
   EXPECT_EQ(posted[0].value, 1);
@@ -179,7 +179,7 @@ TEST_F(PlayerSettingsFile, EmptyAndMissingValuesPostTheCurrentValue) {
   for (int i = 0; i < 7; ++i) region->displayPolicy.socialspend[i] = 10.0f + static_cast<float>(i);
   region->simPolicy.socialspend[1] = 99.0f;  // the display copy gives the defaults
   ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = TakePosted();
   ASSERT_EQ(posted.size(), 7u);
   const float want[7] = {1.5f, 11.0f, 2.5f, 13.0f, 14.0f, 15.0f, 16.0f};
   for (int i = 0; i < 7; ++i) {
@@ -196,7 +196,7 @@ TEST_F(PlayerSettingsFile, RegionFlagsOfZeroPost32CommandsThatSetNothing) {
   auto region = NewRecord();
   SetRoeRegionFlag(region->displayPolicy.regionPolicy[6], 0x40);
   ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = TakePosted();
   ASSERT_EQ(posted.size(), 32u);
   for (int r = 0; r < 32; ++r) {
     EXPECT_EQ(posted[r].id, 157u);
@@ -212,7 +212,7 @@ TEST_F(PlayerSettingsFile, MasksReadWithBasePrefixesAndTheFirstOccurrenceWins) {
   Write("One", "roescorchedtype\t0x80000000, \r\ndefsetadvorders\t010, 0X1f\r\nroescorchedtype\t5\r\n");
   auto region = NewRecord();
   ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = TakePosted();
   ASSERT_EQ(posted.size(), 2u);
   EXPECT_EQ(posted[0].id, 155u);
   EXPECT_EQ(static_cast<uint32_t>(posted[0].value), 0x80000000u);
@@ -227,7 +227,7 @@ TEST_F(PlayerSettingsFile, ValuesNeverRunOntoTheNextLine) {
   SetCabinetControl(region->displayPolicy.cabinetPolicy[2], -100);
   region->displayPolicy.autobuildvalues[1] = 17;
   ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = TakePosted();
   ASSERT_EQ(posted.size(), 7u);
   // Keys post in the table's order: autobuildvalues comes before the cabinet.
   EXPECT_EQ(posted[0].id, 159u);
@@ -254,7 +254,7 @@ TEST_F(PlayerSettingsFile, NothingIsPostedWithoutAFileOrARegion) {
   // Another folder when one is given.
   dir_.Write("Profiles/One.INI", "minwage\t2.5\r\n");
   ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", "Profiles\\", Record), plat::kOk);
-  const std::vector<PostedCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = TakePosted();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].id, 16u);
 }
@@ -357,7 +357,7 @@ TEST_F(PlayerSettingsFile, TheShippedDefaultsReadBackInTheWritersForm) {
   plat::SetDataRoot(VD_CONTENT_DIR);
   auto region = NewRecord();
   ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "Default", nullptr, Record), plat::kOk);
-  for (const PostedCommand& c : TakePosted()) Apply(region->displayPolicy, c);
+  for (const PostedPolicyCommand& c : TakePosted()) Apply(region->displayPolicy, c);
   std::ifstream in(std::string(VD_CONTENT_DIR) + "/PlayerSet/Default.INI", std::ios::binary);
   std::stringstream shipped;
   shipped << in.rdbuf();

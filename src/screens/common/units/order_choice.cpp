@@ -31,7 +31,7 @@ void (*g_openTargetPicker)(int32_t orderId) = nullptr;
 
 namespace {
 
-constexpr int kAirCategory = 1;
+constexpr int kAirKind = 1;
 
 ListHolder g_targets{};
 
@@ -89,7 +89,7 @@ void IssueOrderToSelection(ScreenSet& screens, int32_t orderId, uint32_t hex, Un
   for (UnitRecord* unit : SelectedUnits(world, screens)) {
     if (orderId == kOrderCancelAll) {
       PostArgs(kCmdUnitCancelOrders, OrderUnitArgs{.unit = unit->id});
-      if (unit->kind == kAirCategory && IsUnitLive(*unit) && !(unit->ordersShown[kPostureBits] & 1u) &&
+      if (unit->kind == kAirKind && IsUnitLive(*unit) && !(unit->ordersShown[kPostureBits] & 1u) &&
           unit->carrier == 0)
         PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = unit->id, .flags = 2, .mask = 0});
       continue;

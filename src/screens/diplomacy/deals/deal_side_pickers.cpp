@@ -18,7 +18,7 @@
 
 namespace {
 
-int32_t TagOf(intptr_t id) { return id >= 0 && id < kDealAreaTagsShown ? static_cast<int32_t>(id) : 0; }
+int32_t AreaTagOf(intptr_t id) { return id >= 0 && id < kDealAreaTagsShown ? static_cast<int32_t>(id) : 0; }
 
 void CentreOnTag(int32_t tag) {
   const uint32_t first = PackedFirstHex(g_screens.hexAreas.tags[tag]);
@@ -36,7 +36,7 @@ void DealAreaPicker::BindControls() {
 }
 
 void DealAreaPicker::OnOpen() {
-  const int32_t tag = TagOf(id);
+  const int32_t tag = AreaTagOf(id);
   for (int32_t t = 0; t < kDealAreaTagsShown; ++t) SetHidden(FormFindControlById(currentForm, t + 1), t != tag);
   RecountHexAreas(g_screens);
   g_uiOptions.areaTagOverlay = 1;
@@ -46,7 +46,7 @@ void DealAreaPicker::OnOpen() {
 
 void DealAreaPicker::Refresh() {
   plat::CriticalSectionLock lock(g_simulationLock);
-  const AreaTagRecord& r = g_screens.hexAreas.tags[TagOf(id)];
+  const AreaTagRecord& r = g_screens.hexAreas.tags[AreaTagOf(id)];
   const int64_t hexKm = g_world.mapHeader.hexScale;
   SetFigure(FormFindControlByTag(currentForm, "POP"), r.population);
   // Hexes times the hex's square kilometres passes 32 bits on a large map.
@@ -55,7 +55,7 @@ void DealAreaPicker::Refresh() {
 }
 
 void DealAreaPicker::OnCommand(Control* control, int32_t) {
-  if (control && ControlTagMatches(control->tag, "CENTER")) CentreOnTag(TagOf(id));
+  if (control && ControlTagMatches(control->tag, "CENTER")) CentreOnTag(AreaTagOf(id));
 }
 
 void DealRegionPicker::BindControls() {

@@ -74,13 +74,13 @@ char* CopyText(const std::string& text) {
   return copy;
 }
 
-void SetText(PlayerMessage& m, int slot, const std::string& text) {
+void SetLetterText(PlayerMessage& m, int slot, const std::string& text) {
   std::free(m.texts[slot]);
   m.texts[slot] = text.empty() ? nullptr : CopyText(text);
 }
 
 // An edit field keeps its room for typing; only its edited text changes.
-void SetFieldText(Control* c, const char* text) {
+void SetEditText(Control* c, const char* text) {
   if (auto* field = dynamic_cast<StringControl*>(c); field && c->kind == kKindEdit) field->SetText(text);
   else SetControlText(c, text);
 }
@@ -257,7 +257,7 @@ void MailPopup::Open(World& world, PlayerMessage* given) {
   const bool network = IsNetworkGame(g_commandNet);
   Control* f = currentForm;
   for (const char* tag : {"SENTFROM", "MAILTO", "MAILCC"}) SetControlText(Tag(f, tag), "");
-  SetFieldText(Tag(f, "SUBJECT"), "");
+  SetEditText(Tag(f, "SUBJECT"), "");
   SetHidden(Tag(f, "SENDBUT"), !(outgoing && network));
   for (int32_t replyId : {kReplyToSender, kReplyToAll, kReplyToAll + 1})
     SetHidden(Id(f, replyId), outgoing || !network);
@@ -298,7 +298,7 @@ void MailPopup::Open(World& world, PlayerMessage* given) {
     SetHidden(Tag(f, "CENTRE"), targetHex == 0);
     if (!m.read) g_screens.mailList.refreshRequest |= kScreenRefreshAsked;
   }
-  SetFieldText(Tag(f, "SUBJECT"), m.subject.c_str());
+  SetEditText(Tag(f, "SUBJECT"), m.subject.c_str());
 
   const MessageTypeRecord* type = MessageType(m.typeId);
   if (m.typeId == 0) {
@@ -383,8 +383,8 @@ void MailPopup::Reply(World& world, int32_t mode) {
   if (!answer) return;
   answer->recipientMasks[0] = d.to;
   answer->recipientMasks[1] = d.cc;
-  SetText(*answer, 0, d.subject);
-  SetText(*answer, 1, d.body);
+  SetLetterText(*answer, 0, d.subject);
+  SetLetterText(*answer, 1, d.body);
   id = 0;
   Open(world, answer);
   Refresh();
@@ -394,10 +394,10 @@ void MailPopup::Reply(World& world, int32_t mode) {
 void MailPopup::Send(World& world) {
   if (!letter) return;
   auto* subject = dynamic_cast<StringControl*>(Tag(currentForm, "SUBJECT"));
-  if (subject) SetText(*letter, 0, subject->GetText());
+  if (subject) SetLetterText(*letter, 0, subject->GetText());
   if (letter->typeId == 0 && g_screens.mailPopupPanel.box) {
     EndTextEdit();
-    SetText(*letter, 1, g_screens.mailPopupPanel.Text());
+    SetLetterText(*letter, 1, g_screens.mailPopupPanel.Text());
   }
   DistributePlayerMessage(world, *letter);
   const uint32_t answered = g_replySourceMessage;

@@ -51,7 +51,7 @@ std::atomic<bool> s_mailArrived{false};
 // The list's selection as the mail service may read it from any thread.
 std::atomic<uint32_t> s_selectedSerial{0};
 
-void SetAlpha(Control* c, uint8_t alpha) {
+void SetFillAlpha(Control* c, uint8_t alpha) {
   if (!c) return;
   for (uint32_t& fill : c->fills) fill = WithAlpha(fill, alpha);
 }
@@ -355,10 +355,10 @@ void MailWindow::BindControls() {
   if (Control* grid = Tag(form, "GRIDMAIL")) {
     grid->fills[0] = kGridColour;
     grid->fills[1] = grid->fills[0];
-    SetAlpha(grid, kFrameAlpha);
+    SetFillAlpha(grid, kFrameAlpha);
   }
-  SetAlpha(Tag(form, "LINBOX"), kFrameAlpha);
-  SetAlpha(Tag(form, "LMESSAGE"), kFrameAlpha);
+  SetFillAlpha(Tag(form, "LINBOX"), kFrameAlpha);
+  SetFillAlpha(Tag(form, "LMESSAGE"), kFrameAlpha);
   InstallMailWindowHooks();
 }
 

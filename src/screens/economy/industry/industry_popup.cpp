@@ -59,7 +59,7 @@ void SetAmount(Control* control, float value) {
   SetControlNumberText(0, 0, "", 0, "", 0, static_cast<double>(value), control);
 }
 
-void SetPercentText(Control* control, float fraction) {
+void SetFractionPercent(Control* control, float fraction) {
   char text[16];
   plat::FormatText(text, sizeof text, "%3.0f %%", static_cast<double>(fraction * 100.0f));
   SetControlText(control, text);
@@ -145,7 +145,7 @@ void IndustryPopup::Refresh() {
     const int32_t local = w.gameState.localPlayer;
     if (local < 0 || local >= kMaxPlayers) return;
     const PlayerRecord& r = w.players[local];
-    SetPercentText(Tag(f, "EFF"), product::Get(r, product, product::kProductivity));
+    SetFractionPercent(Tag(f, "EFF"), product::Get(r, product, product::kProductivity));
     SetAmount(Tag(f, "SUPPLY"), product::Get(r, product, product::kProduction) / divisor);
     SetAmount(Tag(f, "DEMAND"), product::Get(r, product, product::kDemand) / divisor);
     SetAmount(Tag(f, "CAPACITY"), product::Get(r, product, product::kOutput) / divisor);
@@ -154,7 +154,7 @@ void IndustryPopup::Refresh() {
     SetHidden(Tag(f, "SHORTAGE1"), !(flags & kShortageFlag));
     isShort = UpdateProductionSliders(w, f, product);
     const ProductPolicy& policy = r.displayPolicy.productPolicy[product];
-    SetPercentText(Tag(f, "LIMIT"), ProductReal(policy, kProductProductionCap));
+    SetFractionPercent(Tag(f, "LIMIT"), ProductReal(policy, kProductProductionCap));
     SetControlFlag(Tag(f, "NWHAT"), kStateSelected, !(ProductWord(policy, kProductFlags) & kProductCapByCapacity));
     SetControlNumberText(1, 2, "", 1, "", 0, static_cast<double>(product::Get(r, product, product::kUnitCost)),
                          Tag(f, "CCOST"));

@@ -9,8 +9,8 @@
 
 namespace {
 
-int32_t Width(const plat::Rect& r) { return r.right - r.left; }
-int32_t Height(const plat::Rect& r) { return r.bottom - r.top; }
+int32_t RectWidth(const plat::Rect& r) { return r.right - r.left; }
+int32_t RectHeight(const plat::Rect& r) { return r.bottom - r.top; }
 
 void MarkForRedraw(Control* c) {
   if (c) c->state |= kStateDirty;
@@ -23,10 +23,10 @@ void FitMinimapToMap(MapView& view) {
   if (!minimap || view.mapWidth <= 0 || view.mapHeight <= 0 || view.columns <= 0 || view.rows <= 0) return;
   if (view.minimapHomeAspect == 0.0f) {
     const plat::Rect r = minimap->rect;
-    if (Width(r) <= 0 || Height(r) <= 0) return;
+    if (RectWidth(r) <= 0 || RectHeight(r) <= 0) return;
     view.minimapHomeLeft = r.left, view.minimapHomeTop = r.top;
     view.minimapHomeRight = r.right, view.minimapHomeBottom = r.bottom;
-    view.minimapHomeAspect = static_cast<float>(Width(r)) / static_cast<float>(Height(r));
+    view.minimapHomeAspect = static_cast<float>(RectWidth(r)) / static_cast<float>(RectHeight(r));
   }
   const plat::Rect home{view.minimapHomeLeft, view.minimapHomeTop, view.minimapHomeRight, view.minimapHomeBottom};
   const float a = view.minimapHomeAspect;
@@ -34,21 +34,21 @@ void FitMinimapToMap(MapView& view) {
   const float k = m / a;
   plat::Rect r = home;
   if (m < a) {
-    const auto w = static_cast<int32_t>(static_cast<float>(Width(home)) * k);
-    r.left = home.left + (Width(home) - w) / 2;
+    const auto w = static_cast<int32_t>(static_cast<float>(RectWidth(home)) * k);
+    r.left = home.left + (RectWidth(home) - w) / 2;
     r.right = r.left + w;
   } else if (m > a) {
-    const auto h = static_cast<int32_t>(static_cast<float>(Height(home)) / k);
-    r.top = home.top + (Height(home) - h) / 2;
+    const auto h = static_cast<int32_t>(static_cast<float>(RectHeight(home)) / k);
+    r.top = home.top + (RectHeight(home) - h) / 2;
     r.bottom = r.top + h;
   }
   minimap->rect = r;
   const plat::Rect screen = ControlAbsoluteRect(minimap);
   view.minimapLeft = screen.left, view.minimapTop = screen.top;
   view.minimapRight = screen.right, view.minimapBottom = screen.bottom;
-  view.minimapWidth = Width(screen), view.minimapHeight = Height(screen);
-  view.minimapPixelsPerHexX = static_cast<float>(Width(screen)) / static_cast<float>(view.columns);
-  view.minimapPixelsPerHexY = static_cast<float>(Height(screen)) / static_cast<float>(view.rows);
+  view.minimapWidth = RectWidth(screen), view.minimapHeight = RectHeight(screen);
+  view.minimapPixelsPerHexX = static_cast<float>(RectWidth(screen)) / static_cast<float>(view.columns);
+  view.minimapPixelsPerHexY = static_cast<float>(RectHeight(screen)) / static_cast<float>(view.rows);
   view.minimapCellX = static_cast<int32_t>(view.minimapPixelsPerHexX + 0.99f);
   view.minimapCellY = static_cast<int32_t>(view.minimapPixelsPerHexY + 0.99f);
   MarkForRedraw(minimap->parent);
@@ -75,7 +75,7 @@ void SyncMinimapViewBox(MapView& view) {
   if (!minimap || !box) return;
   if (view.minimapRedrawPending) minimap->flags |= kCtlViewBoxChanged;
   if (!(minimap->flags & kCtlViewBoxChanged)) return;
-  const int32_t w = Width(box->rect), h = Height(box->rect);
+  const int32_t w = RectWidth(box->rect), h = RectHeight(box->rect);
   const int32_t column = view.panX / kHexColumnWidth, row = view.panY / kHexHeight;
   int32_t x = static_cast<int32_t>(static_cast<float>(column) * view.minimapPixelsPerHexX);
   int32_t y = static_cast<int32_t>(static_cast<float>(row) * view.minimapPixelsPerHexY);

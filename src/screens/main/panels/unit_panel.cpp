@@ -42,7 +42,7 @@ void CopySelection(ListHolder& to) {
   for (UnitRecord* unit : SelectedUnits(g_world, g_screens)) AddUnitRef(to, *unit);
 }
 
-Control* RowOfUnit(const ListBoxControl* list, uint32_t unitId) {
+Control* RowControlOfUnit(const ListBoxControl* list, uint32_t unitId) {
   for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row))
     if (static_cast<uint32_t>(ListRowValue(row)) == unitId && unitId != 0) return row;
   return nullptr;
@@ -94,7 +94,7 @@ void UnitPanel::Refresh() {
   ListHolderClear(rows);
   if (!list->firstRow) return;
   ListLayoutRows(list);
-  if (Control* row = RowOfUnit(list, keptUnit)) ListSelectItem(0, list, row, 0);
+  if (Control* row = RowControlOfUnit(list, keptUnit)) ListSelectItem(0, list, row, 0);
   list->scrollOffset = keptScroll;
   ListLayoutRows(list);
   if (CurrentUnit() == 0) ListSelectItem(0, list, list->firstRow, 0);

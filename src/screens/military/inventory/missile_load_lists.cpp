@@ -57,7 +57,7 @@ bool ImmunePayload(const UnitClassRecord& cls) { return (cls.flags & kClassSpeci
 void SetBits(uint32_t unit, uint32_t bits, uint32_t on) {
   PostArgs(kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = unit, .bits = bits, .set = on});
 }
-void AddOrderFlags(uint32_t unit, uint32_t bits) {
+void PostAddOrderFlags(uint32_t unit, uint32_t bits) {
   PostArgs(kCmdAddOrderFlags, OrderFlagsArgs{.unit = unit, .flags = bits, .mask = 0});
 }
 
@@ -69,7 +69,7 @@ struct UnitView {
   int32_t classIndex = 0;
   bool local = false;
 };
-UnitView ViewOf(uint32_t id) {
+UnitView UnitViewOf(uint32_t id) {
   if (id == 0) return {};
   plat::CriticalSectionLock lock(g_simulationLock);
   const UnitRecord* u = FindUnitById(g_world, id);
@@ -78,7 +78,7 @@ UnitView ViewOf(uint32_t id) {
           u->owner == LocalPlayerIndex(g_world)};
 }
 
-std::vector<uint32_t> SelectedUnits(ListBoxControl* list, bool allWhenNone) {
+std::vector<uint32_t> SelectedUnitIds(ListBoxControl* list, bool allWhenNone) {
   std::vector<uint32_t> out;
   if (!list) return out;
   for (Control* row = ListNextSelected(list, nullptr); row; row = ListNextSelected(list, row))
@@ -104,7 +104,7 @@ void LoadMissile(Control* form, uint32_t missile, uint32_t platform, bool fill) 
   } else {
     PostArgs(kCmdUnitAddOrderLevel, OrderValueArgs{.unit = missile, .value = kCountOne});
   }
-  AddOrderFlags(missile, kOrderLoadInto);
+  PostAddOrderFlags(missile, kOrderLoadInto);
 }
 
 void ShowOffer(Control* form, uint32_t missile, UnitOfferPanel* panel, const MissilePanelHosts& hosts) {
@@ -150,7 +150,7 @@ void ShowStoredLoadButtons(Control* form, uint32_t platform, bool siloMode) {
     const World& w = g_world;
     const UnitRecord* p = FindUnitById(w, platform);
     const uint32_t category = siloMode ? kPlatformSilo : p ? (p->kind & 7u) : 0u;
-    for (uint32_t id : SelectedUnits(g_screens.unitInventory.storedList, false)) {
+    for (uint32_t id : SelectedUnitIds(g_screens.unitInventory.storedList, false)) {
       const UnitRecord* stored = FindUnitById(w, id);
       const UnitClassRecord* cls = stored ? UnitClassOf(w, *stored) : nullptr;
       if (!p || !cls || !((cls->loadableMask >> category) & 1u)) continue;
@@ -324,7 +324,7 @@ void MissilePanelCommand(Control* form, uint32_t missile, uint32_t* platform, Co
   if (Is(control, "AUTHBOX")) {
     const uint32_t on = control->Selected() ? 1 : 0;
     if (hosts.rowList) {
-      for (uint32_t id : SelectedUnits(hosts.rowList, false)) SetBits(id, kHeaderLaunchAllowed, on);
+      for (uint32_t id : SelectedUnitIds(hosts.rowList, false)) SetBits(id, kHeaderLaunchAllowed, on);
     } else if (m) {
       SetBits(m, kHeaderLaunchAllowed, on);
     }
@@ -342,11 +342,11 @@ void MissilePanelCommand(Control* form, uint32_t missile, uint32_t* platform, Co
       PostBaseUnitOrders(cargo, false, 0, -1, false, true);
     } else if (m) {
       PostArgs(kCmdUnitAddOrderLevel, OrderValueArgs{.unit = m, .value = kCountOne});
-      AddOrderFlags(m, kLoadAutoDeploy);
+      PostAddOrderFlags(m, kLoadAutoDeploy);
     }
   } else if (Is(control, "UNLOADALL")) {
     if (p) SetBits(p, kHeaderNoStockLoading, 1);
-    PostBaseUnitOrders(cargo, SelectedUnits(cargo, false).empty(), 0, -1, false, false);
+    PostBaseUnitOrders(cargo, SelectedUnitIds(cargo, false).empty(), 0, -1, false, false);
   } else if (Is(control, "LOAD") || Is(control, "LOADFILL")) {
     const bool fill = Is(control, "LOADFILL");
     if (hosts.rowList && p) {
@@ -359,7 +359,7 @@ void MissilePanelCommand(Control* form, uint32_t missile, uint32_t* platform, Co
     }
   } else if (Is(control, "LOADSTOP")) {
     if (hosts.rowList) {
-      for (uint32_t id : SelectedUnits(hosts.rowList, false)) PostArgs(kCmdUnitCancelOrders, OrderUnitArgs{.unit = id});
+      for (uint32_t id : SelectedUnitIds(hosts.rowList, false)) PostArgs(kCmdUnitCancelOrders, OrderUnitArgs{.unit = id});
     } else if (m) {
       PostArgs(kCmdUnitCancelOrders, OrderUnitArgs{.unit = m});
     }
@@ -369,7 +369,7 @@ void MissilePanelCommand(Control* form, uint32_t missile, uint32_t* platform, Co
   } else if (Is(control, "DEPLOYAUTO")) {
     if (m) {
       PostArgs(kCmdUnitSetOrderLevel, OrderValueArgs{.unit = m, .value = kLoadCountFill});
-      AddOrderFlags(m, kOrderLoadInto);
+      PostAddOrderFlags(m, kOrderLoadInto);
     }
   } else if (Is(control, "UNITORDER")) {
     if (p) OrderUnitOnMap(g_screens, static_cast<int32_t>(p));
@@ -377,13 +377,13 @@ void MissilePanelCommand(Control* form, uint32_t missile, uint32_t* platform, Co
   } else if (value >= kFirstCategoryButton && value <= kLastCategoryButton) {
     if (hosts.category) *hosts.category = value - kFirstCategoryButton;
   } else if (Is(control, "MISSILELIST")) {
-    const UnitView u = ViewOf(static_cast<uint32_t>(value));
+    const UnitView u = UnitViewOf(static_cast<uint32_t>(value));
     if (u.id) SetControlFlag(Tag(form, "AUTHBOX"), kStateSelected, (u.word13 & kHeaderLaunchAllowed) ? 1 : 0);
     return;
   } else if (Is(control, "NOLOAD")) {
     const uint32_t on = control->Selected() ? 1 : 0;
     if (ListBoxControl* platforms = TagAs<ListBoxControl>(form, "LIST5")) {
-      for (uint32_t id : SelectedUnits(platforms, false)) SetBits(id, kHeaderNoStockLoading, on);
+      for (uint32_t id : SelectedUnitIds(platforms, false)) SetBits(id, kHeaderNoStockLoading, on);
     } else if (p) {
       SetBits(p, kHeaderNoStockLoading, on);
     }
@@ -399,7 +399,7 @@ void RefreshMissileLoadPanel(Control* form, Control* changed, Control* container
                              Screen* siloPanel) {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (!changed) return;
-  const UnitView u = ViewOf(picked);
+  const UnitView u = UnitViewOf(picked);
   const bool has = u.id != 0;
   Control* special = Id(form, kSpecialIndicator);
   Control* immune = Id(form, kImmuneIndicator);
@@ -472,7 +472,7 @@ void RefreshMissileLoadPanel(Control* form, Control* changed, Control* container
     Show(special, totals.special != 0);
     Show(immune, totals.immune != 0);
     if (missile) {
-      const bool pending = (ViewOf(missile).word11 & kOrderLoadInto) != 0;
+      const bool pending = (UnitViewOf(missile).word11 & kOrderLoadInto) != 0;
       ShowTag(form, "LOAD", !pending);
       ShowTag(form, "LOADFILL", !pending);
       if (pending) ShowTag(form, "GRIDLOAD1", true);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kRefreshFiltered = 3;
 
-bool Pressed(Control* form, int32_t id) {
+bool PressedById(Control* form, int32_t id) {
   const Control* c = form ? (form->id == id ? form : FormFindControlById(form, id)) : nullptr;
   return c && c->Selected();
 }
@@ -37,7 +37,7 @@ void UnitClassListPanel::Refresh() {
   SetControlFlag(Tag(currentForm, "WMDFILTER"), kStateSelected, g_uiOptions.bfiltershownbc ? 1 : 0);
   state.category = 0;
   for (int32_t i = 0; i < 4; ++i) {
-    if (!Pressed(currentForm, kClassListCategoryButtons[i])) continue;
+    if (!PressedById(currentForm, kClassListCategoryButtons[i])) continue;
     state.category = i + 1;
     break;
   }

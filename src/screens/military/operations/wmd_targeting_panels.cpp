@@ -47,7 +47,7 @@ constexpr const char* kTargetRegionButtons[] = {"OFFOPS", "INTELBUT", "REVIEW"};
 
 bool TakesPartHere(const PlayerRecord& r) { return r.kind != kKindEmpty && r.kind != kKindOut; }
 
-uint32_t PackedHexOf(const World& world, int32_t cell) {
+uint32_t PackedHexAtCell(const World& world, int32_t cell) {
   const int32_t width = MapShape(world).width;
   if (width <= 0 || cell < 0) return 0;
   return static_cast<uint32_t>(cell % width) | (static_cast<uint32_t>(cell / width) << 16);
@@ -97,7 +97,7 @@ void CentreOnCell(int32_t cell) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     if (cell < 0 || cell >= static_cast<int32_t>(g_world.cells.size())) return;
-    packed = PackedHexOf(g_world, cell);
+    packed = PackedHexAtCell(g_world, cell);
     SetObjectHex(g_world, static_cast<int16_t>(packed & 0xFFFFu), static_cast<int32_t>(packed >> 16),
                  g_world.gameState.viewHex);
   }
@@ -118,7 +118,7 @@ void FillTargetInfo(Control* form, const World& world, int32_t viewer, int32_t c
   SetHidden(Tag(form, "LANDPIC"), facility);
   if (facility && picture) DrawUnitClassIcon(lead->classIndex, nullptr, nullptr, picture, true, -1);
   FillRegionRow(Tag(form, "FLAG"), nullptr, owner);
-  SetControlText(Tag(form, "LOCATION"), HexPositionText(world, PackedHexOf(world, cell)).c_str());
+  SetControlText(Tag(form, "LOCATION"), HexPositionText(world, PackedHexAtCell(world, cell)).c_str());
 }
 
 namespace {

@@ -62,7 +62,7 @@ Control* OwnButton(Control* form, int32_t id) {
   return form ? FindControlById(form->firstChild, id, 2, 1) : nullptr;
 }
 
-bool InReserve(const World& w, const UnitRecord& u) {
+bool ShownInReserve(const World& w, const UnitRecord& u) {
   const OrderBlock& o = u.owner == w.gameState.localPlayer ? u.ordersShown : u.orders;
   return (o[kPostureBits] & kPostureInReserve) != 0;
 }
@@ -126,7 +126,7 @@ std::vector<uint32_t> UnitListUnits(const World& w, int32_t category, int32_t mo
     if (local > -1 && UnitRelationCode(w, *u, local) != 1) continue;
     const bool built = (u->ordersShown[kPostureBits] & kPostureUnderConstruction) != 0;
     if (built != (mode == 2)) continue;
-    const bool reserve = InReserve(w, *u);
+    const bool reserve = ShownInReserve(w, *u);
     if (reserve != (mode != 0)) continue;
     if ((u->unitFlags & kUnitStock) && !reserve) continue;
     if (mode == 2 && (u->ordersShown[kStateFlags] & kStateModeC)) continue;
@@ -175,7 +175,7 @@ void UnitListRow::Refresh() {
     SetControlFlag(Id(f, 3), kStateSelected, u->strength < 0.3f * full ? 1 : 0);
     SetFormatted(Id(f, 4), "%d", static_cast<int32_t>(std::lround(full)));
   }
-  SetHidden(Id(f, 212), !InReserve(g_world, *u));
+  SetHidden(Id(f, 212), !ShownInReserve(g_world, *u));
   const CargoMark mark = CargoMarkOf(g_world, *u);
   SetHidden(Id(f, 5), mark != CargoMark::kMissiles);
   SetHidden(Id(f, 9), mark != CargoMark::kCargo);

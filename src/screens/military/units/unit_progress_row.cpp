@@ -56,7 +56,7 @@ void SetRightEdge(Control* c, int32_t right) {
 struct Aboard {
   float missiles = 0.0f, cargo = 0.0f;
 };
-Aboard AboardOf(const World& world, const UnitRecord& unit) {
+Aboard CountAboard(const World& world, const UnitRecord& unit) {
   Aboard a;
   int guard = 0;
   for (uint32_t next = unit.cargoNext; next != 0 && guard < kCargoChainLimit; ++guard) {
@@ -95,7 +95,7 @@ void ShowBuildBar(SlideBarControl* bar, const BuildProgress& p) {
 }  // namespace
 
 CargoMark CargoMarkOf(const World& world, const UnitRecord& unit) {
-  const Aboard aboard = AboardOf(world, unit);
+  const Aboard aboard = CountAboard(world, unit);
   if (aboard.missiles > 0.0f) return CargoMark::kMissiles;
   if (unit.carrier == 0 && unit.cargoNext != 0 && aboard.cargo > 0.0f) return CargoMark::kCargo;
   return CargoMark::kNone;
