@@ -10,6 +10,12 @@ reach the other file's helper. So a file-local name is defined in one file
 of its program only: a second file names its own helper for what it holds,
 or the two share one helper in a header.
 
+A file-local name also hides, in a batch, a name of the same spelling that
+another file reaches: one a namespace brings in whole with a using-directive,
+or one a header declares in the global namespace. Inside its own unnamed
+namespace the batch mate finds the file-local one first and reads it without
+a word, so a file-local name is none of those either.
+
 The programs: each library of src/CMakeLists.txt (its files, and apart from
 them its tests, which build into a program of their own), the cross tests
 under tests/, and each folder of tools/.
@@ -69,7 +75,7 @@ def declared_name(head):
     head = re.sub(r'\[\[.*?\]\]', ' ', head.strip(), flags=re.S)
     head = re.sub(r'\b(?:struct|class|union)\s*\{\s*\}', ' ', head).strip()
     head = re.sub(r'^template\s*<.*?>\s*(?=[A-Za-z_])', '', head, flags=re.S)
-    if (not head or head.startswith(('using namespace', 'namespace', 'extern', 'friend', 'static_assert'))
+    if (not head or head.startswith(('using namespace', 'using enum', 'namespace', 'extern', 'friend', 'static_assert'))
             or 'operator' in head):
         return None
     m = re.match(r'(?:typedef\b.*?\b([A-Za-z_]\w*)\s*$)|(?:using\s+([A-Za-z_]\w*)\s*=)', head, re.S)
@@ -357,6 +363,50 @@ def hiding(files, libraries):
     return problems
 
 
+def header_globals(files):
+    """{name: [(header, line, alias target or None)]} of the names the
+    headers declare at global namespace scope, outside any unnamed one."""
+    found = {}
+    for path, text in files:
+        if not path.endswith('.h'):
+            continue
+        for name, line, alias, local in declarations(text):
+            space, _, bare = name.rpartition('::')
+            if not local and name.startswith('::') and not space:
+                found.setdefault(bare, []).append((path, line, alias))
+    return found
+
+
+def hiding_globals(files, libraries):
+    """Problems for every file-local name that hides, in a batch, a name a
+    header declares in the global namespace: a batch mate that includes the
+    header and names it from inside its own unnamed namespace finds the
+    file-local one first and reads it without a word. Any header under the
+    folders counts as one the program may include; a file-local alias of the
+    header's own type is that type."""
+    declared = header_globals(files)
+    problems = []
+    for path, text in files:
+        program = program_of(path, libraries)
+        if program is None:
+            continue
+        seen = set()
+        for name, line, alias in local_names(text):
+            space, _, bare = name.rpartition('::')
+            if space or bare in seen or bare not in declared:
+                continue    # in a named namespace of its own, or told already
+            seen.add(bare)
+            headers = declared[bare]
+            if alias is not None and all(alias in (held, bare, '::' + bare) for _, _, held in headers):
+                continue
+            header, at, _ = headers[0]
+            more = f' (and {len(headers) - 1} more header(s))' if len(headers) > 1 else ''
+            problems.append(f'{path}:{line}: file-local name {bare} hides the header\'s {bare} declared in '
+                            f'{header}:{at}{more} ({program} compiles it in batches with files that may include '
+                            'it): name it for what it holds')
+    return problems
+
+
 LIBRARIES_SAMPLE = 'vd_subsystem(vd_world world RECURSE)\nvd_subsystem(vd_sim sim FOLDERS units RECURSE)\n'
 
 # (files, whether they must be refused)
@@ -422,6 +472,23 @@ SAMPLES = [
     ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\nint CellAt(int x, int y) { return y; }\n}\n'),
       ('src/sim/b.cpp', 'namespace {\n// int CellAt(int x) { return x; }\nconst char* k = "CellAt(";\n}\n')],
      False),
+    # Refused: a file-local name that hides, in a batch, a name a header
+    # declares in the global namespace.
+    ([('src/sim/turn_clock.h', 'inline constexpr int kMinutesPerDay = 1440;\nint DayOf(int minute);\n'),
+      ('src/world/a.cpp', 'namespace {\nconstexpr int kMinutesPerDay = 24 * 60;\n}\n')], True),
+    ([('tests/support/clock.h', 'struct FixedClock {\n  int minute;\n};\nint DayOf(const FixedClock& c);\n'),
+      ('src/sim/a_test.cpp', 'static int DayOf(int minute) { return minute / 1440; }\n')], True),
+    # Allowed: the header's own function defined, a name in a named
+    # namespace of the file's own or a header's, a file-local alias of the
+    # header's own type.
+    ([('src/sim/turn_clock.h', 'inline constexpr int kMinutesPerDay = 1440;\nint DayOf(int minute);\n'
+                               'namespace clock {\nconstexpr int kHours = 24;\n}\nusing Minute = int;\n'
+                               'struct FixedClock {};\nenum class Owner { kMap, kOrders };\n'),
+      ('src/sim/turn_clock.cpp', 'int DayOf(int minute) { return minute / kMinutesPerDay; }\n'
+                                 'namespace {\nconstexpr int kHours = 24;\nusing Minute = int;\n'
+                                 'using FixedClock = ::FixedClock;\nusing enum Owner;\n}\n'),
+      ('src/world/a_test.cpp', 'namespace a_test {\nnamespace {\nconstexpr int kMinutesPerDay = 6;\n}\n}\n')],
+     False),
 ]
 
 
@@ -429,7 +496,7 @@ def check_samples():
     libraries = check_includes.parse_libraries(LIBRARIES_SAMPLE)
     failures = []
     for files, refuse in SAMPLES:
-        got = bool(recurring(files, libraries) + hiding(files, libraries))
+        got = bool(recurring(files, libraries) + hiding(files, libraries) + hiding_globals(files, libraries))
         if got != refuse:
             failures.append(f'local-names: {"refused sample passed" if refuse else "allowed sample refused"}: '
                             + ', '.join(path for path, _ in files))
@@ -443,7 +510,7 @@ def check_tree(root):
     for path, full in source_checks.source_files(root, FOLDERS):
         with open(full, encoding='utf-8', errors='replace') as f:
             files.append((path, f.read()))
-    return recurring(files, libraries) + hiding(files, libraries)
+    return recurring(files, libraries) + hiding(files, libraries) + hiding_globals(files, libraries)
 
 
 if __name__ == '__main__':
