@@ -221,7 +221,8 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     const int32_t owner = CellOwner(cell->word);
     fallen = owner != kessaria && owner != local;
     reached = reachedNow(*u, owner);
-    seen = "the coast's owner " + std::to_string(owner) + ", the infantry " +
+    seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
+           std::to_string(owner) + (LandUnitOf(kessaria, coast) ? " with its troops" : "") + ", the infantry " +
            (u->carrier ? "aboard" : "at " + std::to_string(u->x) + "," + std::to_string(u->y));
     return reached || fallen;
   };
