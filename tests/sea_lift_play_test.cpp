@@ -223,7 +223,8 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     reached = reachedNow(*u, owner);
     seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
            std::to_string(owner) + (LandUnitOf(kessaria, coast) ? " with its troops" : "") + ", the infantry " +
-           (u->carrier ? "aboard" : "at " + std::to_string(u->x) + "," + std::to_string(u->y));
+           (u->carrier ? "aboard" : "at " + std::to_string(u->x) + "," + std::to_string(u->y)) + " with " +
+           std::to_string(u->ammo) + " ammunition";
     return reached || fallen;
   };
   bool offCoast = false;
@@ -243,6 +244,8 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   // The infantry's ammunition per strength point and its strength as it landed.
   float landedAmmoRate = 0.0f, landedStrength = 0.0f;
   const uint32_t declared = w.gameState.currentDay;
+  // Kessarian troops that came onto the coast meanwhile hold it until they
+  // leave or fall, so the take may wait some days after the landing.
   ASSERT_TRUE(SampleGame::RunClockUntil([&] {
     return watch(taken,
                  [&](const UnitRecord& u, int32_t owner) {
@@ -250,7 +253,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
                    if (on && u.strength > 0.0f) landedAmmoRate = u.ammo / u.strength, landedStrength = u.strength;
                    return on;
                  }) ||
-           w.gameState.currentDay > declared + 5;
+           w.gameState.currentDay > declared + 15;
   }));
   if (fallen) GTEST_SKIP() << "Kessaria lost the coast before the infantry landed (" << seen << ")";
   ASSERT_TRUE(taken) << "the infantry lands on the coast and takes the hex (" << seen << ")";
