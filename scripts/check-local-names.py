@@ -27,6 +27,7 @@ Usage: scripts/check-local-names.py [--samples-only] [ROOT]
 Exit status: 0 clean, 1 recurring names in the tree, 2 a rule failed its
 samples.
 """
+import functools
 import importlib.util
 import os
 import re
@@ -202,9 +203,11 @@ def using_namespaces(text):
     return {m.group(1).lstrip(':') for m in _USING_NAMESPACE.finditer(text)}
 
 
+@functools.lru_cache(maxsize=None)
 def declarations(text):
     """(name, line, alias target or None, file-local) of every name declared
-    at namespace level, the name carrying the named namespaces around it."""
+    at namespace level, the name carrying the named namespaces around it.
+    Each rule reads every file, so a file is read once for all of them."""
     found = []
     stack = []          # ('anon', ''), ('ns', name) or ('block', '') per open brace
     initialiser = 0     # depth of the braces of a namespace-level initialiser being read
@@ -275,7 +278,7 @@ def declarations(text):
                 head_line = line + tok[:len(tok) - len(tok.lstrip())].count('\n')
             head += tok
             line += tok.count('\n')
-    return found
+    return tuple(found)
 
 
 def program_of(path, libraries):
@@ -325,6 +328,20 @@ def recurring(files, libraries):
     return problems
 
 
+def global_local_names(files, libraries):
+    """(path, program, name, line, alias target or None) of every file-local
+    name a file of a program keeps outside any named namespace of its own:
+    the names that can hide another's in a batch."""
+    for path, text in files:
+        program = program_of(path, libraries)
+        if program is None:
+            continue
+        for name, line, alias in local_names(text):
+            space, _, bare = name.rpartition('::')
+            if not space:
+                yield path, program, bare, line, alias
+
+
 def hiding(files, libraries):
     """Problems for every file-local name that hides, in a batch, a name
     another file of its program takes in with 'using namespace': inside an
@@ -343,23 +360,16 @@ def hiding(files, libraries):
             for name in declared.get(space, ()):
                 taken.setdefault((program, name), []).append((path, space))
     problems = []
-    for path, text in files:
-        program = program_of(path, libraries)
-        if program is None:
-            continue
-        for name, line, _ in local_names(text):
-            space, _, bare = name.rpartition('::')
-            if space:
-                continue    # in a named namespace of its own
-            users = {}
-            for user, used in taken.get((program, bare), []):
-                if user != path:
-                    users.setdefault(used, []).append(user)
-            for used, names in sorted(users.items()):
-                more = f' and {len(names) - 1} more' if len(names) > 1 else ''
-                problems.append(f'{path}:{line}: file-local name {bare} hides {used}::{bare}, which {names[0]}{more} '
-                                f'take(s) in with using namespace {used} ({program} compiles them in batches): '
-                                'name it for what it holds')
+    for path, program, bare, line, _ in global_local_names(files, libraries):
+        users = {}
+        for user, used in taken.get((program, bare), []):
+            if user != path:
+                users.setdefault(used, []).append(user)
+        for used, names in sorted(users.items()):
+            more = f' and {len(names) - 1} more' if len(names) > 1 else ''
+            problems.append(f'{path}:{line}: file-local name {bare} hides {used}::{bare}, which {names[0]}{more} '
+                            f'take(s) in with using namespace {used} ({program} compiles them in batches): '
+                            'name it for what it holds')
     return problems
 
 
@@ -386,24 +396,19 @@ def hiding_globals(files, libraries):
     header's own type is that type."""
     declared = header_globals(files)
     problems = []
-    for path, text in files:
-        program = program_of(path, libraries)
-        if program is None:
+    told = set()
+    for path, program, bare, line, alias in global_local_names(files, libraries):
+        if bare not in declared or (path, bare) in told:
             continue
-        seen = set()
-        for name, line, alias in local_names(text):
-            space, _, bare = name.rpartition('::')
-            if space or bare in seen or bare not in declared:
-                continue    # in a named namespace of its own, or told already
-            seen.add(bare)
-            headers = declared[bare]
-            if alias is not None and all(alias in (held, bare, '::' + bare) for _, _, held in headers):
-                continue
-            header, at, _ = headers[0]
-            more = f' (and {len(headers) - 1} more header(s))' if len(headers) > 1 else ''
-            problems.append(f'{path}:{line}: file-local name {bare} hides the header\'s {bare} declared in '
-                            f'{header}:{at}{more} ({program} compiles it in batches with files that may include '
-                            'it): name it for what it holds')
+        told.add((path, bare))
+        headers = declared[bare]
+        if alias is not None and all(alias in (held, bare, '::' + bare) for _, _, held in headers):
+            continue
+        header, at, _ = headers[0]
+        more = f' (and {len(headers) - 1} more header(s))' if len(headers) > 1 else ''
+        problems.append(f'{path}:{line}: file-local name {bare} hides the header\'s {bare} declared in '
+                        f'{header}:{at}{more} ({program} compiles it in batches with files that may include '
+                        'it): name it for what it holds')
     return problems
 
 
