@@ -44,18 +44,21 @@ bool Water(const World& w, const HexCell& cell) {
   return terrain && (TerrainFlags(*terrain) & kTerrainWater);
 }
 
-// A live land unit of the owner stands on the hex (that the infantry can
-// hurt, when asked). The caller holds g_simulationLock.
+// A live land unit of the owner on the map (that the infantry can hurt,
+// when asked). The caller holds g_simulationLock.
+bool LandUnitOn(const UnitRecord& u, int32_t owner, bool prey) {
+  const World& w = g_world;
+  if (u.owner != owner || u.kind != 0 || !IsUnitLive(u) || (u.unitFlags & kUnitFacility) || u.carrier != 0)
+    return false;
+  const UnitClassRecord* cls = UnitClassOf(w, u);
+  return !prey || (cls && AttackValueAgainst(w.unitClasses[kSampleInfantry], cls->targetType) > 0);
+}
+
+// Such a unit stands on the hex.
 bool LandUnitOf(int32_t owner, uint32_t hex, bool prey = false) {
   const World& w = g_world;
-  const UnitClassRecord& infantry = w.unitClasses[kSampleInfantry];
-  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
-    if (u->owner != owner || u->kind != 0 || !IsUnitLive(*u) || (u->unitFlags & kUnitFacility) || u->carrier != 0 ||
-        MakeHexPos(u->x, u->y) != hex)
-      continue;
-    const UnitClassRecord* cls = UnitClassOf(w, *u);
-    if (!prey || (cls && AttackValueAgainst(infantry, cls->targetType) > 0)) return true;
-  }
+  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
+    if (MakeHexPos(u->x, u->y) == hex && LandUnitOn(*u, owner, prey)) return true;
   return false;
 }
 
@@ -79,8 +82,8 @@ uint32_t NearestTroops(World& w, int32_t owner, uint32_t hex) {
   uint32_t nearest = 0;
   int32_t best = 0;
   for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
+    if (!LandUnitOn(*u, owner, true)) continue;
     const uint32_t at = MakeHexPos(u->x, u->y);
-    if (u->owner != owner || !LandUnitOf(owner, at, true)) continue;
     const int32_t far = HexDistance(map, hex, at);
     if (!nearest || far < best) nearest = at, best = far;
   }

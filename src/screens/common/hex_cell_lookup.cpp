@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "records/unit_record.h"
+#include "units/hex_geometry.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -15,8 +16,6 @@ const HexCell* CellAtPosition(const World& world, const HexPosition& hex) {
 const HexCell* SelectedCell(const World& world) { return CellAtPosition(world, world.gameState.currentHex); }
 
 const HexCell* UnitCellOnMap(const World& w, const UnitRecord& u) {
-  if (w.mapWidth <= 0 || u.y < 0 || u.y >= w.mapHeight) return nullptr;
-  const int32_t x = ((u.x % w.mapWidth) + w.mapWidth) % w.mapWidth;
-  const size_t at = static_cast<size_t>(u.y) * static_cast<size_t>(w.mapWidth) + static_cast<size_t>(x);
-  return at < w.cells.size() ? &w.cells[at] : nullptr;
+  const int64_t at = HexCellIndex(MapShape(w), MakeHexPos(u.x, u.y));
+  return at >= 0 && static_cast<size_t>(at) < w.cells.size() ? &w.cells[static_cast<size_t>(at)] : nullptr;
 }

@@ -10,6 +10,6 @@ struct World;
 const HexCell* CellAtPosition(const World& world, const HexPosition& hex);
 // The selected hex's cell.
 const HexCell* SelectedCell(const World& world);
-// The cell of a unit's position, its column wrapped into the map; none for a
-// row off the map.
+// The cell of a unit's position, as the map's cell look-up finds it (its
+// column wrapped on a wrapping map); none off the map.
 const HexCell* UnitCellOnMap(const World& world, const UnitRecord& unit);

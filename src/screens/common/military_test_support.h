@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "records/player_record.h"
+#include "sim/daily/product_fields.h"
 #include "ui/bitmap_control.h"
 #include "ui/control_test_support.h"
 #include "ui/control_tree.h"
@@ -16,6 +18,14 @@
 #include "world/text/text_lists.h"
 
 namespace militarytest {
+
+// Gives the region the goods price and, beside it, a cost factor (5) and its
+// own price of the goods (7) that no unit's price may read instead.
+inline void SetGoodsPriceAmongDecoys(PlayerRecord& region, float goodsPrice) {
+  product::Set(region, kGoodsProduct, product::kUnitCost, goodsPrice);
+  product::Set(region, kGoodsProduct, product::kPrice, 7.0f);
+  region.costFactor = 5.0f;
+}
 
 struct TestSheet {
   TestSheet() : root(new Control(controltest::Init("SHEET", &owner, 0, 0, 400, 400))) {}

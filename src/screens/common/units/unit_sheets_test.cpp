@@ -4,7 +4,6 @@
 #include "records/player_record.h"
 #include "screens/common/military_test_support.h"
 #include "screens/common/units/unit_sheets.h"
-#include "sim/daily/product_fields.h"
 #include "support/global_guard.h"
 #include "ui/screen_manager.h"
 #include "world/unit_class_flags.h"
@@ -31,9 +30,7 @@ class UnitSheetTest : public ::testing::Test {
     g_world.gameState.localPlayer = kLocal;
     // The sheet prices goods at the region's goods price, never at its cost
     // factor or its own price of them.
-    product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 2.0f);
-    product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 7.0f);
-    g_world.players[kLocal].costFactor = 5.0f;
+    militarytest::SetGoodsPriceAmongDecoys(g_world.players[kLocal], 2.0f);
     for (int i = 0; i < 4; ++i) texts_.Set(kListOrdinitiative, i, "word" + std::to_string(i));
     f.elements = 10;
   }

@@ -20,7 +20,6 @@
 #include "screens/common/military_test_support.h"
 #include "screens/screen_set.h"
 #include "sim/command_log.h"
-#include "sim/daily/product_fields.h"
 #include "sim/game_command.h"
 #include "support/global_guard.h"
 #include "support/unit_ring.h"
@@ -266,9 +265,7 @@ TEST_F(InventoryTest, ASaleCostsTheGoodsAtTheSellersGoodsPrice) {
   GlobalGuard<ListBoxControl*> rows{sale.rowList, nullptr};
   GlobalGuard<Control*> form{sale.currentForm};
   GlobalGuard<PlayerRecord> seller{g_world.players[kLocal]};
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 3.0f);
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 7.0f);
-  g_world.players[kLocal].costFactor = 5.0f;
+  militarytest::SetGoodsPriceAmongDecoys(g_world.players[kLocal], 3.0f);
   Class(kCarrier, 0).costPerElement = 10.0f, Class(kCarrier, 0).weight = 4.0f;
   sale.unit = Unit(kM, kCarrier, 2.0f).id;
   TestSheet sheet;

@@ -23,7 +23,6 @@
 #include "screens/military/production/production_lists.h"
 #include "screens/military/units/unit_list_popup.h"
 #include "sim/command_log.h"
-#include "sim/daily/product_fields.h"
 #include "sim/daily/research_fields.h"
 #include "sim/message_ids.h"
 #include "sim/status_queue.h"
@@ -162,15 +161,13 @@ TEST_F(BuildListsTest, BuildItemRowPricesTimesAndStrength) {
   };
   for (const auto& r : rows) {
     PlayerRecord& local = g_world.players[kLocal];
-    product::Set(local, kGoodsProduct, product::kUnitCost, r.goodsPrice);
-    product::Set(local, kGoodsProduct, product::kPrice, 7.0f);
+    militarytest::SetGoodsPriceAmongDecoys(local, r.goodsPrice);
     SetRecordF32(local, kResearchSpentToday, r.research);
     UnitClassRecord& cls = g_world.unitClasses[kRifles];
     cls.strengthPerSize = r.elements, cls.costPerElement = 5.0f, cls.weight = 2.0f, cls.buildWorkPerPoint = r.buildDays;
     cls.kind = r.kind;
     // A facility's cost base and building resource price no unit.
     cls.price = 40.0f, cls.resourceB = 1.0f;
-    local.costFactor = 5.0f;
     TestSheet sheet, classSheet;
     classSheet.Texts({"DOLCOST"});
     FillUnitClassSheet(classSheet.root, cls, nullptr, nullptr);

@@ -22,7 +22,6 @@
 #include "screens/military/silo/missile_panels.h"
 #include "screens/military/production/unit_build_popup.h"
 #include "sim/command_log.h"
-#include "sim/daily/product_fields.h"
 #include "sim/game_command.h"
 #include "support/global_guard.h"
 #include "ui/control_bits.h"
@@ -154,9 +153,7 @@ TEST_F(MissilePopupTest, BuildPriceAndDays) {
   // its cost factor (5) or its own price of them (7): 20 + 26.7 + 0.9.
   UnitClassRecord& shells = g_world.unitClasses[kShells];
   shells.strengthPerSize = 4, shells.costPerElement = 5.0f, shells.weight = 2.0f, shells.kind = 1;
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kUnitCost, 3.0f);
-  product::Set(g_world.players[kLocal], kGoodsProduct, product::kPrice, 7.0f);
-  g_world.players[kLocal].costFactor = 5.0f;
+  militarytest::SetGoodsPriceAmongDecoys(g_world.players[kLocal], 3.0f);
   std::unique_ptr<Screen> panel = MakeMissileBuildPanel();
   TestSheet sheet;
   sheet.Texts({"PRICEBUILD"});
