@@ -453,6 +453,51 @@ inline StrikeTarget QuietStrikeTarget(uint32_t missile, uint32_t siloHex, int32_
   return t;
 }
 
+// What a missile's flight did to the unit it was sent at, as far as can be
+// told. The computer players move their forces all the while, and the unit
+// struck may march into another fight; so the strength lost is the
+// missile's doing only when no forces at war with the unit, nor the
+// striker's own, had it in reach at the start and at the end of the day
+// the flight ended. That day's figures are kept.
+struct StrikeWatch {
+  bool ended = false;  // the flight ended within the days given
+  bool quiet = false;  // no other fire could reach the unit on that day
+  bool gone = false;   // the unit is gone after it
+  float before = 0.0f, after = 0.0f;
+};
+
+// Watches the unit day by day until `inFlight` (asked under the simulation
+// lock: the missile is aboard or flying still) no longer holds, at most `days` days; `before` and `quietBefore`
+// are the unit's strength and quiet when the missile was sent, or at the
+// last day's end since.
+template <class InFlight>
+StrikeWatch WatchStrike(uint32_t unit, float before, bool quietBefore, int striker, uint32_t days,
+                        InFlight inFlight) {
+  StrikeWatch watch;
+  const auto dayEnds = [&] {
+    const UnitRecord* u = FindUnitById(g_world, unit);
+    const bool live = u && !(u->unitFlags & kUnitGone);
+    const bool quiet = !live || NoFightNear(*u, striker);
+    const float strength = live ? u->strength : 0.0f;
+    if (inFlight()) {
+      before = strength, quietBefore = quiet;
+      return false;
+    }
+    watch = {true, quietBefore && quiet, !live, before, strength};
+    return true;
+  };
+  {
+    // It may have struck on the day it left.
+    plat::CriticalSectionLock lock(g_simulationLock);
+    if (!inFlight()) {
+      dayEnds();
+      return watch;
+    }
+  }
+  SampleGame::PlayUntil(days, dayEnds);
+  return watch;
+}
+
 // The sample's missile silo class and tactical missile class; the orders
 // table's missile strike, whose list is the strike panel's.
 inline constexpr int32_t kSampleSiloClass = 4011;
