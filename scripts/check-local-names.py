@@ -412,6 +412,11 @@ def hiding_globals(files, libraries):
     return problems
 
 
+def all_problems(files, libraries):
+    """Every rule's problems in the files."""
+    return recurring(files, libraries) + hiding(files, libraries) + hiding_globals(files, libraries)
+
+
 LIBRARIES_SAMPLE = 'vd_subsystem(vd_world world RECURSE)\nvd_subsystem(vd_sim sim FOLDERS units RECURSE)\n'
 
 # (files, whether they must be refused)
@@ -501,7 +506,7 @@ def check_samples():
     libraries = check_includes.parse_libraries(LIBRARIES_SAMPLE)
     failures = []
     for files, refuse in SAMPLES:
-        got = bool(recurring(files, libraries) + hiding(files, libraries) + hiding_globals(files, libraries))
+        got = bool(all_problems(files, libraries))
         if got != refuse:
             failures.append(f'local-names: {"refused sample passed" if refuse else "allowed sample refused"}: '
                             + ', '.join(path for path, _ in files))
@@ -515,7 +520,7 @@ def check_tree(root):
     for path, full in source_checks.source_files(root, FOLDERS):
         with open(full, encoding='utf-8', errors='replace') as f:
             files.append((path, f.read()))
-    return recurring(files, libraries) + hiding(files, libraries) + hiding_globals(files, libraries)
+    return all_problems(files, libraries)
 
 
 if __name__ == '__main__':

@@ -22,21 +22,24 @@ inline bool ShownInTree(const Control* c) {
   return true;
 }
 
-// The number of the list's row with the id, -1 for none.
-inline int RowWithId(const ListBoxControl* list, int32_t id) {
+// The number of the list's first row that matches, -1 for none.
+template <class Match>
+int RowWhere(const ListBoxControl* list, Match match) {
   int n = 0;
   for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (row->id == id) return n;
+    if (match(*row)) return n;
   return -1;
+}
+
+// The number of the list's row with the id, -1 for none.
+inline int RowWithId(const ListBoxControl* list, int32_t id) {
+  return RowWhere(list, [&](const Control& row) { return row.id == id; });
 }
 
 // The number of the list's row that stands for the unit (its value), -1 for
 // none.
 inline int RowWithValue(const ListBoxControl* list, uint32_t unit) {
-  int n = 0;
-  for (Control* row = list ? ListNextRow(list, nullptr) : nullptr; row; row = ListNextRow(list, row), ++n)
-    if (static_cast<uint32_t>(ListRowValue(row)) == unit) return n;
-  return -1;
+  return RowWhere(list, [&](const Control& row) { return static_cast<uint32_t>(ListRowValue(&row)) == unit; });
 }
 
 // The text the form's control of the tag shows, "" for none.
