@@ -1,21 +1,26 @@
 // The whole program on the sample scenario as Westholm: the army base
 // chosen in the build order panel and clicked onto an own supplied hex is
 // confirmed in the build pop-up and placed; the next day it stands there,
-// unfinished.
+// unfinished. After New facility has started placing the panel's type, a
+// Farm chosen from the hex menu is built as a Farm.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/fpenv.h"
+#include "platform/messages.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
 #include "screens/common/facilities/build_classes.h"
+#include "screens/common/facilities/facility_list_services.h"
 #include "screens/common/frame/map_selection.h"
+#include "screens/main/popups/hex_list_popups.h"
 #include "screens/main/popups/upgrade_popup.h"
 #include "screens/military/facilities/build_order_panel.h"
 #include "screens/screen_set.h"
@@ -23,13 +28,17 @@
 #include "support/global_guard.h"
 #include "support/play_days.h"
 #include "support/sample_game.h"
+#include "support/silo_steps.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
+#include "ui/screen_manager.h"
 #include "ui/string_control.h"
 #include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class.h"
+#include "world/data_tables.h"
+#include "world/record_helpers.h"
 #include "world/world.h"
 
 namespace build_order_play_test {
@@ -76,6 +85,82 @@ TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNext
   ASSERT_TRUE(stack && stack->lead);
   EXPECT_EQ(stack->lead->classIndex, kSampleArmyBaseClass);
   EXPECT_LT(stack->lead->strength, stack->lead->targetStrength) << "under construction";
+}
+
+// After Army, Bases, New facility has started placing the panel's type,
+// and the player has left that, a Farm chosen from the hex menu is what the
+// click on the map builds.
+TEST(BuildOrderPlay, AFarmPlacedFromTheHexMenuAfterNewFacilityIsBuiltAsAFarm) {
+  plat::SetGameFloatMode();
+  SampleGame game;
+  ASSERT_NO_FATAL_FAILURE(game.Start());
+  GlobalGuard placement(g_mapPlacement);
+  ScreenSet& s = g_screens;
+  World& w = g_world;
+  SampleGame::StopClock();
+  int32_t farm = 0;
+  std::vector<uint32_t> sites;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    for (int32_t c = kBuildClassFirst; c < kBuildClassEnd && !farm; ++c)
+      if (!std::strncmp(w.unitClasses[static_cast<size_t>(c)].name, "Farm", sizeof w.unitClasses[0].name)) farm = c;
+    for (const uint32_t hex : SampleGame::BuildSites(farm, 64)) {
+      const TerrainRecord* t = TerrainOf(w, *HexCellAt(w, MapShape(w), hex));
+      const std::string name = t ? TerrainName(*t) : "";
+      if (name == "Grassland" || name == "Plains") sites.push_back(hex);
+    }
+  }
+  ASSERT_NE(farm, 0);
+  ASSERT_FALSE(sites.empty()) << "Westholm has farmland a farm may stand on";
+
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyBasesPage));
+  SampleGame::ClickControl(FormFindControlById(s.facilityScreen->currentForm, kNewFacilityControlId));
+  BuildOrderPanel& panel = s.buildOrderPanel;
+  ASSERT_EQ(g_mapPlacement.active, 1) << "New facility starts placing its first type";
+  ASSERT_EQ(g_mapPlacement.classIndex, panel.pendingType);
+  ASSERT_NE(panel.pendingType, farm);
+
+  // A right click leaves that placement; the next opens the hex menu,
+  // whose Build, industries and Farm start placing a farm.
+  uint32_t site = 0;
+  int32_t x = 0, y = 0;
+  for (uint32_t hex : sites)
+    if (SampleGame::PointOn(hex, x, y)) {
+      site = hex;
+      break;
+    }
+  ASSERT_NE(site, 0u) << "a farm site is on the screen";
+  SampleGame::Click(x, y, true);
+  ASSERT_EQ(g_mapPlacement.active, 0);
+  SampleGame::Click(x, y, true);
+  HexProductList& menu = HexMenu();
+  // The menu's Build row, its industries row, and a class's row (1000 on).
+  for (const int32_t row : {10, 11, 1000 + farm}) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(menu.currentForm && menu.currentForm->parent) << "the hex menu is open";
+    const int at = RowWithId(menu.list, row);
+    ASSERT_GE(at, 0);
+    SampleGame::ClickControl(menu.list, at);
+  }
+  ASSERT_EQ(g_mapPlacement.active, 1);
+  ASSERT_EQ(g_mapPlacement.placementConfirm, 1) << "the build pop-up asks first, as the game starts";
+  // The pointer comes to rest on the site for a beat of the window's
+  // timer before the click.
+  ASSERT_TRUE(SampleGame::PointOn(site, x, y));
+  SampleGame::Post(plat::kWmMouseMove, 0, x, y);
+  SampleGame::Pump();
+  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmTimer, kUiTimerId, 0);
+  SampleGame::Click(x, y);
+  Control* ask = s.upgradePopup.currentForm;
+  ASSERT_TRUE(ask && ask->parent) << "the build pop-up asks";
+  EXPECT_EQ(FormFindControlByTag(ask, "BUILDWHAT")->text, "Build Farm");
+  SampleGame::ClickControl(FormFindControlByTag(ask, "OKBUT"));
+  const uint32_t today = w.gameState.currentDay;
+  ASSERT_TRUE(PlayUntilDay(today + 1));
+  plat::CriticalSectionLock lock(g_simulationLock);
+  const HexUnitStack* stack = LoadHexStack(*HexCellAt(w, MapShape(w), site));
+  ASSERT_TRUE(stack && stack->lead);
+  EXPECT_EQ(stack->lead->classIndex, farm) << w.unitClasses[static_cast<size_t>(stack->lead->classIndex)].name;
 }
 
 }  // namespace

@@ -139,7 +139,9 @@ void BuildOrderPanel::Refresh() {
     World& world = g_world;
     const UnitClassRecord* cls = ClassRecordAt(world, pendingType);
     if (!cls) return;
-    if (g_mapPlacement.active) g_mapPlacement.classIndex = pendingType;
+    // The figures are the panel's type's; what is being placed is left to
+    // whoever started the placement (the hex menu, the industry pop-up),
+    // or the player's pick there would be built as this type.
     shownCell_ = g_mapHover.viewCell;
     p = BuildOrderFiguresFor(world, pendingType, shownCell_);
     if (const PlayerRecord* local = LocalPlayer(world)) shortage = local->turnUnpaidBuildCost;
@@ -199,5 +201,8 @@ void BuildOrderPanel::Poll(intptr_t) {
     CancelDeferredUiAction(this);
     return;
   }
-  if (g_mapPlacement.active && g_mapHover.viewCell != shownCell_) Refresh();
+  // Another type being placed (from the hex menu, say) is not this
+  // panel's to follow.
+  if (g_mapPlacement.active && g_mapPlacement.classIndex == pendingType && g_mapHover.viewCell != shownCell_)
+    Refresh();
 }
