@@ -1,6 +1,7 @@
 #include "screens/main/panels/settlement_pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -63,6 +64,20 @@ std::string ProductText(TextListId list, int p) {
   return t ? t : "";
 }
 
+// The days the lead still needs to be built. The daily pass raises its
+// strength by a day's rate over the build time: the hex's supply level and
+// supplier's rate, times the engineers at work around it (as the build pop-up
+// counts them), twice that for a facility that is not waiting in reserve on
+// its build. The remaining work is kept as strength times the build time.
+float BuildDaysLeft(const World& world, const HexCell& cell, const UnitRecord& lead) {
+  float e = EngineerEffort(world, cell);
+  if (e > 1.0f) e = std::sqrt(e);
+  float rate = SupplyLevelFactor(HexLevelByte(world, cell), HexSupplierRate(world, cell)) * e;
+  const OrderBlock& o = lead.ordersShown;
+  if (!((o[kPostureBits] & kPostureInReserve) && (o[kStateFlags] & kStateHeldSlot))) rate *= 2.0f;
+  return lead.buildWork / rate;
+}
+
 }  // namespace
 
 SettlementView ViewSelectedHex(const World& world) {
@@ -122,9 +137,7 @@ void SettlementConstructionPage::Refresh() {
   const World& w = g_world;
   const SettlementView v = ViewSelectedHex(w);
   SetPercentText(Tag(*this, "CONSTRUCT"), v.lead ? v.lead->strength * 100.0f : 0.0f);
-  float days = 0.0f;
-  if (v.lead && v.cell)
-    days = v.lead->buildWork / SupplyLevelFactor(HexLevelByte(w, *v.cell), HexSupplierRate(w, *v.cell));
+  const float days = v.lead && v.cell ? BuildDaysLeft(w, *v.cell, *v.lead) : 0.0f;
   ControlSetText(Tag(*this, "DAYS"), v.lead ? FormatDuration(days).c_str() : "0 Days");
   float perDay = 0.0f;
   if (v.cls)
