@@ -64,8 +64,13 @@ bool TurnRunning() {
 
 void CmdBar::Refresh() {
   if (id == 0 || g_ui.panelDepth <= 0) return;
+  // A department whose page hangs nowhere (production has none of its
+  // own) opens nothing: the panel shown stays, and so does its button.
+  const Control* page = MainPanelScreen(g_screens, static_cast<int32_t>(id)).currentForm;
+  if (!page || page->parent) shownPanel_ = static_cast<int32_t>(id);
+  const int32_t lit = shownPanel_;
   Control* f = currentForm;
-  Control* button = f && f->id == id ? f : FormFindControlById(f, static_cast<int32_t>(id));
+  Control* button = f && f->id == lit ? f : FormFindControlById(f, lit);
   if (button) SetControlFlag(button, kStateSelected, 1);
 }
 

@@ -8,7 +8,8 @@
 #include "screens/common/screen_types_fwd.h"
 #include "ui/screen.h"
 
-// The main-panel buttons; the id is the button of the open panel.
+// The main-panel buttons; the id is the button of the open panel, which
+// lights unless that panel has no page to show.
 class CmdBar : public Screen {
  public:
   CmdBar() : Screen("CMDBAR", FormLookups{.tags = {}, .ids = kIds}) {}
@@ -23,6 +24,7 @@ class CmdBar : public Screen {
 
  private:
   static constexpr int32_t kIds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  int32_t shownPanel_ = 1;  // the button lit: of the last panel that had a page to show
 };
 
 // Bit 0 of CmdBar2::flags: the end-turn button shows.

@@ -137,6 +137,14 @@ bool MapScreenKeptOpen(ScreenSet& s) {
 
 void ShowMapScreen(ScreenSet& s) { s.mapScreen.Show(kKeepScreenId, nullptr); }
 
+// The map's panel, kept open under a department, comes back over it: its
+// button lights, and the department's it replaced goes out.
+void BringMapPanelBack(ScreenSet& s) {
+  s.cmdBar.id = 1;
+  ShowMapScreen(s);
+  s.cmdBar.Refresh();
+}
+
 // The side column shows the combat odds: the selection's orders are shown
 // and the filter panel does not take the column.
 bool CombatOddsShown(const ScreenSet& s) {
@@ -151,17 +159,12 @@ void LeftClickPanels(MapView& view, ScreenSet& s) {
     ApplySideScreensLayout(view);
     RefreshSelection(s);
     CloseMapPopups(s);
-    ShowMapScreen(s);
+    BringMapPanelBack(s);
   } else if (MapScreenKeptOpen(s)) {
-    s.cmdBar.id = 1;
-    ShowMapScreen(s);
+    BringMapPanelBack(s);
   } else {
     PopPopupsTo(g_ui, 0);
-    return;
   }
-  // The map's panel is back: its button lights, and the department's it
-  // replaced goes out.
-  s.cmdBar.Refresh();
 }
 
 void GameLeftDown(MapView& view, ScreenSet& s, const Keys& keys) {
@@ -309,7 +312,7 @@ void RightDown(MapView& view, intptr_t keyState, int32_t x, int32_t y) {
     if (mapTab) {
       ShowMainPanel(1, 1, s);
     } else if (MapScreenKeptOpen(s)) {
-      s.mapScreen.Show(kKeepScreenId, nullptr);
+      BringMapPanelBack(s);
     } else {
       PopPopupsTo(g_ui, 0);
     }
