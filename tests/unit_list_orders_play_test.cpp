@@ -2,7 +2,8 @@
 // unit summary lists the region's land units; a unit picked there shows its
 // orders summary, its picture and the map's unit panel of the pressed page
 // beside the list, each page button puts its own panel there, and nothing
-// beside the list is drawn over anything else. A unit ordered at a base
+// beside the list is drawn over anything else; the pane keeps to the list's
+// unit when the map's unit panel shows another. A unit ordered at a base
 // and stopped with Cancel or Remove is gone the next day.
 #include <gtest/gtest.h>
 
@@ -17,12 +18,14 @@
 #include "screens/common/frame/side_bars.h"
 #include "screens/common/units/build_lists.h"
 #include "screens/main/panels/unit_panel.h"
+#include "screens/main/popups/hex_list_popups.h"
 #include "screens/military/facilities/base_popup.h"
 #include "screens/military/units/unit_list_popup.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
+#include "support/play_days.h"
 #include "support/sample_game.h"
 #include "support/silo_steps.h"
 #include "ui/bitmap_control.h"
@@ -30,6 +33,8 @@
 #include "ui/list_control.h"
 #include "ui/string_control.h"
 #include "ui/text_fit.h"
+#include "units/hex_geometry.h"
+#include "units/unit_texts.h"
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
 #include "world/text/ui_options.h"
@@ -170,6 +175,47 @@ TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
   for (int32_t level = 1; level <= g_ui.panelDepth; ++level) {
     const Control* host = DockHost(s, level);
     EXPECT_TRUE(host && host->firstChild) << "dock level " << level << " shows a panel";
+  }
+
+  // A tank picked on the map, its panel docked, and then U: the pane beside
+  // the list shows the highlighted row's unit, and still does a day later.
+  uint32_t tank = 0, at = 0;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
+    ASSERT_FALSE(tanks.empty());
+    tank = tanks.front()->id, at = MakeHexPos(tanks.front()->x, tanks.front()->y);
+  }
+  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(at, x, y));
+  SampleGame::Click(x, y);
+  if (StackList().currentForm->parent) SampleGame::ClickControl(StackList().list, RowWithValue(StackList().list, tank));
+  ASSERT_GE(RowWithValue(units.list, tank), 0);
+  SampleGame::ClickControl(units.list, RowWithValue(units.list, tank));
+  ASSERT_EQ(units.CurrentUnit(), tank);
+  SampleGame::PressKey('U');
+  ASSERT_TRUE(ShownInTree(popup.currentForm)) << "U opens the unit list";
+  SampleGame::ClickControl(popup.list, RowWhere(popup.list, [&](const Control& row) {
+                             return static_cast<uint32_t>(row.id) != tank;
+                           }));
+  SampleGame::ClickControl(FormFindControlByTag(orders.currentForm, "4A"));
+  ASSERT_NE(orders.unit, tank);
+  ASSERT_EQ(units.summary.currentForm->parent, popup.details2);
+  std::string place;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    place = UnitPositionText(g_world, *FindUnitById(g_world, orders.unit));
+  }
+  for (const bool dayLater : {false, true}) {
+    SCOPED_TRACE(dayLater ? "a day later" : "at once");
+    if (dayLater) {
+      ASSERT_TRUE(PlayUntilDay(g_world.gameState.currentDay + 1));
+      SampleGame::StopClock();
+      SampleGame::Pump();
+    }
+    EXPECT_EQ(units.summary.id, static_cast<intptr_t>(orders.unit));
+    EXPECT_EQ(ShownText(units.detail.currentForm, "LOCATION"), place) << "the row's unit's place";
   }
 }
 

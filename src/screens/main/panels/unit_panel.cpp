@@ -149,13 +149,19 @@ void UnitPanel::ShowUnit(uint32_t unitId) {
   const bool own = unit->owner == g_world.gameState.localPlayer;
   SetHidden(Find("UNITORDER"), !own);
   SetHidden(Find("4C"), cls->carryCapacity == 0.0f && cls->cargoSlots == 0);
+  // A tab shown elsewhere (beside the unit list's rows) shows that list's
+  // unit: it follows this panel again when its own button shows it here.
+  const auto here = [](const Screen& tab) { return !tab.host || DockedAtThirdLevel(tab); };
   for (Screen* tab : {static_cast<Screen*>(&summary), static_cast<Screen*>(&status), static_cast<Screen*>(&cargo),
                       static_cast<Screen*>(&extra)}) {
+    if (!here(*tab)) continue;
     tab->id = unitId;
     tab->Refresh();
   }
-  extraFill.id = unit->classIndex;
-  extraFill.Refresh();
+  if (here(extra)) {
+    extraFill.id = unit->classIndex;
+    extraFill.Refresh();
+  }
   Control* summaryTab = Find("4A");
   Control* cargoTab = Find("4C");
   if (own) {
