@@ -126,8 +126,8 @@ endfunction()
 # of once per file: they cost about a second of every file's compiling, the
 # threads header (which the simulation lock brings nearly everywhere) a
 # fifth of it. Only with VD_PCH: every file then sees them whether it
-# includes them or not, so a build without (CI's clang tree) keeps the
-# includes honest.
+# includes them or not, so CI's every-file step (scripts/compile-alone.py),
+# which compiles each file alone without them, keeps the includes honest.
 set(vd_standard_headers <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstddef> <cstdint>
     <cstdio> <cstring> <functional> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <thread>
     <utility> <vector>)

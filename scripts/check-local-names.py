@@ -479,6 +479,10 @@ SAMPLES = [
       ('src/sim/a_test.cpp', 'namespace {\nusing namespace ring;\nint F() { return kFort; }\n}\n'),
       ('src/world/b_test.cpp', 'namespace {\nconstexpr int kFort = 6;\n}\n'),
       ('src/sim/c_test.cpp', 'namespace c_test {\nnamespace {\nconstexpr int kFort = 6;\n}\n}\n')], False),
+    # Allowed: a file's own using-directive meets its own file-local name
+    # in the file's own compiler run, where an ambiguity is an error.
+    ([('src/sim/ring.h', 'namespace ring {\ninline constexpr int kFort = 8;\n}\n'),
+      ('src/sim/a_test.cpp', 'using namespace ring;\nnamespace {\nconstexpr int kFort = 6;\n}\n')], False),
     ([('src/sim/a.cpp', 'namespace {\nint CellAt(int x) { return x; }\nint CellAt(int x, int y) { return y; }\n}\n'),
       ('src/sim/b.cpp', 'namespace {\n// int CellAt(int x) { return x; }\nconst char* k = "CellAt(";\n}\n')],
      False),
@@ -488,6 +492,11 @@ SAMPLES = [
       ('src/world/a.cpp', 'namespace {\nconstexpr int kMinutesPerDay = 24 * 60;\n}\n')], True),
     ([('tests/support/clock.h', 'struct FixedClock {\n  int minute;\n};\nint DayOf(const FixedClock& c);\n'),
       ('src/sim/a_test.cpp', 'static int DayOf(int minute) { return minute / 1440; }\n')], True),
+    # Refused: a file-local alias of one header's type still hides another
+    # header's type of that name.
+    ([('src/sim/turn_clock.h', 'using Minute = int;\n'),
+      ('src/world/calendar_view.h', 'struct Minute {\n  int value;\n};\n'),
+      ('src/world/a.cpp', 'namespace {\nusing Minute = int;\n}\n')], True),
     # Allowed: the header's own function defined, a name in a named
     # namespace of the file's own or a header's, a file-local alias of the
     # header's own type.

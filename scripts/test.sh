@@ -45,9 +45,24 @@ export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 # CTEST_PARALLEL_LEVEL caps the tests run at once (default: one per core).
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 export GTEST_SHUFFLE=1
+# Each test program writes what became of its tests into a file of its own
+# here (the framework numbers a second file of one name), read below for the
+# tests that were skipped, which CTest counts as passed.
+results="$PWD/test-results"
+rm -rf "$results"
+mkdir -p "$results"
+export GTEST_OUTPUT="xml:$results/"
+status=0
 labels=(-LE '^again$')
 for seed in "${seeds[@]}"; do
   echo "Tests with shuffle seed $seed"
-  GTEST_RANDOM_SEED="$seed" ctest --output-on-failure -j"$jobs" "${labels[@]}"
+  GTEST_RANDOM_SEED="$seed" ctest --output-on-failure -j"$jobs" "${labels[@]}" || status=$?
   labels=(-L '^(whole|again)$')
 done
+skipped="$(cat "$results"/*.xml 2>/dev/null | grep -c 'result="skipped"' || true)"
+echo "Tests skipped: $skipped"
+if ((skipped > 0)); then
+  grep -ho '<testcase name="[^"]*"[^>]*result="skipped"[^>]*classname="[^"]*"' "$results"/*.xml |
+    sed 's/<testcase name="\([^"]*\)".*classname="\([^"]*\)"/  \2.\1/' | sort -u
+fi
+exit "$status"

@@ -4,8 +4,9 @@
 // an Air Strike at the nearest Kessarian facility from the order menu;
 // with the clock run on Page Down it takes off, flies there and hits the
 // facility within a few days. Home again, weakened, it goes into the base's
-// reserve to be repaired; the base pop-up's Deploy puts it back on the map,
-// and there it stays.
+// reserve to be repaired; put back on the map with the base pop-up's Deploy,
+// it is still below its retreat threshold and goes in again, where the base
+// pop-up lists it among the stored units.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -116,7 +117,7 @@ struct Strike {
 };
 
 // War on Kessaria, and the base's first jet sent on an Air Strike at its
-// nearest facility, as the test below tells.
+// nearest facility, as the file's head tells.
 void SendAJetOnAStrike(Strike& out) {
   ScreenSet& s = g_screens;
   World& w = g_world;
@@ -169,30 +170,18 @@ void SendAJetOnAStrike(Strike& out) {
   out = {jets, base, target, w.gameState.currentDay, FindUnitById(w, jets.front())->strength};
 }
 
-TEST(AirStrikePlay, JetsOrderedToStrikeAKessarianFacilityHitItWithinDays) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
-  World& w = g_world;
-  Strike sent;
-  ASSERT_NO_FATAL_FAILURE(SendAJetOnAStrike(sent));
-  const Target target = sent.target;
-  const uint32_t startDay = sent.startDay;
-  // Other sides at war with Kessaria strike it too: the shot asked for is
-  // the jet's own.
-  ShotWatch shots(sent.jets.front(), target.hex);
-  bool struck = false, jetFired = false;
-  ASSERT_TRUE(SampleGame::RunClockUntil([&] {
-    const UnitRecord* f = FindUnitById(w, target.id);
-    struck = struck || !f || !IsUnitLive(*f) || f->strength < target.strength;
-    jetFired = jetFired || ShotWatch::Saw();
-    return (struck && jetFired) || w.gameState.currentDay > startDay + 4;
-  }));
-  EXPECT_TRUE(struck) << "the facility is struck within four days";
-  EXPECT_TRUE(jetFired) << "the jet itself fired at the facility's hex";
+// The base chosen on the map and its pop-up opened with B.
+void PickBaseAndPressB(uint32_t base) {
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(base, x, y));
+  SampleGame::Click(x, y);
+  SampleGame::PressKey(plat::kVkEscape);  // the base's units listed by the click
+  SampleGame::PressKey('B');
+  ASSERT_TRUE(g_screens.basePopup.currentForm && ShownInTree(g_screens.basePopup.currentForm))
+      << "B opens the base pop-up";
 }
 
-TEST(AirStrikePlay, AJetHomeFromAStrikeInTheReserveIsDeployedAgainAndStays) {
+TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened) {
   plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
@@ -200,7 +189,25 @@ TEST(AirStrikePlay, AJetHomeFromAStrikeInTheReserveIsDeployedAgainAndStays) {
   World& w = g_world;
   Strike sent;
   ASSERT_NO_FATAL_FAILURE(SendAJetOnAStrike(sent));
+  const Target target = sent.target;
+  const uint32_t startDay = sent.startDay;
   const uint32_t jet = sent.jets.front();
+  {
+    // Other sides at war with Kessaria strike it too: the shot asked for is
+    // the jet's own.
+    ShotWatch shots(jet, target.hex);
+    bool struck = false, jetFired = false;
+    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+      const UnitRecord* f = FindUnitById(w, target.id);
+      struck = struck || !f || !IsUnitLive(*f) || f->strength < target.strength;
+      jetFired = jetFired || ShotWatch::Saw();
+      return (struck && jetFired) || w.gameState.currentDay > startDay + 4;
+    }));
+    SetGameSpeed(w.gameState, 0);
+    ASSERT_TRUE(struck) << "the facility is struck within four days";
+    ASSERT_TRUE(jetFired) << "the jet itself fired at the facility's hex";
+  }
+
   const auto inReserve = [&] {
     const UnitRecord* u = FindUnitById(w, jet);
     return u && IsUnitLive(*u) && InReserve(*u);
@@ -213,26 +220,21 @@ TEST(AirStrikePlay, AJetHomeFromAStrikeInTheReserveIsDeployedAgainAndStays) {
     ASSERT_LT(u->strength, sent.jetStrength) << "weakened by the strike";
   }
 
-  // The base chosen on the map, its pop-up (B), the jet's row of the units
-  // stored there and Deploy.
-  int32_t x = 0, y = 0;
-  ASSERT_TRUE(SampleGame::PointOn(sent.base, x, y));
-  SampleGame::Click(x, y);
-  SampleGame::PressKey(plat::kVkEscape);  // the base's units listed by the click
-  SampleGame::PressKey('B');
-  ASSERT_TRUE(s.basePopup.currentForm && ShownInTree(s.basePopup.currentForm)) << "B opens the base pop-up";
+  // The jet's row of the units stored at the base, and Deploy.
+  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(sent.base));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "the jet is stored there";
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "DEPLOY")));
   SampleGame::PressKey(plat::kVkEscape);
 
-  // Its own decisions come round within hours: two days later it still
-  // stands at its base.
-  SampleGame::PlayDays(2);
-  plat::CriticalSectionLock lock(g_simulationLock);
-  const UnitRecord* u = FindUnitById(w, jet);
-  ASSERT_NE(u, nullptr);
-  EXPECT_FALSE(InReserve(*u)) << "the Deploy holds";
-  EXPECT_EQ(MakeHexPos(u->x, u->y), sent.base);
+  // On the map again and still below its retreat threshold, its own
+  // decisions take it in again to be repaired within hours (where the
+  // Deploy held, it stood out of the reserve at each day's end), and the
+  // base pop-up shows it stored there.
+  ASSERT_TRUE(SampleGame::PlayUntil(2, inReserve)) << "the weakened jet goes in for repair";
+  SetGameSpeed(w.gameState, 0);
+  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(sent.base));
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet)))
+      << "the base pop-up lists the jet among its stored units";
 }
 
 }  // namespace

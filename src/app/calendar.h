@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// Minutes of a game day: a day's minute loop counts the day's minutes down
+// from it, and the game's tick counter runs a day on in as many ticks.
+inline constexpr int32_t kGameDayMinutes = 1440;
+
 struct GameDate {
   int32_t dayNumber = 0;
   int16_t year = 0;   // no year 0: year -1 directly precedes year 1

@@ -2,15 +2,16 @@
 
 #include <cstdint>
 
+#include "app/calendar.h"
+
 namespace {
-constexpr uint32_t kDayMinutes = 1440;
 // Ticks from `now` to `tick`, 0 for a tick come; compared unsigned, as the
 // command log compares them to run a command.
 uint32_t Ahead(uint32_t now, uint32_t tick) { return tick > now ? tick - now : 0; }
 }  // namespace
 
 uint32_t LongestCommandLead(uint32_t commandLead) {
-  const uint64_t longest = 2 * static_cast<uint64_t>(commandLead) + kDayMinutes;
+  const uint64_t longest = 2 * static_cast<uint64_t>(commandLead) + kGameDayMinutes;
   return longest > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(longest);
 }
 

@@ -10,7 +10,6 @@
 #include "units/hex_geometry.h"
 #include "world/local_player.h"
 #include "world/unit_class.h"
-#include "units/unit_player_fields.h"
 #include "units/unit_queries.h"
 #include "units/facilities/upkeep_fields.h"
 #include "world/hex_extra.h"
@@ -99,23 +98,6 @@ uint32_t UnitRelationBit(const PlayerRecord& local, int owner) {
   return 4;
 }
 
-bool UnitSeen(const World& world, const PlayerRecord& local, const UnitRecord& unit) {
-  const uint32_t rules = world.scenario.head.gameFlags;
-  if (!((rules & kGameFlagFog) && (rules & kGameFlagUnitSight))) return true;
-  if (unit.owner == local.number) return true;
-  const uint32_t shared = unitfields::SharedSightMask(local);
-  if ((shared >> (unit.owner & 31)) & 1u) return true;
-  const uint32_t seers = shared | (1u << (local.number & 31));
-  return (unit.seenBy & seers) != 0;
-}
-
-// With spotting on, whether the local player or one sharing sight with it
-// spots the hex on the spotting map the sighting keeps.
-bool HexSpotted(const World& world, const PlayerRecord& local, uint32_t hex) {
-  if (!(world.scenario.head.gameFlags & kGameFlagFog)) return true;
-  return SideSpotsHex(world, hex, local.number);
-}
-
 bool WaterNearCursor(const World& world) {
   const HexMapShape map = MapShape(world);
   const HexPosition& at = world.gameState.currentHex;
@@ -191,12 +173,11 @@ bool OrderFitsTarget(const World& world, const OrderTypeRecord& order, uint32_t 
   if (stack->lead && IsUnitLive(*stack->lead) && order.facilityRelation[relation] != 0) return true;
   // On a hex out of the side's sight only its own units count: the player
   // sees his forces wherever they stand, and nobody else's there.
-  const bool spotted = HexSpotted(world, local, targetHex);
   for (int k = 0; k < 4; ++k) {
     if (order.unitRelation[k] == 0) continue;
     for (const UnitRecord* chain : stack->chainB)
       for (const UnitRecord* u = chain; u; u = u->nextInChainB) {
-        const bool seen = spotted ? UnitSeen(world, local, *u) : UnitOfSide(world, *u, local.number);
+        const bool seen = SideSeesUnit(world, *u, local.number);
         if (IsUnitLive(*u) && seen && (UnitRelationBit(local, u->owner) & (1u << k))) return true;
       }
   }

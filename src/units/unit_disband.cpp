@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "records/le_bytes.h"
 #include "records/player_record.h"
 #include "records/unit_record.h"
 #include "sim/message_ids.h"
@@ -20,21 +19,11 @@ namespace {
 
 namespace uf = unitfields;
 
-// The supply product's record in the world economy block: its price there
-// is what disbanded units sell at.
-constexpr size_t kSupplyMarketPriceAt =
-    static_cast<size_t>(uf::kSupplyProduct) * kEconomyProductSize + kProductReferencePriceAt;
-static_assert(kSupplyMarketPriceAt == 692);
 // The refund every disbanded unit returns on top of its value.
 constexpr float kDisbandBonus = 0.81f;
 
 // Class fields the refund reads.
 constexpr uint32_t kUnlimitedAvailability = 0xFFFFFFFFu;
-
-float SupplyMarketPrice(const World& world) {
-  const std::vector<uint8_t>& economy = world.worldEconomy;
-  return kSupplyMarketPriceAt + 4 <= economy.size() ? le::LoadF32(economy.data() + kSupplyMarketPriceAt) : 0.0f;
-}
 
 }  // namespace
 
@@ -72,7 +61,7 @@ void UnitDisbandToStock(World& world, UnitRecord& unit, uint32_t sell) {
     } else {
       float share = (static_cast<float>(cls->level) * 2.0f + 20.0f) / 200.0f * cls->costPerElement * unit.strength;
       if (cls->availability == kUnlimitedAvailability) share = share * 0.8f;
-      const float price = std::min(GoodsPrice(owner), SupplyMarketPrice(world));
+      const float price = std::min(GoodsPrice(owner), WorldGoodsPrice(world));
       const float proceeds = value * price + share;
       CreditTreasury(world, owner, Ledger::kUnitPurchases, proceeds);
       params.p3 = std::bit_cast<uint32_t>(proceeds);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "records/le_bytes.h"
+#include "records/player_record.h"
 #include "world/world.h"
 
 void ComputeWorldPriceIndex(World& world) {
@@ -18,6 +19,13 @@ void ComputeWorldPriceIndex(World& world) {
   }
   for (int c = 0; c < kWorldPriceIndexes; ++c)
     le::StoreF32(block + kWorldPriceIndexesAt + 4 * static_cast<size_t>(c), index[c]);
+}
+
+float WorldGoodsPrice(const World& world) {
+  constexpr size_t at = static_cast<size_t>(kGoodsProduct) * kEconomyProductSize + kProductReferencePriceAt;
+  static_assert(at == 692);
+  if (world.worldEconomy.size() < at + 4) return 0.0f;
+  return le::LoadF32(world.worldEconomy.data() + at);
 }
 
 float WorldGdpPerCapita(const World& world) {

@@ -22,6 +22,10 @@ inline constexpr int kWorldPriceIndexes = 4;
 // without an economy block.
 void ComputeWorldPriceIndex(World& world);
 
+// The world's price of goods: the goods product's reference price, at which
+// units are sold, scrapped and disbanded; 0 without an economy block.
+float WorldGoodsPrice(const World& world);
+
 // The world economy's GDP per head, the base of every region's cost
 // factor; 0 without an economy block.
 inline constexpr size_t kWorldGdpPerCapitaAt = 772;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "app/calendar.h"
 #include "records/player_record.h"
 #include "world/map_header.h"
 
@@ -31,8 +32,6 @@ inline constexpr uint32_t kGameOldestVersion = 110;
 inline constexpr uint32_t kGameFileExtended = 1;  // the extended part is present
 inline constexpr uint32_t kGameFileNetwork = 2;   // written during a network game
 
-// Minutes of a game day: a day's minute loop counts minutesLeft down from it.
-inline constexpr int32_t kGameDayMinutes = 1440;
 // The longest turn a game file may ask for; the game plays turns of a day.
 inline constexpr int32_t kLongestTurnDays = 366;
 

@@ -38,3 +38,20 @@ bool UnitVisibleToSide(const World& world, const UnitRecord& unit, int player) {
   if (!(rules & kGameFlagFog) || !(rules & kGameFlagUnitSight)) return true;
   return UnitOfSide(world, unit, player) || UnitSeenBySide(world, unit, player);
 }
+
+bool SideSeesUnit(const World& world, const UnitRecord& unit, int player) {
+  const uint32_t rules = world.scenario.head.gameFlags;
+  if (!(rules & kGameFlagFog)) return true;
+  // A player finds, counts and orders his side's forces out of its sight as
+  // well as in it; the fog hides only the others'.
+  if (UnitOfSide(world, unit, player)) return true;
+  if (!SideSpotsHex(world, MakeHexPos(unit.x, unit.y), player)) return false;
+  return !(rules & kGameFlagUnitSight) || UnitSeenBySide(world, unit, player);
+}
+
+bool SideListsUnit(const World& world, const UnitRecord& unit, int player) {
+  const uint32_t rules = world.scenario.head.gameFlags;
+  if (!(rules & kGameFlagFog) || UnitOfSide(world, unit, player)) return true;
+  if (rules & kGameFlagUnitSight) return UnitSeenBySide(world, unit, player);
+  return SideSpotsHex(world, MakeHexPos(unit.x, unit.y), player);
+}

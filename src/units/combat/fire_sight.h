@@ -24,3 +24,16 @@ bool UnitOfSide(const World& world, const UnitRecord& unit, int player);
 // sight partner's (what the fire and entry rules see), or it is seen by the
 // side (UnitSeenBySide).
 bool UnitVisibleToSide(const World& world, const UnitRecord& unit, int player);
+
+// The side sees the unit where it stands, as the map draws it and its hex's
+// stack lists it: always without fog; under it, the side's own units
+// wherever they stand, and another player's on a hex the side spots and,
+// with per-unit sighting, once the side has seen it.
+bool SideSeesUnit(const World& world, const UnitRecord& unit, int player);
+
+// The side may pick the unit from a list of units: always without fog;
+// under it, the side's own units, and another player's once the side has
+// seen it with per-unit sighting, else on a hex the side spots. Unlike
+// SideSeesUnit, an enemy seen lately stays in the lists when its hex falls
+// out of sight.
+bool SideListsUnit(const World& world, const UnitRecord& unit, int player);

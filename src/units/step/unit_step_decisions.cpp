@@ -115,12 +115,9 @@ void Decide(World& world, UnitRecord& unit, UnitStepState& s, const PlayerRecord
   if (unit.moveKind == kMoveKindAir) {
     if (o[kDestination] == o[kMoveTarget] && o[kMoveTarget] != kNoHexPosition) return;
     if (retreating || !weakened) return;
-    // Falling back takes an aircraft home into its base's reserve. One that
-    // stands in its base with no orders at all is where its owner put it,
-    // out of the reserve: falling back would undo that within the hour.
-    // One home from a mission still carries the mission's flags and goes
-    // in to be repaired.
-    if ((unit.unitFlags & kUnitInBase) && o[kOrderFlags] == 0 && o[kDestination] == kNoHexPosition) return;
+    // Falling back takes an aircraft home into its base's reserve to be
+    // repaired, even one its owner has just put out of it: below the
+    // retreat threshold he set, it is not fit to fly.
     Retreat(world, unit);
     return;
   }

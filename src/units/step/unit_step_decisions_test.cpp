@@ -37,9 +37,9 @@ struct DecisionWorld : FireWorld {
 
 // Retreat: below full strength x (0.8 - 0.2 x setting) a unit falls back,
 // unless it is in a base or dug in; the owner's computer player hears of
-// every weakened unit. An aircraft falls back unless it stands in its base
-// with no orders at all (still carrying a mission's flags, it goes in). A bias of 50 with aggressiveness 0 is below the
-// gate. The decision countdown and a load this step hold every decision
+// every weakened unit. A weakened aircraft falls back wherever it stands,
+// in its base with no orders too. A bias of 50 with aggressiveness 0 is
+// below the gate. The decision countdown and a load this step hold every decision
 // back; a healthy willing unit goes on to the advance.
 TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
   struct Row {
@@ -66,7 +66,7 @@ TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
       {"the countdown runs", 2, 2, 0, 10.0f, 0, 0, 4, false, false, true, false},
       {"loaded this step", 2, 2, 0, 10.0f, kUnitStepEveryMinute, 0, 0, false, false, false, false},
       {"seeking a base", 2, 2, 0, 10.0f, kUnitSeekingBase, 0, 0, false, false, false, false},
-      {"an aircraft idle in its base stays", 51, 0, 0, 5.0f, kUnitInBase, 0, 0, false, false, false, false,
+      {"an aircraft idle in its base goes in", 51, 0, 0, 5.0f, kUnitInBase, 0, 0, true, false, false, false,
        kMoveKindAir, 0, kNoHexPosition},
       {"an aircraft home from a mission goes in", 51, 0, 0, 5.0f, kUnitInBase, 0, 0, true, false, false, false,
        kMoveKindAir, 0x14800, kNoHexPosition},

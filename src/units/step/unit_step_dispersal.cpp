@@ -66,16 +66,23 @@ int ReadyCount(const UnitRecord* head) {
 }
 
 // Per direction, the ready units of the category on the neighbour, or
-// kClosed for a neighbour off the map, closed to the owner or holding a
-// visible enemy: no unit is sent there.
-void CountNeighbours(World& world, const HexMapShape& map, const UnitRecord& unit, int32_t counts[6]) {
+// kClosed for a neighbour closed to the owner or holding a visible enemy:
+// no unit is sent there. Past the map's edge there is no hex: it counts as
+// empty and may be the best way out, but a unit that chooses it stays.
+void CountNeighbours(World& world, const HexMapShape& map, const UnitRecord& unit, int32_t counts[6],
+                     bool offMap[6]) {
   const PlayerRecord& owner = world.players[unit.owner & 31];
   const uint32_t mask = DispersalEntryMask(owner, unit.moveKind);
   const uint32_t here = MakeHexPos(unit.x, unit.y);
   for (int d = 0; d < 6; ++d) {
     counts[d] = kClosed;
     const HexCell* n = HexCellAt(world, map, HexNeighbour(map, here, d));
-    if (!n || !(mask & (1u << CellOwner(n->word)))) continue;
+    offMap[d] = n == nullptr;
+    if (offMap[d]) {
+      counts[d] = 0;
+      continue;
+    }
+    if (!(mask & (1u << CellOwner(n->word)))) continue;
     const HexUnitStack* stack = LoadHexStack(*n);
     if (stack && HoldsVisibleEnemy(world, *stack, owner)) continue;
     counts[d] = stack ? ReadyCount(stack->chainA[unit.kind]) : 0;
@@ -97,7 +104,8 @@ bool KeptInFirstPass(const World& world, const UnitRecord& u) {
 // The direction a unit leaves by: around its heading, in the order ahead,
 // right, left, further right, further left, back, to the open neighbour
 // with the fewest units (the earlier on a tie); kNoMove when none is open.
-int LeavingDirection(World& world, const UnitRecord& u, const int32_t counts[6]) {
+// The map's edge has no terrain to cost: it competes on its count alone.
+int LeavingDirection(World& world, const UnitRecord& u, const int32_t counts[6], const bool offMap[6]) {
   static constexpr int kTurns[6] = {0, 1, -1, 2, -2, 3};
   const UnitClassRecord* cls = UnitClassOf(world, u);
   if (!cls) return kNoMove;
@@ -113,10 +121,12 @@ int LeavingDirection(World& world, const UnitRecord& u, const int32_t counts[6])
     if (h <= 2 && c >= 3) c = 8 - c;
     else if (h >= 3 && c <= 2) c = 2 - c;
     if (counts[c] == kClosed || !(counts[c] < bestCount)) continue;
-    const HexCell* n = HexCellAt(world, map, HexNeighbour(map, here, c));
-    if (!n) continue;
-    const int32_t cost = CrossingCost(world, cls->movementType, false, *n, *n, kNoMove);
-    if (cost == kRefused || cost == 0) continue;
+    if (!offMap[c]) {
+      const HexCell* n = HexCellAt(world, map, HexNeighbour(map, here, c));
+      if (!n) continue;
+      const int32_t cost = CrossingCost(world, cls->movementType, false, *n, *n, kNoMove);
+      if (cost == kRefused || cost == 0) continue;
+    }
     best = c;
     bestCount = counts[c];
   }
@@ -136,7 +146,8 @@ void StepOverStacking(World& world, UnitRecord& unit, UnitStepState& s) {
   if (surplus < 1) return;
   const HexMapShape map = MapShape(world);
   int32_t counts[6];
-  CountNeighbours(world, map, unit, counts);
+  bool offMap[6];
+  CountNeighbours(world, map, unit, counts, offMap);
   for (int pass = 0; pass < 2; ++pass) {
     // A moved unit stays in the chain until it crosses, so the walk is safe.
     for (UnitRecord* u = head; u && surplus >= 1; u = u->nextInChainA) {
@@ -146,9 +157,12 @@ void StepOverStacking(World& world, UnitRecord& unit, UnitStepState& s) {
         continue;
       }
       if (pass == 0 && KeptInFirstPass(world, *u)) continue;
-      const int d = LeavingDirection(world, *u, counts);
+      const int d = LeavingDirection(world, *u, counts, offMap);
       if (d == kNoMove) continue;  // nowhere open to go: it stays
       ++counts[d];
+      // The best way out leads off the map: the unit stays, and the surplus
+      // stands for the next unit to lower.
+      if (offMap[d]) continue;
       UnitResetMoveState(world, 0, *u, HexNeighbour(map, MakeHexPos(u->x, u->y), d), 1);
       --surplus;
     }

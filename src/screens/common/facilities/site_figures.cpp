@@ -26,6 +26,17 @@ float ClassCostScale(const World& world, const UnitClassRecord& cls) {
   return bySize ? static_cast<float>(world.mapHeader.hexScale) : world.mapHeader.scaleSquared;
 }
 
+FacilityPriceParts FacilityPriceOf(const World& world, const PlayerRecord& buyer, const UnitClassRecord& cls) {
+  FacilityPriceParts out;
+  out.own = ClassCostScale(world, cls) * cls.price;
+  out.goods = (MaterialPrice(buyer) * cls.firepower + GoodsPrice(buyer) * cls.resourceB) * world.mapHeader.scaleSquared;
+  return out;
+}
+
+float FacilityBuildCost(const FacilityPriceParts& price, float costFactor, float eff) {
+  return (price.own * kFoundationShare + (price.goods + price.own) * eff) * costFactor;
+}
+
 float HexSupplierRate(const World& world, const HexCell& cell) {
   const int owner = CellOwner(cell.word), loyal = CellLoyalTo(cell.word);
   if (owner != loyal) return 0.0f;
@@ -83,13 +94,11 @@ BuildPreview PreviewBuild(const World& world, int32_t classIndex, const HexCell*
   const PlayerRecord* localRecord = LocalPlayer(world);
   if (!localRecord) return out;
   const PlayerRecord& local = *localRecord;
-  const float costBase = ClassCostScale(world, *cls) * cls->price;
-  const float labourCost =
-      (MaterialPrice(local) * cls->firepower + GoodsPrice(local) * cls->resourceB) * world.mapHeader.scaleSquared;
+  const FacilityPriceParts price = FacilityPriceOf(world, local, *cls);
   const float mult = local.costFactor;
-  out.foundation = costBase * kFoundationShare * mult;
+  out.foundation = price.own * kFoundationShare * mult;
   if (!cell) {
-    out.cost = (costBase * kFoundationShare + labourCost + costBase) * mult;
+    out.cost = FacilityBuildCost(price, mult);
     out.days = cls->buildWorkPerPoint;
     out.supplied = true;
     return out;
@@ -97,7 +106,7 @@ BuildPreview PreviewBuild(const World& world, int32_t classIndex, const HexCell*
   const SiteSupply site = HexSiteSupply(world, *cell, *cls, classIndex, CellOwner(cell->word));
   out.need = site.need;
   out.eff = site.need > site.supply ? site.supply / site.need : 1.0f;
-  out.cost = (costBase * kFoundationShare + (labourCost + costBase) * out.eff) * mult;
+  out.cost = FacilityBuildCost(price, mult, out.eff);
   float s = EngineerEffort(world, *cell);
   if (s > 1.0f) s = std::sqrt(s);
   const uint8_t level = HexLevelByte(world, *cell);

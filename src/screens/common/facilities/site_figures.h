@@ -22,6 +22,20 @@ inline constexpr int32_t kSupplyLevelBarTop = 255;
 // What a facility type's cost is counted in: the hex size for a linked
 // facility that is no settlement, else the map's cost scale.
 float ClassCostScale(const World& world, const UnitClassRecord& cls);
+// A facility type's price for a buyer, before the buyer's cost factor: its
+// own part (the class price at its cost scale), on which the foundation's
+// share is also counted, and the materials and goods its building takes at
+// the buyer's prices.
+struct FacilityPriceParts {
+  float own = 0.0f;
+  float goods = 0.0f;
+};
+FacilityPriceParts FacilityPriceOf(const World& world, const PlayerRecord& buyer, const UnitClassRecord& cls);
+// What building the type costs: the foundation, and the type itself and its
+// goods at the share `eff` of its needs that the site supplies, at the
+// buyer's cost factor.
+float FacilityBuildCost(const FacilityPriceParts& price, float costFactor, float eff = 1.0f);
+
 // The rate the hex's supplier lends building and output: 0 on a hex held
 // against its loyalty, else its active facility's rating, else its loyal
 // region's.

@@ -135,7 +135,7 @@ bool Passes(const World& world, const UnitRecord& u, const CollectUnitsArgs& a, 
     if (stock || want != 0 ? !(load & want) : load != 0) return false;
   }
   if (a.minimumFirepower != 0.0f && !(cls->firepower * u.strength >= a.minimumFirepower)) return false;
-  if (a.visibleOnly && !LocalPlayerSeesUnit(world, u)) return false;
+  if (a.visibleOnly && !LocalPlayerListsUnit(world, u)) return false;
   if (a.excludeInBase && (u.unitFlags & kUnitInBase)) return false;
   return true;
 }
@@ -161,19 +161,14 @@ uint32_t UnitRelationCode(const World& world, const UnitRecord& unit, int32_t vi
   return RelationClassOf(world.players[viewer & 31], 0, unit.owner & 31);
 }
 
-bool SideSeesUnit(const World& world, const UnitRecord& unit, int32_t viewer) {
-  const uint32_t rules = world.scenario.head.gameFlags;
-  if (!(rules & kGameFlagFog)) return true;
-  // A player finds, counts and orders his side's forces out of its sight as
-  // well as in it; the fog hides only the others'.
-  if (UnitOfSide(world, unit, viewer)) return true;
-  if (!SideSpotsHex(world, PackHex(unit.x, unit.y), viewer)) return false;
-  return !(rules & kGameFlagUnitSight) || UnitSeenBySide(world, unit, viewer);
-}
-
 bool LocalPlayerSeesUnit(const World& world, const UnitRecord& unit) {
   const int32_t local = LocalPlayerIndex(world);
   return local < 0 || SideSeesUnit(world, unit, local);
+}
+
+bool LocalPlayerListsUnit(const World& world, const UnitRecord& unit) {
+  const int32_t local = LocalPlayerIndex(world);
+  return local < 0 || SideListsUnit(world, unit, local);
 }
 
 int32_t CollectUnits(World& world, const CollectUnitsArgs& args) {

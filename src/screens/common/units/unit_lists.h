@@ -50,13 +50,12 @@ int32_t CollectUnits(World& world, const CollectUnitsArgs& args);
 // The relation of the unit's owner to the viewer: 1 itself, 8 at war, 2
 // friendly, 4 any other (tested in that order).
 uint32_t UnitRelationCode(const World& world, const UnitRecord& unit, int32_t viewer);
-// The viewer's side sees the unit: always without fog; under it, the side's
-// own units (the viewer's and its sight partners') wherever they stand, and
-// another player's on a hex the side spots and, with per-unit sighting,
-// once the side has seen it.
-bool SideSeesUnit(const World& world, const UnitRecord& unit, int32_t viewer);
-// SideSeesUnit for the local player; every unit when there is none.
+// SideSeesUnit (units/combat/fire_sight.h) for the local player: what the
+// map draws; every unit when there is no local player.
 bool LocalPlayerSeesUnit(const World& world, const UnitRecord& unit);
+// SideListsUnit for the local player: what a list of units with the
+// visible-only filter offers; every unit when there is no local player.
+bool LocalPlayerListsUnit(const World& world, const UnitRecord& unit);
 
 // The list the hex's stack fills (the unit panel and the target rows read
 // it). Window thread.

@@ -58,13 +58,13 @@ UpgradeCosts ComputeUpgradeCosts(const World& world, const UnitClassRecord& cls,
   const float running =
       (cls.flags & (kClassSettlement | kClassRoad)) ? perDay * scale / kRunningPerBuildDayDivisor : 0.0f;
   out.mainCost = (running * local.costFactor + upkeep) * k * kDaysInYear / ProductPeriodDivisor();
-  const float f = scale * cls.price;
-  out.foundation = kFoundationShare * f * local.costFactor * k;
-  const float priceA = MaterialPrice(local), priceB = GoodsPrice(local);
-  out.goodsA = priceA * cls.firepower * w * k * s;
-  out.goodsB = priceB * cls.resourceB * w * k * s;
-  const float t = (priceB * cls.resourceB + priceA * cls.firepower) * w;
-  out.cost = ((f + t) * s + kFoundationShare * f) * local.costFactor * k;
+  const FacilityPriceParts price = FacilityPriceOf(world, local, cls);
+  out.foundation = kFoundationShare * price.own * local.costFactor * k;
+  out.goodsA = MaterialPrice(local) * cls.firepower * w * k * s;
+  out.goodsB = GoodsPrice(local) * cls.resourceB * w * k * s;
+  // The upgrade of s size steps: the type and its goods s times, the
+  // foundation once.
+  out.cost = FacilityBuildCost(price, local.costFactor, s) * k;
   if (cell) {
     float e = EngineerEffort(world, *cell);
     if (e > 1.0f) e = std::sqrt(e);

@@ -50,12 +50,10 @@ BuildOrderFigures BuildOrderFiguresFor(World& world, int32_t classIndex, const H
   if (!localRecord) return out;
   const PlayerRecord& local = *localRecord;
   const float s = ClassCostScale(world, *cls);
-  const float b = s * cls->price;
+  const FacilityPriceParts price = FacilityPriceOf(world, local, *cls);
   const float m = local.costFactor;
-  const float goods =
-      (MaterialPrice(local) * cls->firepower + GoodsPrice(local) * cls->resourceB) * world.mapHeader.scaleSquared;
-  out.cost = (b + kFoundationShare * b + goods) * m;
-  out.foundation = kFoundationShare * b * m;
+  out.cost = FacilityBuildCost(price, m);
+  out.foundation = kFoundationShare * price.own * m;
   // A year of running the type at the price level and of paying its staff
   // (twice the GDP a head each); a type built in no time has no daily share
   // to run on.

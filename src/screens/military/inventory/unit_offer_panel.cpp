@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "records/le_bytes.h"
 #include "records/player_record.h"
 #include "records/unit_record.h"
 #include "screens/common/frame/map_selection.h"
@@ -36,18 +35,10 @@ constexpr const char* kScrapForm = "MILITARY1_ss4a3";
 // A class whose link word is this is offered at a fifth off its resale.
 constexpr uint32_t kNoLink = 0xFFFFFFFFu;
 constexpr uint8_t kHalfGoodsSale = 2;
-// The world's price of the goods, in the world economy block.
-constexpr size_t kWorldGoodsPriceAt =
-    static_cast<size_t>(unitfields::kSupplyProduct) * kEconomyProductSize + kProductReferencePriceAt;
 
 FormLookups LookupsOf(const char* formName) {
   const bool scrap = formName && std::strcmp(formName, kScrapForm) == 0;
   return scrap ? FormLookups{.tags = kScrapTags, .ids = {}} : FormLookups{.tags = kSaleTags, .ids = {}};
-}
-
-float WorldGoodsPrice(const World& w) {
-  return kWorldGoodsPriceAt + 4 <= w.worldEconomy.size() ? le::LoadF32(w.worldEconomy.data() + kWorldGoodsPriceAt)
-                                                         : 0.0f;
 }
 
 OfferInputs InputsOf(const World& w, const UnitRecord& u) {
