@@ -98,7 +98,7 @@ void Creation(CommandPass& run) {
         if (CanMakeUnit(w, c.sequence, classIndex, a.size))
           CreateUnit(w, run.player, c.sequence, classIndex, a.size, a.position, 0, a.flags);
       } else {
-        ConfirmNewUnit(w, run.player, c.sequence);
+        ConfirmNewUnit(w, run.player, c.sequence, ArgsOf<NewUnitArgs>(c).flags);
       }
       break;
     case kCmdDisbandUnit:

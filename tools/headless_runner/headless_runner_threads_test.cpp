@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +34,8 @@
 #include "sim/command_log.h"
 #include "sim/command_post.h"
 #include "sim/game_command.h"
+#include "sim/unit_order_args.h"
+#include "records/unit_record.h"
 #include "support/absurd_commands.h"
 #include "world/scenario_load.h"
 #include "support/temp_dir.h"
@@ -199,6 +202,68 @@ std::vector<std::string> SyncFields(const std::string& printed) {
   return fields;
 }
 
+// A two-process game: the runner hosts the sample as a process of its own
+// from this process's copy of the game's folder, and this process joins it
+// with the runner, calling `afterTurn` with its world and the turn's number
+// at each of its turn ends (the game's log mirrored to `log`). Both save
+// their games as `saves` name them.
+struct TwoProcessRun {
+  int hostStatus = 0, joinCode = 0;
+  std::string hostOut, hostErr, joined, joinErr, lines;
+};
+
+TwoProcessRun PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
+                                      const std::string& joinSave, const std::function<void(World&, int)>& afterTurn) {
+  TwoProcessRun run;
+  const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
+  const pid_t host = SpawnRunner(root, {"--days", std::to_string(days), "--save", hostSave, "--host", "0", "Channel"},
+                                 hostOut, hostErr);
+  EXPECT_GT(host, 0);
+  if (host <= 0) return run;
+  unsigned port = 0;
+  bool ended = false;
+  // The host prints its port once it listens, or ends having failed.
+  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
+    ended = ::waitpid(host, &run.hostStatus, WNOHANG) == host;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(port, 0u) << FileText(hostErr);
+  if (port != 0) {
+    headless::Options options;
+    options.days = days;
+    options.joinAddress = "127.0.0.1";
+    options.joinPort = static_cast<uint16_t>(port);
+    options.save = joinSave;
+    int turn = 0;
+    options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::FILE* log = std::tmpfile();
+    EXPECT_TRUE(out && err && log);
+    if (out && err && log) {
+      {
+        const runner_test::LogMirrorTo mirror(log);
+        run.joinCode = headless::Run(options, out, err);
+      }
+      run.joined = runner_test::ReadAll(out);
+      run.joinErr = runner_test::ReadAll(err);
+      run.lines = runner_test::ReadAll(log);
+    }
+  }
+  if (!ended) {
+    EXPECT_EQ(::waitpid(host, &run.hostStatus, 0), host);
+  }
+  run.hostOut = FileText(hostOut);
+  run.hostErr = FileText(hostErr);
+  return run;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // A joined peer sends every command id with each absurd word in each of its
 // argument words, one argument word at each of its first four turn ends:
 // its world and the host's take none of them (each refused says so in one
@@ -210,33 +275,10 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
   TempDir dir;
   const std::string hostSave = "Savegame/ABSHOST" + tag, joinSave = "Savegame/ABSJOIN" + tag;
   constexpr int kDays = 6;
-  // The host: the runner as a process of its own, from this process's copy
-  // of the game's folder.
-  const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
-  const pid_t host = SpawnRunner(root, {"--days", std::to_string(kDays), "--save", hostSave, "--host", "0", "Channel"},
-                                 hostOut, hostErr);
-  ASSERT_GT(host, 0);
-  unsigned port = 0;
-  int status = 0;
-  bool ended = false;
-  // The host prints its port once it listens, or ends having failed.
-  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
-    ended = ::waitpid(host, &status, WNOHANG) == host;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_NE(port, 0u) << FileText(hostErr);
-
-  headless::Options options;
-  options.days = kDays;
-  options.joinAddress = "127.0.0.1";
-  options.joinPort = static_cast<uint16_t>(port);
-  options.save = joinSave;
   size_t sent = 0, refused = 0;
-  int turn = 0;
   std::string absurd;
-  options.afterTurnEnd = [&](World& world) {
+  const TwoProcessRun run = PlayAgainstAHostProcess(root, dir, kDays, hostSave, joinSave, [&](World& world, int word) {
     if (absurd.empty()) absurd = testsupport::AbsurdFigure(world);
-    const int word = turn++;
     CommandLog* log = CommandLogOf(world);
     if (word >= 4 || !log) return;
     const int self = world.gameState.localPlayer;
@@ -249,42 +291,69 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
         PostCommand(*log, std::move(c), true);
       }
     }
-  };
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  std::FILE* log = std::tmpfile();
-  ASSERT_TRUE(out && err && log);
-  int code = 0;
-  {
-    const runner_test::LogMirrorTo mirror(log);
-    code = headless::Run(options, out, err);
-  }
-  const std::string joined = runner_test::ReadAll(out), joinErr = runner_test::ReadAll(err),
-                    lines = runner_test::ReadAll(log);
-  if (!ended) {
-    ASSERT_EQ(::waitpid(host, &status, 0), host);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
-  EXPECT_EQ(code, 0) << joinErr << "\nthe host said:\n" << FileText(hostErr);
+  });
+  EXPECT_TRUE(WIFEXITED(run.hostStatus) && WEXITSTATUS(run.hostStatus) == 0) << run.hostErr;
+  EXPECT_EQ(run.joinCode, 0) << run.joinErr << "\nthe host said:\n" << run.hostErr;
 
   EXPECT_EQ(absurd, "") << "the joiner's world took an absurd figure";
   EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
   EXPECT_GT(refused, 0u);
-  size_t said = 0;
-  for (size_t at = lines.find(" refused: "); at != std::string::npos; at = lines.find(" refused: ", at + 1)) ++said;
-  EXPECT_EQ(said, refused) << "one line for each command refused";
+  EXPECT_EQ(Count(run.lines, " refused: "), refused) << "one line for each command refused";
   // In step every day; both saves hold worlds a fresh program loads and
   // plays (every region and unit figure in range, as the reader checks).
-  const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
-  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << FileText(hostOut);
-  EXPECT_EQ(SyncFields(joined), hostDays);
+  const std::vector<std::string> hostDays = SyncFields(run.hostOut);
+  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << run.hostOut;
+  EXPECT_EQ(SyncFields(run.joined), hostDays);
   for (const std::string& save : {hostSave, joinSave}) {
     const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
     const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
     ASSERT_GT(again, 0);
+    int status = 0;
     ASSERT_EQ(::waitpid(again, &status, 0), again);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << save << ": " << FileText(againErr);
   }
+}
+
+// The joiner's live units on the map.
+std::vector<UnitRecord*> UnitsOf(World& world, int owner) {
+  std::vector<UnitRecord*> units;
+  UnitRecord* first = world.units;
+  for (UnitRecord* u = first; u;) {
+    if (IsUnitLive(*u) && !(u->unitFlags & kUnitProvisional) && (u->owner & 31) == owner && (u->x || u->y))
+      units.push_back(u);
+    u = u->next;
+    if (u == first) break;
+  }
+  return units;
+}
+
+// Orders a screen of the joiner posts, and orders a joiner that speaks the
+// protocol could post: each row at its own turn end. Both peers stay in
+// step for seven days.
+TEST(HeadlessRunnerThreads, OrdersOfAJoinerKeepBothPeersInStep) {
+  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
+  plat::SetDataRoot(root);
+  TempDir dir;
+  constexpr int kDays = 7;
+  size_t posted = 0;
+  const TwoProcessRun run = PlayAgainstAHostProcess(
+      root, dir, kDays, "Savegame/ORDHOST" + tag, "Savegame/ORDJOIN" + tag, [&](World& world, int turn) {
+        CommandLog* log = CommandLogOf(world);
+        if (turn != 0 || !log) return;
+        const int self = world.gameState.localPlayer;
+        for (UnitRecord* u : UnitsOf(world, self)) {
+          GameCommand c = MakeGameCommand(world.gameState, kCmdUnitSetDestination, self);
+          SetArgWords(c, OrderHexArgs{.unit = u->id, .hex = PackHex(std::min(u->x + 3, world.mapWidth - 1), u->y)}.Pack());
+          PostCommand(*log, std::move(c), true);
+          ++posted;
+        }
+      });
+  EXPECT_GT(posted, 0u);
+  EXPECT_TRUE(WIFEXITED(run.hostStatus) && WEXITSTATUS(run.hostStatus) == 0) << run.hostErr;
+  EXPECT_EQ(run.joinCode, 0) << run.joinErr << "\nthe host said:\n" << run.hostErr;
+  const std::vector<std::string> hostDays = SyncFields(run.hostOut);
+  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << run.hostOut;
+  EXPECT_EQ(SyncFields(run.joined), hostDays);
 }
 
 }  // namespace
