@@ -7,4 +7,4 @@
 
 #include "sim/command_pass.h"
 
-CommandHandler HexCommandHandler(uint32_t id);
+CommandEntry HexCommandEntry(uint32_t id);

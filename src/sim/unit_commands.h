@@ -9,4 +9,4 @@
 
 #include "sim/command_pass.h"
 
-CommandHandler UnitCommandHandler(uint32_t id);
+CommandEntry UnitCommandEntry(uint32_t id);

@@ -341,6 +341,17 @@ TEST(HeadlessRunnerThreads, OrdersOfAJoinerKeepBothPeersInStep) {
         CommandLog* log = CommandLogOf(world);
         if (turn != 0 || !log) return;
         const int self = world.gameState.localPlayer;
+        {
+          int stock = 0, all = 0, other = 0;
+          UnitRecord* first = world.units;
+          for (UnitRecord* u = first; u;) {
+            if (IsUnitLive(*u) && (u->owner & 31) == self) { ++all; if (u->unitFlags & kUnitStock) { ++stock; std::printf("stock %08x class %d (%d,%d) carrier %08x str %f\n", u->id, u->classIndex, u->x, u->y, u->carrier, u->strength); } }
+            if (IsUnitLive(*u) && (u->owner & 31) != self && (u->unitFlags & kUnitStock)) { ++other; std::printf("o%d stock %08x class %d (%d,%d) carrier %08x str %f res %d\n", u->owner, u->id, u->classIndex, u->x, u->y, u->carrier, u->strength, InReserve(*u)); }
+            u = u->next;
+            if (u == first) break;
+          }
+          std::printf("self %d all %d stock %d otherstock %d\n", self, all, stock, other);
+        }
         for (UnitRecord* u : UnitsOf(world, self)) {
           GameCommand c = MakeGameCommand(world.gameState, kCmdUnitSetDestination, self);
           SetArgWords(c, OrderHexArgs{.unit = u->id, .hex = PackHex(std::min(u->x + 3, world.mapWidth - 1), u->y)}.Pack());
