@@ -35,7 +35,11 @@
 #include "sim/command_post.h"
 #include "sim/game_command.h"
 #include "sim/unit_order_args.h"
+#include "records/order_words.h"
 #include "records/unit_record.h"
+#include "sim/unit_command_args.h"
+#include "units/hex_geometry.h"
+#include "world/id_lookups.h"
 #include "support/absurd_commands.h"
 #include "world/scenario_load.h"
 #include "support/temp_dir.h"
@@ -205,19 +209,23 @@ std::vector<std::string> SyncFields(const std::string& printed) {
 // A two-process game: the runner hosts the sample as a process of its own
 // from this process's copy of the game's folder, and this process joins it
 // with the runner, calling `afterTurn` with its world and the turn's number
-// at each of its turn ends (the game's log mirrored to `log`). Both save
-// their games as `saves` name them.
+// at each of its turn ends (the game's log mirrored to the run's lines).
+// Both save their games under the names given; the host takes its options
+// besides.
 struct TwoProcessRun {
   int hostStatus = 0, joinCode = 0;
   std::string hostOut, hostErr, joined, joinErr, lines;
 };
 
 TwoProcessRun PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
-                                      const std::string& joinSave, const std::function<void(World&, int)>& afterTurn) {
+                                      const std::string& joinSave, const std::function<void(World&, int)>& afterTurn,
+                                      const std::vector<std::string>& hostOptions = {}) {
   TwoProcessRun run;
   const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
-  const pid_t host = SpawnRunner(root, {"--days", std::to_string(days), "--save", hostSave, "--host", "0", "Channel"},
-                                 hostOut, hostErr);
+  std::vector<std::string> args = {"--days", std::to_string(days), "--save", hostSave, "--host", "0"};
+  args.insert(args.end(), hostOptions.begin(), hostOptions.end());
+  args.push_back("Channel");
+  const pid_t host = SpawnRunner(root, args, hostOut, hostErr);
   EXPECT_GT(host, 0);
   if (host <= 0) return run;
   unsigned port = 0;
@@ -314,12 +322,12 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
   }
 }
 
-// The joiner's live units on the map.
-std::vector<UnitRecord*> UnitsOf(World& world, int owner) {
+// The live units of the region, or of every other region.
+std::vector<UnitRecord*> UnitsOf(World& world, int region, bool others = false) {
   std::vector<UnitRecord*> units;
   UnitRecord* first = world.units;
   for (UnitRecord* u = first; u;) {
-    if (IsUnitLive(*u) && !(u->unitFlags & kUnitProvisional) && (u->owner & 31) == owner && (u->x || u->y))
+    if (IsUnitLive(*u) && !(u->unitFlags & kUnitProvisional) && ((u->owner & 31) == region) != others)
       units.push_back(u);
     u = u->next;
     if (u == first) break;
@@ -327,44 +335,146 @@ std::vector<UnitRecord*> UnitsOf(World& world, int owner) {
   return units;
 }
 
-// Orders a screen of the joiner posts, and orders a joiner that speaks the
-// protocol could post: each row at its own turn end. Both peers stay in
-// step for seven days.
-TEST(HeadlessRunnerThreads, OrdersOfAJoinerKeepBothPeersInStep) {
+GameCommand OrderOf(World& world, uint32_t id, const CommandArgWords& words) {
+  GameCommand c = MakeGameCommand(world.gameState, id, world.gameState.localPlayer);
+  SetArgWords(c, words);
+  return c;
+}
+
+// A joiner's orders as its screens post them and as a joiner that speaks
+// the protocol could post them, a row at each of its turn ends: on its own
+// units they run alike on both peers; on other regions' units and with a
+// stock that has no hex they are refused on both, each with one line, and
+// change nothing; spare bytes set in its records part nothing. The two
+// peers stay in step for seven days.
+TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) {
   const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
   plat::SetDataRoot(root);
   TempDir dir;
   constexpr int kDays = 7;
-  size_t posted = 0;
+  // Region 3 holds missiles in store at its silo and in store with no hex;
+  // region 7 holds stock in its reserve.
+  constexpr int kJoiner = 3, kOther = 7;
+  const uint32_t kAway = PackHex(1, 1);  // where no region sends a unit of its own
+  std::vector<uint32_t> missiles, othersTargeted;
+  size_t own = 0, refusedWanted = 0, hostile = 0;
+  std::string untouched;
+  struct Row {
+    const char* name;
+    std::function<std::vector<GameCommand>(World&)> orders;
+  };
+  const Row rows[] = {
+      {"a lone 339 on each unit of its own, and its stored missiles deployed",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         for (UnitRecord* u : UnitsOf(w, kJoiner)) {
+           if ((u->unitFlags & kUnitStock) && InReserve(*u)) {
+             if (!(u->x || u->y)) {
+               ++refusedWanted;  // a stock with no hex stays in store
+               out.push_back(OrderOf(w, kCmdScheduleUnit, UnitArgs{u->id}.Pack()));
+             } else if (missiles.size() < 2) {
+               missiles.push_back(u->id);
+               out.push_back(OrderOf(w, kCmdScheduleUnit, UnitArgs{u->id}.Pack()));
+             }
+             continue;
+           }
+           if (!(u->x || u->y) || (u->unitFlags & (kUnitStock | kUnitFacility))) continue;
+           ++own;
+           const uint32_t to = PackHex(std::min<int32_t>(u->x + 3, w.mapWidth - 1), u->y);
+           out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = to}.Pack()));
+         }
+         return out;
+       }},
+      {"the silo's launch of one missile and the orders' strike of the other",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         if (missiles.size() < 2) return out;
+         const UnitRecord* silo = FindUnitById(w, missiles[0]);
+         const uint32_t at = silo ? PackHex(silo->x, silo->y + 4) : kAway;
+         // The silo panel's launch.
+         const uint32_t a = missiles[0];
+         out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = a, .hex = at}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetFireHex, OrderHexArgs{.unit = a, .hex = at}.Pack()));
+         out.push_back(
+             OrderOf(w, kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = a, .bits = kHeaderLaunchAllowed, .set = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetOrderLevel, OrderValueArgs{.unit = a, .value = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdAddOrderFlags,
+                               OrderFlagsArgs{.unit = a, .flags = kOrderLaunchCargo | kOrderHexFacility}.Pack()));
+         // The orders screen's missile strike, with no target unit.
+         const uint32_t b = missiles[1];
+         out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = b, .hex = at}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetFireHex, OrderHexArgs{.unit = b, .hex = at}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetFireUnit, OrderTargetArgs{.unit = b, .target = 0}.Pack()));
+         out.push_back(
+             OrderOf(w, kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = b, .bits = kHeaderLaunchAllowed, .set = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetOrderLevel, OrderValueArgs{.unit = b, .value = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdAddOrderFlags, OrderFlagsArgs{.unit = b, .flags = 0xA00u}.Pack()));
+         return out;
+       }},
+      {"another region's reserve disbanded and deployed, and every other region's unit moved",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         for (UnitRecord* u : UnitsOf(w, kJoiner, true)) {
+           if ((u->owner & 31) == kOther && InReserve(*u)) {
+             for (uint32_t id : {kCmdDisbandUnit, kCmdScheduleUnit}) out.push_back(OrderOf(w, id, UnitArgs{u->id}.Pack()));
+             refusedWanted += 2;
+           }
+           out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = kAway}.Pack()));
+           othersTargeted.push_back(u->id);
+         }
+         hostile = out.size();
+         return out;
+       }},
+      {"spare bytes set in a lawful order and a setting",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         for (UnitRecord* u : UnitsOf(w, kJoiner))
+           if ((u->x || u->y) && !(u->unitFlags & (kUnitStock | kUnitFacility)))
+             out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = MakeHexPos(u->x, u->y)}.Pack()));
+         out.push_back(OrderOf(w, kCmdDefcon, {.arg28 = 2}));
+         for (GameCommand& c : out) {
+           c.bytes17[0] = 0x11;
+           c.bytes17[2] = 0x7F;
+           for (uint8_t& b : c.bytes40) b = 0xA5;
+         }
+         return out;
+       }},
+      {"the other regions' units as they were",
+       [&](World& w) {
+         for (uint32_t id : othersTargeted) {
+           const UnitRecord* u = FindUnitById(w, id);
+           if (u && IsUnitLive(*u) && (u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway))
+             untouched += "unit " + std::to_string(id) + " heads where the joiner sent it\n";
+         }
+         return std::vector<GameCommand>{};
+       }},
+  };
   const TwoProcessRun run = PlayAgainstAHostProcess(
-      root, dir, kDays, "Savegame/ORDHOST" + tag, "Savegame/ORDJOIN" + tag, [&](World& world, int turn) {
+      root, dir, kDays, "Savegame/ORDHOST" + tag, "Savegame/ORDJOIN" + tag,
+      [&](World& world, int turn) {
         CommandLog* log = CommandLogOf(world);
-        if (turn != 0 || !log) return;
-        const int self = world.gameState.localPlayer;
-        {
-          int stock = 0, all = 0, other = 0;
-          UnitRecord* first = world.units;
-          for (UnitRecord* u = first; u;) {
-            if (IsUnitLive(*u) && (u->owner & 31) == self) { ++all; if (u->unitFlags & kUnitStock) { ++stock; std::printf("stock %08x class %d (%d,%d) carrier %08x str %f\n", u->id, u->classIndex, u->x, u->y, u->carrier, u->strength); } }
-            if (IsUnitLive(*u) && (u->owner & 31) != self && (u->unitFlags & kUnitStock)) { ++other; std::printf("o%d stock %08x class %d (%d,%d) carrier %08x str %f res %d\n", u->owner, u->id, u->classIndex, u->x, u->y, u->carrier, u->strength, InReserve(*u)); }
-            u = u->next;
-            if (u == first) break;
-          }
-          std::printf("self %d all %d stock %d otherstock %d\n", self, all, stock, other);
-        }
-        for (UnitRecord* u : UnitsOf(world, self)) {
-          GameCommand c = MakeGameCommand(world.gameState, kCmdUnitSetDestination, self);
-          SetArgWords(c, OrderHexArgs{.unit = u->id, .hex = PackHex(std::min(u->x + 3, world.mapWidth - 1), u->y)}.Pack());
-          PostCommand(*log, std::move(c), true);
-          ++posted;
-        }
-      });
-  EXPECT_GT(posted, 0u);
+        if (turn >= static_cast<int>(std::size(rows)) || !log) return;
+        ASSERT_EQ(world.gameState.localPlayer, kJoiner);
+        for (GameCommand& c : rows[turn].orders(world)) PostCommand(*log, std::move(c), true);
+      },
+      {"--regions", "1," + std::to_string(kJoiner)});
   EXPECT_TRUE(WIFEXITED(run.hostStatus) && WEXITSTATUS(run.hostStatus) == 0) << run.hostErr;
   EXPECT_EQ(run.joinCode, 0) << run.joinErr << "\nthe host said:\n" << run.hostErr;
   const std::vector<std::string> hostDays = SyncFields(run.hostOut);
   EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << run.hostOut;
   EXPECT_EQ(SyncFields(run.joined), hostDays);
+
+  EXPECT_GT(own, 20u);
+  EXPECT_EQ(missiles.size(), 2u);
+  EXPECT_GT(hostile, 100u);
+  EXPECT_GT(refusedWanted, 10u);
+  EXPECT_EQ(untouched, "");
+  // Each refused once, with its reason; a unit that left play before its
+  // order ran is no refusal.
+  const size_t notOwn = Count(run.lines, ", not the sender's"), noHex = Count(run.lines, " with no hex to go to");
+  EXPECT_GE(notOwn + noHex, refusedWanted) << run.lines;
+  EXPECT_LE(notOwn + noHex, hostile + refusedWanted) << run.lines;
+  EXPECT_GT(noHex, 0u);
 }
 
 }  // namespace
