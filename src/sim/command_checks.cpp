@@ -166,7 +166,7 @@ bool IsPlayerKind(int32_t kind) {
   return kind == kKindEmpty || kind == kKindWorld || kind == kKindHuman || kind == kKindComputer || kind == kKindOut;
 }
 
-std::string UnitText(uint32_t id) {
+std::string IdText(uint32_t id) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", id);
   return text;
@@ -183,7 +183,7 @@ const UnitRecord* UnitOf(const World& world, uint32_t id) {
 bool UnitIsSenders(const World& world, const GameCommand& c, uint32_t id, std::string& why) {
   const UnitRecord* unit = UnitOf(world, id);
   if (!unit || (unit->owner & 31) == c.player) return true;
-  why = "unit " + UnitText(id) + " of region " + std::to_string(unit->owner & 31) + ", not the sender's";
+  why = "unit " + IdText(id) + " of region " + std::to_string(unit->owner & 31) + ", not the sender's";
   return false;
 }
 
@@ -286,7 +286,7 @@ bool CheckDeployment(const World& world, const GameCommand& c, std::string& why)
   if (!unit || !(unit->unitFlags & kUnitStock)) return true;
   const uint32_t at = MakeHexPos(unit->x, unit->y);
   if (at != kNoHexPosition && HexCellIndex(MapShape(world), at) >= 0) return true;
-  why = "stock unit " + UnitText(id) + " with no hex to go to";
+  why = "stock unit " + IdText(id) + " with no hex to go to";
   return false;
 }
 
@@ -295,7 +295,7 @@ bool CheckOwnProject(const World&, const GameCommand& c, std::string& why) {
   // top byte is the region whose list holds it.
   const uint32_t project = ArgsOf<ProjectBitsArgs>(c).project, region = SequencePlayer(project);
   if (project == 0 || region == c.player) return true;
-  why = "project " + UnitText(project) + " of region " + std::to_string(region) + ", not the sender's";
+  why = "project " + IdText(project) + " of region " + std::to_string(region) + ", not the sender's";
   return false;
 }
 
@@ -322,7 +322,7 @@ bool CheckHexCommand(const World& world, const GameCommand& c, std::string& why)
     const HexUnitStack* stack = LoadHexStack(*cell);
     const UnitRecord* lead = stack ? stack->lead : nullptr;
     if (lead && IsUnitLive(*lead) && (lead->owner & 31) != c.player) {
-      why = "unit " + UnitText(lead->id) + " of region " + std::to_string(lead->owner & 31) + ", not the sender's";
+      why = "unit " + IdText(lead->id) + " of region " + std::to_string(lead->owner & 31) + ", not the sender's";
       return false;
     }
   } else if (CellOwner(cell->word) != c.player) {
