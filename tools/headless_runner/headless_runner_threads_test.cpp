@@ -206,17 +206,18 @@ std::vector<std::string> SyncFields(const std::string& printed) {
   return fields;
 }
 
-// A two-process game: the runner hosts the sample as a process of its own
-// from this process's copy of the game's folder, and this process joins it
-// with the runner, calling `afterTurn` with its world and the turn's number
-// at each of its turn ends (the game's log mirrored to the run's lines).
-// Both save their games under the names given; the host takes its options
-// besides.
+// How a two-process game went: the host's exit status and printing, the
+// joiner's exit code, printing and game log.
 struct TwoProcessRun {
   int hostStatus = 0, joinCode = 0;
   std::string hostOut, hostErr, joined, joinErr, lines;
 };
 
+// A two-process game: the runner hosts the sample as a process of its own
+// from this process's copy of the game's folder, and this process joins it
+// with the runner, calling `afterTurn` with its world and the turn's number
+// at each of its turn ends. Both save their games under the names given;
+// the host takes its options besides.
 TwoProcessRun PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
                                       const std::string& joinSave, const std::function<void(World&, int)>& afterTurn,
                                       const std::vector<std::string>& hostOptions = {}) {
