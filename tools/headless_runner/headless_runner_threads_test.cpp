@@ -38,6 +38,12 @@
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "sim/unit_command_args.h"
+#include "sim/facility_command_args.h"
+#include "records/hex_cell.h"
+#include "records/hex_unit_stack.h"
+#include "world/hex_extra.h"
+#include "world/unit_class.h"
+#include "world/unit_class_flags.h"
 #include "units/hex_geometry.h"
 #include "world/id_lookups.h"
 #include "support/absurd_commands.h"
@@ -358,7 +364,7 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
   constexpr int kJoiner = 3, kOther = 7;
   const uint32_t kAway = PackHex(1, 1);  // where no region sends a unit of its own
   std::vector<uint32_t> missiles, othersTargeted;
-  size_t own = 0, refusedWanted = 0, hostile = 0;
+  size_t own = 0, refusedWanted = 0, hostile = 0, facilityOrders = 0;
   std::string untouched;
   struct Row {
     const char* name;
@@ -440,6 +446,31 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
          }
          return out;
        }},
+      {"a facility built on a hex of its own and another's output set, as the map's panels post them",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         uint32_t facilityClass = 0;
+         for (size_t i = 1; i < w.unitClasses.size() && !facilityClass; ++i)
+           if ((w.unitClasses[i].flags & kClassFacility) && UnitClassOrderable(w, static_cast<int32_t>(i)))
+             facilityClass = static_cast<uint32_t>(i);
+         bool built = false, output = false;
+         for (int32_t y = 0; y < w.mapHeight && !(built && output); ++y)
+           for (int32_t x = 0; x < w.mapWidth && !(built && output); ++x) {
+             const HexCell& cell = w.cells[static_cast<size_t>(y) * static_cast<size_t>(w.mapWidth) + static_cast<size_t>(x)];
+             if (CellOwner(cell.word) != kJoiner) continue;
+             const HexUnitStack* stack = LoadHexStack(cell);
+             const bool led = stack && stack->lead && IsUnitLive(*stack->lead);
+             if (!led && !built && facilityClass) {
+               out.push_back(OrderOf(w, kCmdHexStack288, HexPlaceArgs{.hex = PackHex(x, y), .classIndex = facilityClass, .size = 1.0f}.Pack()));
+               built = true;
+             } else if (led && !output) {
+               out.push_back(OrderOf(w, kCmdSetFacilityOutput, HexOutputArgs{.hex = PackHex(x, y), .level = 1.0f}.Pack()));
+               output = true;
+             }
+           }
+         facilityOrders = out.size();
+         return out;
+       }},
       {"the other regions' units as they were",
        [&](World& w) {
          for (uint32_t id : othersTargeted) {
@@ -469,6 +500,7 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
   EXPECT_EQ(missiles.size(), 2u);
   EXPECT_GT(hostile, 100u);
   EXPECT_GT(refusedWanted, 10u);
+  EXPECT_EQ(facilityOrders, 2u);
   EXPECT_EQ(untouched, "");
   // Each refused once, with its reason; a unit that left play before its
   // order ran is no refusal.
