@@ -41,7 +41,15 @@ std::string CommandDefect(const GameCommand& command) {
 
 std::vector<uint8_t> EncodeGameCommand(const GameCommand& c) {
   std::vector<uint8_t> out(kGameCommandSize + c.payload.size(), 0);
-  uint8_t* b = out.data();
+  uint8_t record[kGameCommandSize];
+  EncodeGameCommandRecord(c, record);
+  std::copy(record, record + kGameCommandSize, out.begin());
+  if (!c.payload.empty()) std::copy(c.payload.begin(), c.payload.end(), out.begin() + kGameCommandSize);
+  return out;
+}
+
+void EncodeGameCommandRecord(const GameCommand& c, uint8_t (&b)[kGameCommandSize]) {
+  std::fill(b, b + kGameCommandSize, uint8_t{0});
   le::Store32(b + 0, c.header);
   le::Store32(b + 4, c.size);
   le::Store32(b + 8, c.id);
@@ -54,8 +62,6 @@ std::vector<uint8_t> EncodeGameCommand(const GameCommand& c) {
   le::Store32(b + 36, c.arg36);
   le::Store32(b + 56, static_cast<uint32_t>(c.payload.size()));
   // Word 60 held the sender's buffer address; no receiver may use it.
-  if (!c.payload.empty()) std::copy(c.payload.begin(), c.payload.end(), b + kGameCommandSize);
-  return out;
 }
 
 bool DecodeGameCommand(const uint8_t* bytes, size_t length, GameCommand& out, std::string* reason) {

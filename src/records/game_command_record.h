@@ -86,8 +86,11 @@ inline uint32_t PackHex(int32_t column, int32_t row) {
 std::string CommandDefect(const GameCommand& command);
 
 // The network message: the 64-byte record (payload word 0) followed by the
-// payload bytes.
+// payload bytes. The spare bytes (17 to 19, 40 to 55) travel as zero
+// whatever the record in memory holds.
 std::vector<uint8_t> EncodeGameCommand(const GameCommand& command);
+// The record as it travels, without its payload.
+void EncodeGameCommandRecord(const GameCommand& command, uint8_t (&out)[kGameCommandSize]);
 // Reads a network message or a stored command. False, with the reason, for
 // a message that is not exactly one command with its payload, or whose
 // record is defective; `out` is then unchanged.

@@ -2,26 +2,34 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "records/command_ids.h"
+#include "records/hex_cell.h"
+#include "records/hex_unit_stack.h"
 #include "records/path_request.h"
 #include "records/player_record.h"
 #include "records/unit_record.h"
 #include "sim/facility_command_args.h"
+#include "sim/command_executor.h"
+#include "sim/command_pass.h"
 #include "sim/game_command.h"
 #include "sim/network_command_args.h"
 #include "sim/policy_block_fields.h"
 #include "sim/policy_command_args.h"
 #include "sim/relation_command_args.h"
+#include "sim/sync_entries.h"
 #include "sim/unit_command_args.h"
 #include "sim/unit_order_args.h"
 #include "units/hex_geometry.h"
 #include "world/record_figures_check.h"
 #include "world/text/player_settings.h"
 #include "world/text/policy_fields.h"
+#include "world/hex_extra.h"
+#include "world/id_lookups.h"
 #include "world/unit_class.h"
 #include "world/world.h"
 
@@ -34,7 +42,7 @@ std::string Text(const char* field, int64_t value, int64_t last) {
 // An index of a table of `count` entries; else false with it named.
 bool IndexInRange(uint32_t index, int count, const char* field, std::string& why) {
   if (index < static_cast<uint32_t>(count)) return true;
-  why = Text(field, static_cast<int32_t>(index), count - 1);
+  why = Text(field, index, count - 1);
   return false;
 }
 
@@ -116,7 +124,10 @@ bool NewUnitFits(const World& world, uint32_t classIndex, float size, std::strin
 // and within the range of its field.
 bool SettingValid(const GameCommand& c, std::string& why) {
   const SettingTarget t = FindSettingTarget(c.id, c.arg28, c.arg32, c.arg36);
-  if (!t.key) return true;
+  if (!t.key) {
+    why = "command " + std::to_string(c.id) + ", which names no setting";
+    return false;
+  }
   const SettingKey& k = *t.key;
   if (t.count == 0) {
     const auto index = static_cast<int32_t>(t.index[0]);
@@ -155,87 +166,202 @@ bool IsPlayerKind(int32_t kind) {
   return kind == kKindEmpty || kind == kKindWorld || kind == kKindHuman || kind == kKindComputer || kind == kKindOut;
 }
 
-bool Valid(const World& world, const GameCommand& c, std::string& why) {
-  if (IsSettingCommand(c.id)) return SettingValid(c, why);
+std::string IdText(uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", id);
+  return text;
+}
+
+// The unit with that id, found under the units lock as the handlers find it.
+const UnitRecord* UnitOf(const World& world, uint32_t id) {
+  WorldLockGuard hold(const_cast<World&>(world), kLockUnits);
+  return FindUnitById(world, id);
+}
+
+// A unit the command makes act: none with that id (the command then does
+// nothing), or one of the sender's.
+bool UnitIsSenders(const World& world, const GameCommand& c, uint32_t id, std::string& why) {
+  const UnitRecord* unit = UnitOf(world, id);
+  if (!unit || (unit->owner & 31) == c.player) return true;
+  why = "unit " + IdText(id) + " of region " + std::to_string(unit->owner & 31) + ", not the sender's";
+  return false;
+}
+
+// The cell a hex command acts on, as the hex handlers find it: its row on
+// the map, its column wrapped.
+const HexCell* CommandCellOf(const World& world, uint32_t packed) {
+  const int32_t width = world.mapHeader.width, height = world.mapHeader.height, row = PackedHexRow(packed);
+  if (width <= 0 || row < 0 || row >= height) return nullptr;
+  const size_t index = static_cast<size_t>(row) * static_cast<size_t>(width) +
+                       static_cast<size_t>(WrapX(PackedHexColumn(packed), width));
+  return index < world.cells.size() ? &world.cells[index] : nullptr;
+}
+
+}  // namespace
+
+bool TakesAnyArguments(const World&, const GameCommand&, std::string&) { return true; }
+
+bool CheckSetting(const World&, const GameCommand& c, std::string& why) { return SettingValid(c, why); }
+
+bool CheckProductValue(const World&, const GameCommand& c, std::string& why) {
   switch (c.id) {
     case kCmdProdSellParam: return ProductValueValid(c, kProductSellParam, why);
     case kCmdProdSellParam2: return ProductValueValid(c, kProductSellParam2, why);
     case kCmdProdBuyParam: return ProductValueValid(c, kProductBuyParam, why);
-    case kCmdProdPlayerMask:
-    case kCmdProdPlayerMask2: {
-      const auto a = ArgsOf<TradeRefusalArgs>(c);
-      return IndexInRange(a.product, kPolicyProducts, "product", why) && RegionInRange(a.region, why);
-    }
-    case kCmdPairMaskSwap:
-    case kCmdPairMask: return RegionInRange(ArgsOf<PairMaskArgs>(c).region, why);
-    case kCmdBuildListValue: return IndexInRange(c.arg28, kBuildListValues, "build list", why);
-    case kCmdCabSetMask: return IndexInRange(ArgsOf<CabinetLockArgs>(c).post, kCabinetPosts, "cabinet post", why);
-    case kCmdLaunchBit: return IndexInRange(ArgsOf<LaunchBitArgs>(c).bit, 8, "launch bit", why);
-    case kCmdLaunchCount: return IndexInRange(ArgsOf<LaunchCountArgs>(c).index, kLaunchCounts, "launch count", why);
-    case kCmdDeclareWar: return RegionInRange(ArgsOf<RegionArgs>(c).region, why);
-    case kCmdDipOffer: return RegionInRange(c.arg28, why);
-    case kCmdSurrender: {
-      const uint32_t winner = ArgsOf<SurrenderArgs>(c).winner;
-      if (winner != 0) return RegionInRange(winner, why);
-      why = "winner 0, the world's own slot";
-      return false;
-    }
-    case kCmdDeleteAgreement: {
-      const auto a = ArgsOf<EndTreatyArgs>(c);
-      return IndexInRange(a.type, kTreatyMaskTypes, "treaty type", why) && RegionInRange(a.partner, why);
-    }
-    case kCmdAgreementUpdate: return RegionInRange(c.arg28, why);
-    case kCmdRelationSet298: return RowOnMap(world, c.arg24, why);
-    case kCmdCreateUnit: {
-      const auto a = ArgsOf<NewUnitArgs>(c);
-      // Column and row: a unit is placed where it stands, not wrapped.
-      const int32_t column = PackedHexColumn(a.position), row = PackedHexRow(a.position);
-      if (column < 0 || column >= world.mapWidth || row < 0 || row >= world.mapHeight) {
-        why = OffMap(world, a.position);
-        return false;
-      }
-      return NewUnitFits(world, a.classIndex, a.size, why);
-    }
-    case kCmdCreateUnitAt: {
-      const auto a = ArgsOf<OrderedUnitArgs>(c);
-      return NewUnitFits(world, a.classIndex, static_cast<float>(a.size), why);
-    }
-    case kCmdHexStack288: {
-      const auto a = ArgsOf<HexPlaceArgs>(c);
-      return RowOnMap(world, a.hex, why) && SizeFitsClass(world, static_cast<int32_t>(a.classIndex), a.size, why);
-    }
-    case kCmdSetFacilityOutput: {
-      // The level becomes the facility's ordered size, which no unit of any
-      // class holds beyond the merge ceiling.
-      const auto a = ArgsOf<HexOutputArgs>(c);
-      if (!RowOnMap(world, a.hex, why)) return false;
-      return NamedFigureInRange(a.level, 0.0f, kMergeCeiling, "level", why);
-    }
-    case kCmdLeadUnitSetDestination: {
-      const auto a = ArgsOf<HexDestinationArgs>(c);
-      return RowOnMap(world, a.hex, why) && HexOnMap(world, a.destination, why);
-    }
+    default: break;
+  }
+  why = "command " + std::to_string(c.id) + ", no product value";
+  return false;
+}
+
+bool CheckTradeRefusal(const World&, const GameCommand& c, std::string& why) {
+  const auto a = ArgsOf<TradeRefusalArgs>(c);
+  return IndexInRange(a.product, kPolicyProducts, "product", why) && RegionInRange(a.region, why);
+}
+
+bool CheckPairMask(const World&, const GameCommand& c, std::string& why) {
+  return RegionInRange(ArgsOf<PairMaskArgs>(c).region, why);
+}
+
+bool CheckBuildListValue(const World&, const GameCommand& c, std::string& why) {
+  return IndexInRange(c.arg28, kBuildListValues, "build list", why);
+}
+
+bool CheckCabinetLock(const World&, const GameCommand& c, std::string& why) {
+  return IndexInRange(ArgsOf<CabinetLockArgs>(c).post, kCabinetPosts, "cabinet post", why);
+}
+
+bool CheckLaunchBit(const World&, const GameCommand& c, std::string& why) {
+  return IndexInRange(ArgsOf<LaunchBitArgs>(c).bit, 8, "launch bit", why);
+}
+
+bool CheckLaunchCount(const World&, const GameCommand& c, std::string& why) {
+  return IndexInRange(ArgsOf<LaunchCountArgs>(c).index, kLaunchCounts, "launch count", why);
+}
+
+bool CheckRegionAt28(const World&, const GameCommand& c, std::string& why) {
+  return RegionInRange(ArgsOf<RegionArgs>(c).region, why);
+}
+
+bool CheckSurrender(const World&, const GameCommand& c, std::string& why) {
+  const uint32_t winner = ArgsOf<SurrenderArgs>(c).winner;
+  if (winner != 0) return RegionInRange(winner, why);
+  why = "winner 0, the world's own slot";
+  return false;
+}
+
+bool CheckEndTreaty(const World&, const GameCommand& c, std::string& why) {
+  const auto a = ArgsOf<EndTreatyArgs>(c);
+  return IndexInRange(a.type, kTreatyMaskTypes, "treaty type", why) && RegionInRange(a.partner, why);
+}
+
+bool CheckTargetHex(const World& world, const GameCommand& c, std::string& why) { return RowOnMap(world, c.arg24, why); }
+
+bool CheckNewUnit(const World& world, const GameCommand& c, std::string& why) {
+  const auto a = ArgsOf<NewUnitArgs>(c);
+  // Column and row: a unit is placed where it stands, not wrapped.
+  const int32_t column = PackedHexColumn(a.position), row = PackedHexRow(a.position);
+  if (column < 0 || column >= world.mapWidth || row < 0 || row >= world.mapHeight) {
+    why = OffMap(world, a.position);
+    return false;
+  }
+  return NewUnitFits(world, a.classIndex, a.size, why);
+}
+
+bool CheckOrderedUnit(const World& world, const GameCommand& c, std::string& why) {
+  const auto a = ArgsOf<OrderedUnitArgs>(c);
+  return NewUnitFits(world, a.classIndex, static_cast<float>(a.size), why);
+}
+
+bool CheckOwnUnit(const World& world, const GameCommand& c, std::string& why) {
+  return UnitIsSenders(world, c, ArgsOf<UnitArgs>(c).unit, why);
+}
+
+bool CheckDeployment(const World& world, const GameCommand& c, std::string& why) {
+  const uint32_t id = ArgsOf<UnitArgs>(c).unit;
+  if (!UnitIsSenders(world, c, id, why)) return false;
+  // A stock is placed onto the hex it stands on; one with none (a missile
+  // built into the store) would leave the store for no place at all.
+  const UnitRecord* unit = UnitOf(world, id);
+  if (!unit || !(unit->unitFlags & kUnitStock)) return true;
+  const uint32_t at = MakeHexPos(unit->x, unit->y);
+  if (at != kNoHexPosition && HexCellIndex(MapShape(world), at) >= 0) return true;
+  why = "stock unit " + IdText(id) + " with no hex to go to";
+  return false;
+}
+
+bool CheckOwnProject(const World&, const GameCommand& c, std::string& why) {
+  // A project's id is the sequence word of the command that made it: its
+  // top byte is the region whose list holds it.
+  const uint32_t project = ArgsOf<ProjectBitsArgs>(c).project, region = SequencePlayer(project);
+  if (project == 0 || region == c.player) return true;
+  why = "project " + IdText(project) + " of region " + std::to_string(region) + ", not the sender's";
+  return false;
+}
+
+bool CheckUnitOrder(const World& world, const GameCommand& c, std::string& why) {
+  if (!UnitIsSenders(world, c, ArgsOf<OrderUnitArgs>(c).unit, why)) return false;
+  switch (c.id) {
     case kCmdUnitSetDestination:
     case kCmdUnitSetFireHex:
     case kCmdUnitSetSecondHex: return HexOnMap(world, ArgsOf<OrderHexArgs>(c).hex, why);
     case kCmdAssignUnitRoute: return RouteValid(world, c.payload, why);
     case kCmdUnitSetOrderSetting: return IndexInRange(ArgsOf<OrderSettingArgs>(c).field, 16, "order field", why);
-    case kCmdSetPlayerKind: {
-      const int32_t kind = ArgsOf<PlayerKindArgs>(c).kind;
-      if (IsPlayerKind(kind)) return true;
-      why = "player kind " + std::to_string(kind);
-      return false;
-    }
-    default: break;
+    // The target or partner a unit fires at or follows may be anyone's.
+    default: return true;
   }
-  if (c.id >= kCmdHexStack288 && c.id <= kCmdNameHex) return RowOnMap(world, c.arg24, why);
-  return true;
 }
 
-}  // namespace
+bool CheckHexCommand(const World& world, const GameCommand& c, std::string& why) {
+  const uint32_t hex = ArgsOf<HexArgs>(c).hex;
+  if (!RowOnMap(world, hex, why)) return false;
+  const HexCell* cell = CommandCellOf(world, hex);
+  if (!cell) return true;
+  if (c.id == kCmdLeadUnitSetDestination) {
+    // The facility that leads the hex's stack is what the order moves.
+    const HexUnitStack* stack = LoadHexStack(*cell);
+    const UnitRecord* lead = stack ? stack->lead : nullptr;
+    if (lead && IsUnitLive(*lead) && (lead->owner & 31) != c.player) {
+      why = "unit " + IdText(lead->id) + " of region " + std::to_string(lead->owner & 31) + ", not the sender's";
+      return false;
+    }
+  } else if (CellOwner(cell->word) != c.player) {
+    why = HexText(hex) + " of region " + std::to_string(CellOwner(cell->word)) + ", not the sender's";
+    return false;
+  }
+  switch (c.id) {
+    case kCmdHexStack288: {
+      const auto a = ArgsOf<HexPlaceArgs>(c);
+      return SizeFitsClass(world, static_cast<int32_t>(a.classIndex), a.size, why);
+    }
+    case kCmdSetFacilityOutput:
+      // The level becomes the facility's ordered size, which no unit of any
+      // class holds beyond the merge ceiling.
+      return NamedFigureInRange(ArgsOf<HexOutputArgs>(c).level, 0.0f, kMergeCeiling, "level", why);
+    case kCmdLeadUnitSetDestination: return HexOnMap(world, ArgsOf<HexDestinationArgs>(c).destination, why);
+    default: return true;
+  }
+}
+
+bool CheckSyncEntry(const World&, const GameCommand& c, std::string& why) {
+  const auto type = static_cast<int32_t>(c.arg28);
+  if (IsSyncExchanged(type)) return true;
+  why = "sync entry type " + std::to_string(type) + ", not one the peers exchange";
+  return false;
+}
+
+bool CheckPlayerKind(const World&, const GameCommand& c, std::string& why) {
+  const int32_t kind = ArgsOf<PlayerKindArgs>(c).kind;
+  if (IsPlayerKind(kind)) return true;
+  why = "player kind " + std::to_string(kind);
+  return false;
+}
 
 std::string CommandArgumentDefect(const World& world, const GameCommand& command) {
+  const CommandEntry entry = CommandEntryOf(command.id);
+  if (!entry.run) return {};
   std::string why;
-  if (Valid(world, command, why)) return {};
+  if (!entry.check) return "command " + std::to_string(command.id) + " has no check";
+  if (entry.check(world, command, why)) return {};
   return why.empty() ? "arguments out of range" : why;
 }

@@ -25,30 +25,29 @@ namespace {
 // so every peer makes the same record under the command's sequence word.
 bool MakesObject(uint32_t id) { return id == kCmdCreateUnit || id == kCmdCreateUnitAt || id == kCmdProjectCreate; }
 
-CommandHandler FindHandler(uint32_t id) {
-  if (CommandHandler h = PolicyCommandHandler(id)) return h;
-  if (CommandHandler h = RelationCommandHandler(id)) return h;
-  if (CommandHandler h = UnitCommandHandler(id)) return h;
-  if (CommandHandler h = HexCommandHandler(id)) return h;
-  return SystemCommandHandler(id);
+CommandEntry FindEntry(uint32_t id) {
+  for (CommandEntry (*group)(uint32_t) : {&PolicyCommandEntry, &RelationCommandEntry, &UnitCommandEntry,
+                                          &HexCommandEntry, &SystemCommandEntry})
+    if (const CommandEntry e = group(id); e.run) return e;
+  return {};
 }
 
 // The table of ids 16 to 386; ids with no entry do nothing but count.
-const std::array<CommandHandler, kCommandIdLast - kCommandIdFirst + 1>& Table() {
+const std::array<CommandEntry, kCommandIdLast - kCommandIdFirst + 1>& Table() {
   static const auto table = [] {
-    std::array<CommandHandler, kCommandIdLast - kCommandIdFirst + 1> t{};
-    for (uint32_t id = kCommandIdFirst; id <= kCommandIdLast; ++id) t[id - kCommandIdFirst] = FindHandler(id);
+    std::array<CommandEntry, kCommandIdLast - kCommandIdFirst + 1> t{};
+    for (uint32_t id = kCommandIdFirst; id <= kCommandIdLast; ++id) t[id - kCommandIdFirst] = FindEntry(id);
     return t;
   }();
   return table;
 }
 
-CommandHandler Lookup(uint32_t id) {
-  if (id >= kCommandIdFirst && id <= kCommandIdLast) return Table()[id - kCommandIdFirst];
-  return SystemCommandHandler(id);
-}
-
 }  // namespace
+
+CommandEntry CommandEntryOf(uint32_t id) {
+  if (id >= kCommandIdFirst && id <= kCommandIdLast) return Table()[id - kCommandIdFirst];
+  return SystemCommandEntry(id);
+}
 
 bool DisplayPassLinksRecords(uint32_t id) {
   if (MakesObject(id)) return true;
@@ -85,8 +84,8 @@ void ExecuteCommand(World& world, GameCommand& command, int pass) {
     if (pass == 1)
       LogWrite(g_platform, "Command %u of player %u refused: %s\n", command.id, static_cast<unsigned>(command.player),
                defect.c_str());
-  } else if (CommandHandler handler = Lookup(command.id)) {
-    handler(run);
+  } else if (const CommandEntry entry = CommandEntryOf(command.id); entry.run) {
+    entry.run(run);
   }
 
   if (pass == 0)

@@ -6,19 +6,26 @@
 // the command's. After it: pass 0 counts the command as outstanding for its
 // player, pass 1 counts it done.
 //
-// Everything a command carries may come from a peer: a command whose
-// arguments fail the checks of sim/command_checks.h (a figure, index, hex,
-// class or size out of range) does nothing in both passes, is still counted
+// Everything a command carries may come from a peer: a command that fails
+// its id's check of sim/command_checks.h (a figure, index, hex, class or
+// size out of range, another region's unit, hex or project, or no check at
+// all) does nothing in both passes, is still counted
 // in both, so the counts stay balanced, and its simulation pass logs one
 // line; a unit it names that does not exist makes it do nothing as well. A
 // command whose player or id is unknown is logged and dropped without being
 // counted.
 #include <cstdint>
 
+#include "sim/command_pass.h"
+
 struct World;
 struct GameCommand;
 
 void ExecuteCommand(World& world, GameCommand& command, int pass);
+
+// The id's handler and check from the command groups; both null for an id
+// that does nothing but count, or that the executor does not know.
+CommandEntry CommandEntryOf(uint32_t id);
 
 // Whether this process runs the command's display pass: always for the
 // local player's commands and for the ids that make units and projects

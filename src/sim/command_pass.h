@@ -2,8 +2,10 @@
 // What a command handler is given: the world, the command, the issuing
 // player's record and the pass, with the player's settings copy of that
 // pass. The command groups (settings, relations, units, hexes, system)
-// each name the handlers of their ids; the executor holds the table.
+// each name the handler of each of their ids with the check that guards
+// it; the executor holds the table.
 #include <cstdint>
+#include <string>
 
 #include "sim/game_command.h"
 #include "records/player_record.h"
@@ -23,4 +25,18 @@ struct CommandPass {
 };
 
 using CommandHandler = void (*)(CommandPass&);
+
+// Whether a command may run: its arguments are ones its handler can take,
+// and what it acts on is its sender's; else false with the fault named in
+// `why`. It reads the command, the world's fixed tables and the owners of
+// what the command names, so every peer decides alike.
+using CommandCheck = bool (*)(const World& world, const GameCommand& command, std::string& why);
+
+// An id's handler and its check. Every id with a handler has a check (one
+// that reads no argument says so with TakesAnyArguments): an id without
+// one is refused, and a test fails.
+struct CommandEntry {
+  CommandHandler run = nullptr;
+  CommandCheck check = nullptr;
+};
 

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "records/command_ids.h"
+#include "sim/command_checks.h"
 #include "sim/facility_command_args.h"
 #include "units/hex_stack_commands.h"
 #include "records/hex_cell.h"
@@ -64,6 +65,7 @@ void HexCommand(CommandPass& run) {
 
 }  // namespace
 
-CommandHandler HexCommandHandler(uint32_t id) {
-  return id >= kCmdHexStack288 && id <= kCmdNameHex && id != kCmdRelationSet298 ? &HexCommand : nullptr;
+CommandEntry HexCommandEntry(uint32_t id) {
+  if (id >= kCmdHexStack288 && id <= kCmdNameHex && id != kCmdRelationSet298) return {&HexCommand, &CheckHexCommand};
+  return {};
 }

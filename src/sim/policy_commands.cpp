@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "records/command_ids.h"
+#include "sim/command_checks.h"
 #include "sim/policy_block_fields.h"
 #include "sim/policy_command_args.h"
 #include "sim/relation_command_args.h"
@@ -125,12 +126,21 @@ void Policy(CommandPass& run) {
 
 }  // namespace
 
-CommandHandler PolicyCommandHandler(uint32_t id) {
+CommandEntry PolicyCommandEntry(uint32_t id) {
+  if (IsSettingCommand(id)) return {&Policy, &CheckSetting};
   // The settings ids that no key of a settings file posts.
-  static constexpr uint32_t kOthers[] = {kCmdProdSellParam, kCmdProdSellParam2, kCmdProdBuyParam, kCmdProdPlayerMask,
-                                         kCmdProdPlayerMask2, kCmdPairMaskSwap, kCmdPairMask, kCmdBuildListValue,
-                                         kCmdCabSetMask, kCmdLaunchBit, kCmdLaunchCount};
-  bool policy = IsSettingCommand(id);
-  for (uint32_t other : kOthers) policy = policy || other == id;
-  return policy ? &Policy : nullptr;
+  switch (id) {
+    case kCmdProdSellParam:
+    case kCmdProdSellParam2:
+    case kCmdProdBuyParam: return {&Policy, &CheckProductValue};
+    case kCmdProdPlayerMask:
+    case kCmdProdPlayerMask2: return {&Policy, &CheckTradeRefusal};
+    case kCmdPairMaskSwap:
+    case kCmdPairMask: return {&Policy, &CheckPairMask};
+    case kCmdBuildListValue: return {&Policy, &CheckBuildListValue};
+    case kCmdCabSetMask: return {&Policy, &CheckCabinetLock};
+    case kCmdLaunchBit: return {&Policy, &CheckLaunchBit};
+    case kCmdLaunchCount: return {&Policy, &CheckLaunchCount};
+    default: return {};
+  }
 }

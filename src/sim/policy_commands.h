@@ -7,5 +7,5 @@
 
 #include "sim/command_pass.h"
 
-// The handler of a settings id, or null for any other id.
-CommandHandler PolicyCommandHandler(uint32_t id);
+// The handler and check of a settings id, or none for any other id.
+CommandEntry PolicyCommandEntry(uint32_t id);

@@ -16,6 +16,8 @@
 #include "sim/command_executor.h"
 #include "sim/command_test_world.h"
 #include "sim/policy_block_fields.h"
+#include "sim/sync_entries.h"
+#include "records/hex_cell.h"
 #include "world/text/player_settings.h"
 #include "world/text/policy_fields.h"
 #include "world/unit_class_flags.h"
@@ -206,11 +208,11 @@ TEST(PolicyCommands, EachWritesExactlyItsFieldInTheCopyOfItsPass) {
 TEST(PolicyCommands, EverySettingsIdHasACaseAndEveryCaseIsASettingsId) {
   std::set<uint32_t> covered;
   for (const Case& k : Cases()) {
-    EXPECT_NE(PolicyCommandHandler(k.id), nullptr) << k.id;
+    EXPECT_NE(PolicyCommandEntry(k.id).run, nullptr) << k.id;
     covered.insert(k.id);
   }
   for (uint32_t id = kCommandIdFirst; id <= kCommandIdLast; ++id)
-    if (PolicyCommandHandler(id)) {
+    if (PolicyCommandEntry(id).run) {
       EXPECT_TRUE(covered.count(id)) << "no case for settings id " << id;
     }
   EXPECT_EQ(covered.size(), 101u) << "the settings ids of the command table";
@@ -341,6 +343,20 @@ TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
     EXPECT_TRUE(refusing.count(id)) << "id " << id << " took every absurd word";
 }
 
+// Every id the executor runs a handler for has its check beside it in the
+// table: an id added with a handler and no check fails here, and is refused
+// where it runs.
+TEST(CommandChecks, EveryIdWithAHandlerHasItsCheck) {
+  size_t handled = 0;
+  for (uint32_t id : testsupport::AllCommandIds()) {
+    const CommandEntry entry = CommandEntryOf(id);
+    if (!entry.run) continue;
+    ++handled;
+    EXPECT_NE(entry.check, nullptr) << "id " << id << " has a handler and no check";
+  }
+  EXPECT_GT(handled, 101u) << "the settings ids and more";
+}
+
 // Each kind of fault is refused with its field named, and the same command
 // with a sound word at the end of the field's range is taken.
 TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
@@ -353,6 +369,9 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
     CommandArgWords bad, good;
     const char* field;
   };
+  // The hexes the hex commands' sound rows name are the sender's.
+  StoreCellOwner(w.cells[0], 1);
+  StoreCellOwner(w.cells[5 * 8], 1);
   const Row rows[] = {
       {kCmdUserFees, {.arg28 = nan}, {.arg28 = BitsOf(0.0f)}, "userfees that is not a finite number"},
       {kCmdPensSpend, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "pensspend of 1e+30, outside 0 to 5"},
@@ -369,6 +388,11 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
       {kCmdSetFacilityOutput, {.arg32 = BitsOf(1e30f)}, {.arg32 = BitsOf(1.75f)}, "level of 1e+30, outside 0 to 1.75"},
       {kCmdHexStack292, {.arg24 = PackHex(2, 6)}, {.arg24 = PackHex(8, 5)}, "hex (2, 6) off the 8 x 6 map"},
       {kCmdDeclareWar, {.arg28 = 32}, {.arg28 = 31}, "region 32, outside 0 to 31"},
+      {kCmdBuildListValue, {.arg28 = 0xFFFFFFFFu}, {.arg28 = 0}, "build list 4294967295, outside 0 to"},
+      {kCmdHexStack291, {.arg24 = PackHex(3, 3)}, {.arg24 = PackHex(-8, 5)}, "hex (3, 3) of region 0, not the sender's"},
+      {kCmdAvailabilityBit, {.arg28 = MakeSequence(9, 4)}, {.arg28 = MakeSequence(9, 1)},
+       "project 0x04000009 of region 4, not the sender's"},
+      {kCmdSyncCheck, {.arg28 = kSyncUnused}, {.arg28 = kSyncUnits}, "sync entry type 5, not one the peers exchange"},
   };
   for (const Row& row : rows) {
     GameCommand c = MakeGameCommand(w.gameState, row.id, 1);

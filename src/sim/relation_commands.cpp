@@ -7,6 +7,7 @@
 #include "app/calendar.h"
 #include "app/list_node.h"
 #include "records/command_ids.h"
+#include "sim/command_checks.h"
 #include "sim/command_log.h"
 #include "net/command_network.h"
 #include "sim/command_post.h"
@@ -113,19 +114,21 @@ void Relation(CommandPass& run) {
 
 }  // namespace
 
-CommandHandler RelationCommandHandler(uint32_t id) {
+CommandEntry RelationCommandEntry(uint32_t id) {
   switch (id) {
+    // A loan's term, a loan of the region's own, a government type and the
+    // membership bit: the handlers bound them and touch the sender alone.
     case kCmdRecurringAdd:
     case kCmdRecurringCancel:
     case kCmdSetGovType:
-    case kCmdPolicyFlag2:
+    case kCmdPolicyFlag2: return {&Relation, &TakesAnyArguments};
     case kCmdDeclareWar:
     case kCmdDipOffer:
-    case kCmdSurrender:
-    case kCmdDeleteAgreement:
-    case kCmdAgreementUpdate:
-    case kCmdRelationSet298: return &Relation;
-    default: return nullptr;
+    case kCmdAgreementUpdate: return {&Relation, &CheckRegionAt28};
+    case kCmdSurrender: return {&Relation, &CheckSurrender};
+    case kCmdDeleteAgreement: return {&Relation, &CheckEndTreaty};
+    case kCmdRelationSet298: return {&Relation, &CheckTargetHex};
+    default: return {};
   }
 }
 

@@ -15,7 +15,7 @@
 struct World;
 struct PlayerRecord;
 
-CommandHandler RelationCommandHandler(uint32_t id);
+CommandEntry RelationCommandEntry(uint32_t id);
 
 // 80: the requested government type; in the simulation pass a non-zero type
 // becomes the region's and the requests holding it are cleared.

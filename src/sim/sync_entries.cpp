@@ -129,10 +129,12 @@ size_t BuildSyncEntry(World& world, int type, std::vector<uint8_t>& out) {
 
 void NoteCommandRun(World& world, const GameCommand& command) {
   if (command.player >= kMaxPlayers) return;
-  const auto* image = reinterpret_cast<const uint8_t*>(static_cast<const GameCommandImage*>(&command));
+  // What travels, as it travels: the spare bytes a sender's record may hold
+  // reach no peer, so they count as the zeros every receiver holds.
+  uint8_t record[kGameCommandSize];
+  EncodeGameCommandRecord(command, record);
   constexpr size_t kSequence = offsetof(GameCommandImage, sequence);
-  constexpr size_t kSlot = offsetof(GameCommandImage, payloadSlot);
-  const uint32_t sum = ByteSum(image, kSequence) + ByteSum(image + kSequence + 4, kSlot - kSequence - 4) +
+  const uint32_t sum = ByteSum(record, kSequence) + ByteSum(record + kSequence + 4, kGameCommandSize - kSequence - 4) +
                        ByteSum(command.payload.data(), command.payload.size());
   SyncEntries& entries = SyncEntriesOf(world);
   entries.commandsRun[command.player] += 1;

@@ -56,8 +56,8 @@ uint32_t ByteSum(const uint8_t* bytes, size_t count);
 size_t BuildSyncEntry(World& world, int type, std::vector<uint8_t>& out);
 
 // A command runs in its simulation pass: its part of the commands entry,
-// the bytes of its record and payload, the sequence word (which each peer
-// stamps for itself) and the payload's slot aside.
+// the bytes of its record as it travels and of its payload, the sequence
+// word (which each peer stamps for itself) aside.
 void NoteCommandRun(World& world, const GameCommand& command);
 // The game ends: no entries, and nothing counted towards the next.
 void ClearSyncEntries(World& world);

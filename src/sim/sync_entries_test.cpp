@@ -219,7 +219,8 @@ TEST(SyncEntries, OnlyNetworkGamesBuildAndOnlyClientsSend) {
   // since the last entries and the low byte of their bytes' sum. Player 3's
   // command of id 16 due at 600 (58 02) with arg28 0x0102 and payload
   // {1, 2}: 01 00 02 00 (3) + size 64 + id 16 + due 90 + player 3 + 1 + 2 +
-  // length 2 + 1 + 2 = 184, whatever its sequence word.
+  // length 2 + 1 + 2 = 184, whatever its sequence word and whatever the
+  // spare bytes that never travel hold.
   w.gameState.currentTick = 600;
   GameCommand c;
   c.id = kCmdMinWage;
@@ -228,6 +229,9 @@ TEST(SyncEntries, OnlyNetworkGamesBuildAndOnlyClientsSend) {
   c.arg28 = 0x0102;
   c.payload = {1, 2};
   c.payloadLength = 2;
+  c.bytes17[1] = 0x40;
+  c.bytes40[9] = 0x21;
+  c.payloadSlot = 0x5555;
   PostCommand(*t.log, std::move(c), false);
   EXPECT_EQ(DrainDueCommands(*t.log, 600), 1);
   std::vector<uint8_t> commands(kMaxPlayers * kSyncCommandBytesPerPlayer, 0);

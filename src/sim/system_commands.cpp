@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "net/command_network.h"
+#include "sim/command_checks.h"
 #include "sim/network_command_args.h"
 #include "world/world.h"
 
@@ -24,6 +25,8 @@ void System(CommandPass& run) {
 
 }  // namespace
 
-CommandHandler SystemCommandHandler(uint32_t id) {
-  return id == kCmdSyncCheck || id == kCmdSetPlayerKind ? &System : nullptr;
+CommandEntry SystemCommandEntry(uint32_t id) {
+  if (id == kCmdSyncCheck) return {&System, &CheckSyncEntry};
+  if (id == kCmdSetPlayerKind) return {&System, &CheckPlayerKind};
+  return {};
 }

@@ -7,4 +7,4 @@
 
 #include "sim/command_pass.h"
 
-CommandHandler SystemCommandHandler(uint32_t id);
+CommandEntry SystemCommandEntry(uint32_t id);

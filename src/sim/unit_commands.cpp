@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/availability.h"
+#include "sim/command_checks.h"
 #include "sim/command_counts.h"
 #include "sim/unit_command_args.h"
 #include "sim/unit_order_args.h"
@@ -98,7 +99,7 @@ void Creation(CommandPass& run) {
         if (CanMakeUnit(w, c.sequence, classIndex, a.size))
           CreateUnit(w, run.player, c.sequence, classIndex, a.size, a.position, 0, a.flags);
       } else {
-        ConfirmNewUnit(w, run.player, c.sequence);
+        ConfirmNewUnit(w, run.player, c.sequence, ArgsOf<NewUnitArgs>(c).flags);
       }
       break;
     case kCmdDisbandUnit:
@@ -137,17 +138,19 @@ void Creation(CommandPass& run) {
 
 }  // namespace
 
-CommandHandler UnitCommandHandler(uint32_t id) {
+CommandEntry UnitCommandEntry(uint32_t id) {
   switch (id) {
-    case kCmdCreateUnit:
-    case kCmdDisbandUnit:
-    case kCmdScheduleUnit:
-    case kCmdCreateUnitAt:
+    case kCmdCreateUnit: return {&Creation, &CheckNewUnit};
+    case kCmdDisbandUnit: return {&Creation, &CheckOwnUnit};
+    case kCmdScheduleUnit: return {&Creation, &CheckDeployment};
+    case kCmdCreateUnitAt: return {&Creation, &CheckOrderedUnit};
+    // A project is made in, and closed from, the sender's own list, and its
+    // kind and index are bounded by CreateProject.
     case kCmdProjectCreate:
-    case kCmdProjectClose:
-    case kCmdAvailabilityBit: return &Creation;
+    case kCmdProjectClose: return {&Creation, &TakesAnyArguments};
+    case kCmdAvailabilityBit: return {&Creation, &CheckOwnProject};
     default: break;
   }
-  if (id >= kCmdUnitCancelOrders && id <= kCmdUnitSetNoAutoDeploy) return &Order;
-  return nullptr;
+  if (id >= kCmdUnitCancelOrders && id <= kCmdUnitSetNoAutoDeploy) return {&Order, &CheckUnitOrder};
+  return {};
 }

@@ -127,12 +127,18 @@ TEST_F(OrderChecks, BadArgumentsChangeNothingInEitherPass) {
   offMap.waypoints[2] = 0x00050040;  // column 64 of an 8-column map
   PathRequestImage badIndex{};
   badIndex.waypointIndex = 9;
+  PathRequestImage sound{};
+  sound.waypoints[0] = 0x00020002;
+  sound.waypoints[1] = 0x00040005;
+  sound.waypointIndex = 1;
   struct Row {
     const char* name;
     uint32_t id;
     uint32_t a24;
     uint32_t a32;
     std::vector<uint8_t> payload;
+    int owner = 1;         // the sender is region 1
+    bool reserve = false;  // the unit waits in the reserve
   };
   const Row rows[] = {
       {"339 off the map", kCmdUnitSetDestination, 0x00020014, 0, {}},
@@ -143,10 +149,21 @@ TEST_F(OrderChecks, BadArgumentsChangeNothingInEitherPass) {
       {"340 waypoint off the map", kCmdAssignUnitRoute, 0, 0, RoutePayload(offMap)},
       {"340 no such waypoint", kCmdAssignUnitRoute, 0, 0, RoutePayload(badIndex)},
       {"350 field 16", kCmdUnitSetOrderSetting, 0, 16, {}},
+      // Another region's unit: no order of the sender's moves, aims,
+      // routes, cancels, deploys or disbands it.
+      {"339 on another's unit", kCmdUnitSetDestination, 0x00040005, 0, {}, 2},
+      {"340 on another's unit", kCmdAssignUnitRoute, 0, 0, RoutePayload(sound), 2},
+      {"342 on another's unit", kCmdUnitSetFireHex, 0x00040005, 0, {}, 2},
+      {"336 on another's unit", kCmdUnitCancelOrders, 0, 0, {}, 2},
+      {"337 on another's unit", kCmdAddOrderFlags, 0, kOrderLaunchCargo, {}, 2},
+      {"273 of another's reserve", kCmdDisbandUnit, 0, 0, {}, 2, true},
+      {"274 of another's reserve", kCmdScheduleUnit, 0, 0, {}, 2, true},
   };
   for (const Row& r : rows) {
-    UnitRecord& u = MakeUnit(1, kInfantry, 2, 2);
+    UnitRecord& u = MakeUnit(r.owner, kInfantry, 2, 2);
+    if (r.reserve) u.orders[kPostureBits] = u.ordersShown[kPostureBits] = kPostureInReserve;
     const UnitImage before = u;
+    const PlayerRecord sender = t.world->players[1];
     GameCommand c = Command(r.id, u, r.a24, r.a32, 1);
     c.payload = r.payload;
     c.payloadLength = static_cast<uint32_t>(c.payload.size());
@@ -156,6 +173,9 @@ TEST_F(OrderChecks, BadArgumentsChangeNothingInEitherPass) {
     EXPECT_EQ(UnitOutstanding(u), 0) << r.name;
     EXPECT_EQ(std::memcmp(static_cast<const UnitImage*>(&u), &before, sizeof(UnitImage)), 0) << r.name;
     EXPECT_EQ(u.route, nullptr) << r.name;
+    EXPECT_EQ(std::memcmp(&t.world->players[1].simPolicy, &sender.simPolicy, sizeof sender.simPolicy), 0) << r.name;
+    EXPECT_EQ(uf::SupplyStock(t.world->players[1]), uf::SupplyStock(sender)) << r.name << ": nothing credited";
+    EXPECT_EQ(uf::FuelStock(t.world->players[1]), uf::FuelStock(sender)) << r.name << ": nothing credited";
   }
   // A good position at the edge passes.
   UnitRecord& u = MakeUnit(1, kInfantry, 2, 2);

@@ -51,7 +51,7 @@ UnitRecord* SpawnPlayerUnits(World& world, PlayerRecord& owner, int32_t classInd
   UnitRecord* unit = CreateUnitAt(world, owner, id, classIndex, size, flags);
   if (!unit) return nullptr;
   // Confirmed as an ordered unit: it stands among the units on order.
-  ConfirmOrderedUnit(world, id, owner, 0, 0, 0);
+  ConfirmOrderedUnit(world, id, owner, 0, 0, flags);
   unit->orders[kPostureBits] &= ~kPostureUnderConstruction;
   unit->buildWork = 0.0f;
   ScheduleUnit(world, *unit, 0);

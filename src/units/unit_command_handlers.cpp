@@ -31,10 +31,24 @@ UnitRecord* FindProvisional(World& world, const PlayerRecord& player, uint32_t i
   return unit->owner == player.number ? unit : nullptr;
 }
 
-UnitRecord* Confirm(World& world, PlayerRecord& player, uint32_t id) {
+// A unit is made in its command's display pass, which each peer runs when
+// the command reaches it, so the owner's default order words it took then
+// were the display copy of that moment: the poster's shows its own settings
+// at once, the other peers' follow only a day later. Confirmed at the due
+// tick, it takes them again from the simulation copy, which every peer
+// holds alike then.
+void TakeDefaultOrders(UnitRecord& unit, const PlayerRecord& owner, uint32_t createFlags) {
+  if (unit.unitFlags & kUnitStock) return;
+  unit.orders[kOrdersHeader] =
+      uf::DefaultOrdersHeader(owner) | ((createFlags & kCreateHeaderBit) ? kHeaderLaunchAllowed : 0u);
+  unit.orders[kOrdersWord] = uf::DefaultOrdersWord(owner);
+}
+
+UnitRecord* Confirm(World& world, PlayerRecord& player, uint32_t id, uint32_t createFlags) {
   UnitRecord* unit = FindProvisional(world, player, id);
   if (!unit) return nullptr;
   unit->unitFlags &= ~kUnitProvisional;
+  TakeDefaultOrders(*unit, player, createFlags);
   AppendUnitPtr(world, kUnitTableOnOrder, player.number & 31, UnitTableCategory(*unit), *unit);
   return unit;
 }
@@ -52,16 +66,17 @@ UnitRecord* CreateUnitAt(World& world, PlayerRecord& owner, uint32_t id, int32_t
   return unit;
 }
 
-UnitRecord* ConfirmNewUnit(World& world, PlayerRecord& player, uint32_t id) {
-  UnitRecord* unit = Confirm(world, player, id);
+UnitRecord* ConfirmNewUnit(World& world, PlayerRecord& player, uint32_t id, uint32_t createFlags) {
+  UnitRecord* unit = Confirm(world, player, id, createFlags);
   if (!unit) return nullptr;
   const UnitClassRecord* cls = UnitClassOf(world, *unit);
   if (cls && !(cls->flags & (kClassStock | kClassFacility))) uf::AddShort(player, uf::kUnitsOnOrder, 1);
   return unit;
 }
 
-UnitRecord* ConfirmOrderedUnit(World& world, uint32_t id, PlayerRecord& player, uint32_t, uint32_t, uint32_t) {
-  UnitRecord* unit = Confirm(world, player, id);
+UnitRecord* ConfirmOrderedUnit(World& world, uint32_t id, PlayerRecord& player, uint32_t, uint32_t,
+                               uint32_t createFlags) {
+  UnitRecord* unit = Confirm(world, player, id, createFlags);
   if (unit) CountUnitOrder(world, *unit, 1);
   return unit;
 }

@@ -19,9 +19,12 @@ UnitRecord* CreateUnitAt(World& world, PlayerRecord& owner, uint32_t id, int32_t
 // 272, simulation pass: the player's provisional unit with that id is
 // confirmed and filed among the player's units on order; a class that is
 // neither a stock class nor a facility adds one to the count of units on
-// order. Returns the unit, or null when the player has no provisional unit
-// of that id (nothing changes).
-UnitRecord* ConfirmNewUnit(World& world, PlayerRecord& player, uint32_t id);
+// order. A unit that is no stock takes its two default order words again
+// from the simulation copy of the player's settings (with the launch bit
+// the creation flags asked for), so every peer's unit has the same orders.
+// Returns the unit, or null when the player has no provisional unit of that
+// id (nothing changes).
+UnitRecord* ConfirmNewUnit(World& world, PlayerRecord& player, uint32_t id, uint32_t createFlags);
 // 275, simulation pass: as ConfirmNewUnit, without touching the count of
 // units on order, and its own outstanding count falls by one (its display
 // orders follow the simulation orders once none is left).

@@ -30,7 +30,7 @@ class OrderedUnits : public ::testing::Test, public World6 {
   PlayerRecord& P3() { return world->players[3]; }
   UnitRecord& Ordered(int cls, float size) {
     UnitRecord* u = CreateUnit(*world, P3(), ++nextId, cls, size, 0, 0, 0);
-    return *ConfirmNewUnit(*world, P3(), u->id);
+    return *ConfirmNewUnit(*world, P3(), u->id, 0);
   }
 };
 
@@ -62,15 +62,40 @@ TEST_F(OrderedUnits, ConfirmationFilesAndCountsOnlyThePlayersProvisionalUnit) {
   const UnitTableArray* onOrder = world->unitTables.Slot(kUnitTableOnOrder, 3, 0);
   ASSERT_EQ(onOrder->Count(), 2);
   EXPECT_EQ(onOrder->At(1).unit, &u);
-  EXPECT_EQ(ConfirmNewUnit(*world, P3(), u.id), nullptr) << "already confirmed";
+  EXPECT_EQ(ConfirmNewUnit(*world, P3(), u.id, 0), nullptr) << "already confirmed";
   UnitRecord* other = CreateUnit(*world, world->players[4], ++nextId, kArmour, 1.0f, 0, 0, 0);
-  EXPECT_EQ(ConfirmNewUnit(*world, P3(), other->id), nullptr) << "another player's unit";
+  EXPECT_EQ(ConfirmNewUnit(*world, P3(), other->id, 0), nullptr) << "another player's unit";
   EXPECT_EQ(ConfirmOrderedUnit(*world, other->id, P3(), 0, 0, 0), nullptr);
   EXPECT_TRUE(other->unitFlags & kUnitProvisional);
   EXPECT_EQ(uf::Short(P3(), uf::kUnitsOnOrder), 1);
   UnitRecord* stock = CreateUnit(*world, P3(), ++nextId, kStockClass, 5.0f, 0, 0, 0);
-  ConfirmNewUnit(*world, P3(), stock->id);
+  ConfirmNewUnit(*world, P3(), stock->id, 0);
   EXPECT_EQ(uf::Short(P3(), uf::kUnitsOnOrder), 1) << "stock is not counted on order";
+}
+
+// A unit made while the owner's displayed default orders are not yet its
+// simulation ones (a peer's display copy follows a day late) takes the
+// simulation words when confirmed, with the launch bit it was made with; a
+// stock keeps none.
+TEST_F(OrderedUnits, ConfirmationTakesTheSimulationDefaultOrders) {
+  P3().displayPolicy.defsetadvorders[0] = 0x80000000u;
+  P3().displayPolicy.defsetadvorders[1] = 0x21145u;
+  P3().simPolicy.defsetadvorders[0] = 0x80000400u;
+  P3().simPolicy.defsetadvorders[1] = 0x10C0u;
+  struct Row {
+    uint32_t flags;
+    uint32_t header;
+  };
+  for (const Row& r : {Row{0, 0x80000400u}, Row{kCreateHeaderBit, 0x80002400u}}) {
+    UnitRecord* u = CreateUnit(*world, P3(), ++nextId, kArmour, 1.0f, 0, 0, r.flags);
+    EXPECT_EQ(u->orders[kOrdersWord], 0x21145u) << "made from the displayed words";
+    ASSERT_EQ(ConfirmNewUnit(*world, P3(), u->id, r.flags), u);
+    EXPECT_EQ(u->orders[kOrdersHeader], r.header) << r.flags;
+    EXPECT_EQ(u->orders[kOrdersWord], 0x10C0u) << r.flags;
+  }
+  UnitRecord* stock = CreateUnit(*world, P3(), ++nextId, kStockClass, 5.0f, 0, 0, 0);
+  ASSERT_EQ(ConfirmNewUnit(*world, P3(), stock->id, 0), stock);
+  EXPECT_EQ(stock->orders[kOrdersWord], 0u);
 }
 
 // A complete reserve unit of strength 10 refunds 10 x 20 x m x (10 / 10) x

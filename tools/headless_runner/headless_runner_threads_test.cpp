@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +34,18 @@
 #include "sim/command_log.h"
 #include "sim/command_post.h"
 #include "sim/game_command.h"
+#include "sim/unit_order_args.h"
+#include "records/order_words.h"
+#include "records/unit_record.h"
+#include "sim/unit_command_args.h"
+#include "sim/facility_command_args.h"
+#include "records/hex_cell.h"
+#include "records/hex_unit_stack.h"
+#include "world/hex_extra.h"
+#include "world/unit_class.h"
+#include "world/unit_class_flags.h"
+#include "units/hex_geometry.h"
+#include "world/id_lookups.h"
 #include "support/absurd_commands.h"
 #include "world/scenario_load.h"
 #include "support/temp_dir.h"
@@ -199,6 +212,73 @@ std::vector<std::string> SyncFields(const std::string& printed) {
   return fields;
 }
 
+// How a two-process game went: the host's exit status and printing, the
+// joiner's exit code, printing and game log.
+struct TwoProcessRun {
+  int hostStatus = 0, joinCode = 0;
+  std::string hostOut, hostErr, joined, joinErr, lines;
+};
+
+// A two-process game: the runner hosts the sample as a process of its own
+// from this process's copy of the game's folder, and this process joins it
+// with the runner, calling `afterTurn` with its world and the turn's number
+// at each of its turn ends. Both save their games under the names given;
+// the host takes its options besides.
+TwoProcessRun PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
+                                      const std::string& joinSave, const std::function<void(World&, int)>& afterTurn,
+                                      const std::vector<std::string>& hostOptions = {}) {
+  TwoProcessRun run;
+  const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
+  std::vector<std::string> args = {"--days", std::to_string(days), "--save", hostSave, "--host", "0"};
+  args.insert(args.end(), hostOptions.begin(), hostOptions.end());
+  args.push_back("Channel");
+  const pid_t host = SpawnRunner(root, args, hostOut, hostErr);
+  EXPECT_GT(host, 0);
+  if (host <= 0) return run;
+  unsigned port = 0;
+  bool ended = false;
+  // The host prints its port once it listens, or ends having failed.
+  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
+    ended = ::waitpid(host, &run.hostStatus, WNOHANG) == host;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(port, 0u) << FileText(hostErr);
+  if (port != 0) {
+    headless::Options options;
+    options.days = days;
+    options.joinAddress = "127.0.0.1";
+    options.joinPort = static_cast<uint16_t>(port);
+    options.save = joinSave;
+    int turn = 0;
+    options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::FILE* log = std::tmpfile();
+    EXPECT_TRUE(out && err && log);
+    if (out && err && log) {
+      {
+        const runner_test::LogMirrorTo mirror(log);
+        run.joinCode = headless::Run(options, out, err);
+      }
+      run.joined = runner_test::ReadAll(out);
+      run.joinErr = runner_test::ReadAll(err);
+      run.lines = runner_test::ReadAll(log);
+    }
+  }
+  if (!ended) {
+    EXPECT_EQ(::waitpid(host, &run.hostStatus, 0), host);
+  }
+  run.hostOut = FileText(hostOut);
+  run.hostErr = FileText(hostErr);
+  return run;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // A joined peer sends every command id with each absurd word in each of its
 // argument words, one argument word at each of its first four turn ends:
 // its world and the host's take none of them (each refused says so in one
@@ -210,33 +290,10 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
   TempDir dir;
   const std::string hostSave = "Savegame/ABSHOST" + tag, joinSave = "Savegame/ABSJOIN" + tag;
   constexpr int kDays = 6;
-  // The host: the runner as a process of its own, from this process's copy
-  // of the game's folder.
-  const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
-  const pid_t host = SpawnRunner(root, {"--days", std::to_string(kDays), "--save", hostSave, "--host", "0", "Channel"},
-                                 hostOut, hostErr);
-  ASSERT_GT(host, 0);
-  unsigned port = 0;
-  int status = 0;
-  bool ended = false;
-  // The host prints its port once it listens, or ends having failed.
-  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
-    ended = ::waitpid(host, &status, WNOHANG) == host;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_NE(port, 0u) << FileText(hostErr);
-
-  headless::Options options;
-  options.days = kDays;
-  options.joinAddress = "127.0.0.1";
-  options.joinPort = static_cast<uint16_t>(port);
-  options.save = joinSave;
   size_t sent = 0, refused = 0;
-  int turn = 0;
   std::string absurd;
-  options.afterTurnEnd = [&](World& world) {
+  const TwoProcessRun run = PlayAgainstAHostProcess(root, dir, kDays, hostSave, joinSave, [&](World& world, int word) {
     if (absurd.empty()) absurd = testsupport::AbsurdFigure(world);
-    const int word = turn++;
     CommandLog* log = CommandLogOf(world);
     if (word >= 4 || !log) return;
     const int self = world.gameState.localPlayer;
@@ -249,42 +306,208 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
         PostCommand(*log, std::move(c), true);
       }
     }
-  };
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  std::FILE* log = std::tmpfile();
-  ASSERT_TRUE(out && err && log);
-  int code = 0;
-  {
-    const runner_test::LogMirrorTo mirror(log);
-    code = headless::Run(options, out, err);
-  }
-  const std::string joined = runner_test::ReadAll(out), joinErr = runner_test::ReadAll(err),
-                    lines = runner_test::ReadAll(log);
-  if (!ended) {
-    ASSERT_EQ(::waitpid(host, &status, 0), host);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
-  EXPECT_EQ(code, 0) << joinErr << "\nthe host said:\n" << FileText(hostErr);
+  });
+  EXPECT_TRUE(WIFEXITED(run.hostStatus) && WEXITSTATUS(run.hostStatus) == 0) << run.hostErr;
+  EXPECT_EQ(run.joinCode, 0) << run.joinErr << "\nthe host said:\n" << run.hostErr;
 
   EXPECT_EQ(absurd, "") << "the joiner's world took an absurd figure";
   EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
   EXPECT_GT(refused, 0u);
-  size_t said = 0;
-  for (size_t at = lines.find(" refused: "); at != std::string::npos; at = lines.find(" refused: ", at + 1)) ++said;
-  EXPECT_EQ(said, refused) << "one line for each command refused";
+  EXPECT_EQ(Count(run.lines, " refused: "), refused) << "one line for each command refused";
   // In step every day; both saves hold worlds a fresh program loads and
   // plays (every region and unit figure in range, as the reader checks).
-  const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
-  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << FileText(hostOut);
-  EXPECT_EQ(SyncFields(joined), hostDays);
+  const std::vector<std::string> hostDays = SyncFields(run.hostOut);
+  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << run.hostOut;
+  EXPECT_EQ(SyncFields(run.joined), hostDays);
   for (const std::string& save : {hostSave, joinSave}) {
     const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
     const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
     ASSERT_GT(again, 0);
+    int status = 0;
     ASSERT_EQ(::waitpid(again, &status, 0), again);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << save << ": " << FileText(againErr);
   }
+}
+
+// The live units of the region, or of every other region.
+std::vector<UnitRecord*> UnitsOf(World& world, int region, bool others = false) {
+  std::vector<UnitRecord*> units;
+  UnitRecord* first = world.units;
+  for (UnitRecord* u = first; u;) {
+    if (IsUnitLive(*u) && !(u->unitFlags & kUnitProvisional) && ((u->owner & 31) == region) != others)
+      units.push_back(u);
+    u = u->next;
+    if (u == first) break;
+  }
+  return units;
+}
+
+GameCommand OrderOf(World& world, uint32_t id, const CommandArgWords& words) {
+  GameCommand c = MakeGameCommand(world.gameState, id, world.gameState.localPlayer);
+  SetArgWords(c, words);
+  return c;
+}
+
+// A joiner's orders as its screens post them and as a joiner that speaks
+// the protocol could post them, a row at each of its turn ends: on its own
+// units they run alike on both peers; on other regions' units and with a
+// stock that has no hex they are refused on both, each with one line, and
+// change nothing; spare bytes set in its records part nothing. The two
+// peers stay in step for seven days.
+TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) {
+  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
+  plat::SetDataRoot(root);
+  TempDir dir;
+  constexpr int kDays = 7;
+  // Region 3 holds missiles in store at its silo and in store with no hex;
+  // region 7 holds stock in its reserve.
+  constexpr int kJoiner = 3, kOther = 7;
+  const uint32_t kAway = PackHex(1, 1);  // where no region sends a unit of its own
+  std::vector<uint32_t> missiles, othersTargeted;
+  size_t own = 0, refusedWanted = 0, hostile = 0, facilityOrders = 0;
+  std::string untouched;
+  struct Row {
+    const char* name;
+    std::function<std::vector<GameCommand>(World&)> orders;
+  };
+  const Row rows[] = {
+      {"a lone 339 on each unit of its own, and its stored missiles deployed",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         for (UnitRecord* u : UnitsOf(w, kJoiner)) {
+           if ((u->unitFlags & kUnitStock) && InReserve(*u)) {
+             if (!(u->x || u->y)) {
+               ++refusedWanted;  // a stock with no hex stays in store
+               out.push_back(OrderOf(w, kCmdScheduleUnit, UnitArgs{u->id}.Pack()));
+             } else if (missiles.size() < 2) {
+               missiles.push_back(u->id);
+               out.push_back(OrderOf(w, kCmdScheduleUnit, UnitArgs{u->id}.Pack()));
+             }
+             continue;
+           }
+           if (!(u->x || u->y) || (u->unitFlags & (kUnitStock | kUnitFacility))) continue;
+           ++own;
+           const uint32_t to = PackHex(std::min<int32_t>(u->x + 3, w.mapWidth - 1), u->y);
+           out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = to}.Pack()));
+         }
+         return out;
+       }},
+      {"the silo's launch of one missile and the orders' strike of the other",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         if (missiles.size() < 2) return out;
+         const UnitRecord* silo = FindUnitById(w, missiles[0]);
+         const uint32_t at = silo ? PackHex(silo->x, silo->y + 4) : kAway;
+         // The silo panel's launch.
+         const uint32_t a = missiles[0];
+         out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = a, .hex = at}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetFireHex, OrderHexArgs{.unit = a, .hex = at}.Pack()));
+         out.push_back(
+             OrderOf(w, kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = a, .bits = kHeaderLaunchAllowed, .set = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetOrderLevel, OrderValueArgs{.unit = a, .value = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdAddOrderFlags,
+                               OrderFlagsArgs{.unit = a, .flags = kOrderLaunchCargo | kOrderHexFacility}.Pack()));
+         // The orders screen's missile strike, with no target unit.
+         const uint32_t b = missiles[1];
+         out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = b, .hex = at}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetFireHex, OrderHexArgs{.unit = b, .hex = at}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetFireUnit, OrderTargetArgs{.unit = b, .target = 0}.Pack()));
+         out.push_back(
+             OrderOf(w, kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = b, .bits = kHeaderLaunchAllowed, .set = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdUnitSetOrderLevel, OrderValueArgs{.unit = b, .value = 1}.Pack()));
+         out.push_back(OrderOf(w, kCmdAddOrderFlags, OrderFlagsArgs{.unit = b, .flags = 0xA00u}.Pack()));
+         return out;
+       }},
+      {"another region's reserve disbanded and deployed, and every other region's unit moved",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         for (UnitRecord* u : UnitsOf(w, kJoiner, true)) {
+           if ((u->owner & 31) == kOther && InReserve(*u)) {
+             for (uint32_t id : {kCmdDisbandUnit, kCmdScheduleUnit}) out.push_back(OrderOf(w, id, UnitArgs{u->id}.Pack()));
+             refusedWanted += 2;
+           }
+           out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = kAway}.Pack()));
+           othersTargeted.push_back(u->id);
+         }
+         hostile = out.size();
+         return out;
+       }},
+      {"spare bytes set in a lawful order and a setting",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         for (UnitRecord* u : UnitsOf(w, kJoiner))
+           if ((u->x || u->y) && !(u->unitFlags & (kUnitStock | kUnitFacility)))
+             out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = MakeHexPos(u->x, u->y)}.Pack()));
+         out.push_back(OrderOf(w, kCmdDefcon, {.arg28 = 2}));
+         for (GameCommand& c : out) {
+           c.bytes17[0] = 0x11;
+           c.bytes17[2] = 0x7F;
+           for (uint8_t& b : c.bytes40) b = 0xA5;
+         }
+         return out;
+       }},
+      {"a facility built on a hex of its own and another's output set, as the map's panels post them",
+       [&](World& w) {
+         std::vector<GameCommand> out;
+         uint32_t facilityClass = 0;
+         for (size_t i = 1; i < w.unitClasses.size() && !facilityClass; ++i)
+           if ((w.unitClasses[i].flags & kClassFacility) && UnitClassOrderable(w, static_cast<int32_t>(i)))
+             facilityClass = static_cast<uint32_t>(i);
+         bool built = false, output = false;
+         for (int32_t y = 0; y < w.mapHeight && !(built && output); ++y)
+           for (int32_t x = 0; x < w.mapWidth && !(built && output); ++x) {
+             const HexCell& cell = w.cells[static_cast<size_t>(y) * static_cast<size_t>(w.mapWidth) + static_cast<size_t>(x)];
+             if (CellOwner(cell.word) != kJoiner) continue;
+             const HexUnitStack* stack = LoadHexStack(cell);
+             const bool led = stack && stack->lead && IsUnitLive(*stack->lead);
+             if (!led && !built && facilityClass) {
+               out.push_back(OrderOf(w, kCmdHexStack288, HexPlaceArgs{.hex = PackHex(x, y), .classIndex = facilityClass, .size = 1.0f}.Pack()));
+               built = true;
+             } else if (led && !output) {
+               out.push_back(OrderOf(w, kCmdSetFacilityOutput, HexOutputArgs{.hex = PackHex(x, y), .level = 1.0f}.Pack()));
+               output = true;
+             }
+           }
+         facilityOrders = out.size();
+         return out;
+       }},
+      {"the other regions' units as they were",
+       [&](World& w) {
+         for (uint32_t id : othersTargeted) {
+           const UnitRecord* u = FindUnitById(w, id);
+           if (u && IsUnitLive(*u) && (u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway))
+             untouched += "unit " + std::to_string(id) + " heads where the joiner sent it\n";
+         }
+         return std::vector<GameCommand>{};
+       }},
+  };
+  const TwoProcessRun run = PlayAgainstAHostProcess(
+      root, dir, kDays, "Savegame/ORDHOST" + tag, "Savegame/ORDJOIN" + tag,
+      [&](World& world, int turn) {
+        CommandLog* log = CommandLogOf(world);
+        if (turn >= static_cast<int>(std::size(rows)) || !log) return;
+        ASSERT_EQ(world.gameState.localPlayer, kJoiner);
+        for (GameCommand& c : rows[turn].orders(world)) PostCommand(*log, std::move(c), true);
+      },
+      {"--regions", "1," + std::to_string(kJoiner)});
+  EXPECT_TRUE(WIFEXITED(run.hostStatus) && WEXITSTATUS(run.hostStatus) == 0) << run.hostErr;
+  EXPECT_EQ(run.joinCode, 0) << run.joinErr << "\nthe host said:\n" << run.hostErr;
+  const std::vector<std::string> hostDays = SyncFields(run.hostOut);
+  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << run.hostOut;
+  EXPECT_EQ(SyncFields(run.joined), hostDays);
+
+  EXPECT_GT(own, 20u);
+  EXPECT_EQ(missiles.size(), 2u);
+  EXPECT_GT(hostile, 100u);
+  EXPECT_GT(refusedWanted, 10u);
+  EXPECT_EQ(facilityOrders, 2u);
+  EXPECT_EQ(untouched, "");
+  // Each refused once, with its reason; a unit that left play before its
+  // order ran is no refusal.
+  const size_t notOwn = Count(run.lines, ", not the sender's"), noHex = Count(run.lines, " with no hex to go to");
+  EXPECT_GE(notOwn + noHex, refusedWanted) << run.lines;
+  EXPECT_LE(notOwn + noHex, hostile + refusedWanted) << run.lines;
+  EXPECT_GT(noHex, 0u);
 }
 
 }  // namespace
