@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/fpenv.h"
@@ -275,6 +276,16 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
                               m.params[0] == boat;
                      }) != 0;
     EXPECT_TRUE(out || why) << "boat " << boat << " is deployed, or the mail says why not";
+    if (why) {
+      WorldLockGuard hold(w, kLockMail);
+      ListNode& head = w.messageLists[w.gameState.localPlayer];
+      for (ListNode* node = head.next(); node && node != &head; node = node->next())
+        if (const auto* m = static_cast<PlayerMessage*>(node); m->typeId == kMsgDeployBaseFull && m->params[0] == boat) {
+          const std::string body = m->texts[1] ? m->texts[1] : "";
+          EXPECT_NE(body.find("cannot deploy"), std::string::npos) << body;
+          EXPECT_EQ(body.find('%'), std::string::npos) << "the mail reads whole: " << body;
+        }
+    }
     deployed += out;
     told += why;
   }
