@@ -339,14 +339,15 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   SampleGame::ClickControl(FormFindControlByTag(s.siloSidePanel.currentForm, "LAUNCH"));
 
   // What the region at war has standing before the launch and at each day's
-  // end until the missile leaves: its units' strength and whether any
-  // other fire could reach them.
+  // end until the missile leaves; meanwhile the other regions' wars with it
+  // are held still, so that the only fire its units meet is Westholm's.
   struct Standing {
     float strength = 0.0f;
     bool quiet = false;
   };
   std::map<uint32_t, Standing> enemyStanding;
   const auto takeStanding = [&] {
+    HoldOtherWarsStill(enemy);
     enemyStanding.clear();
     for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
       if (u->owner == enemy && !(u->unitFlags & kUnitGone))
@@ -356,6 +357,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
     plat::CriticalSectionLock lock(g_simulationLock);
     takeStanding();
   }
+  const StrikeMarks marks;
   const PostedSince beforeLaunch;
   SampleGame::ClickControl(FormFindControlByTag(s.siloLaunchSchedule->currentForm, "LAUNCH"));
   uint32_t launchOrders = 0;
@@ -378,28 +380,23 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   ASSERT_NE(AboardOf(siloId), aboard) << "the missile leaves the silo";
 
   // The missile flies to the hex of the unit it was sent at (the day it
-  // leaves or days later) and strikes it.
-  uint32_t struck = 0;
+  // leaves or days later) and strikes it: what the unit lost is read in
+  // the missile's step as it strikes.
+  uint32_t sentAt = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    if (const UnitRecord* sent = FindUnitById(w, aboard)) struck = sent->orders[kFireUnit];
+    if (const UnitRecord* sent = FindUnitById(w, aboard)) sentAt = sent->orders[kFireUnit];
   }
-  ASSERT_TRUE(enemyStanding.count(struck)) << "the missile was sent at a unit of the region at war";
-  const auto inFlight = [&] {
-    for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-      if (u->classIndex == kSampleTacticalMissileClass && u->owner == w.gameState.localPlayer && u->carrier == 0 &&
-          !(u->unitFlags & kUnitGone) && u->orders[kFireUnit] == struck)
-        return true;
-    return false;
-  };
-  const Standing& sentAt = enemyStanding[struck];
-  const StrikeWatch strike =
-      WatchStrike(struck, sentAt.strength, sentAt.quiet, w.gameState.localPlayer, kMostDays, inFlight);
-  EXPECT_TRUE(strike.ended) << "the missile strikes within " << kMostDays << " days";
-  if (!strike.quiet)
-    GTEST_SKIP() << "forces at war with the unit struck had it in reach on the day of the strike: its loss is not "
-                    "the missile's alone";
-  EXPECT_TRUE(strike.gone || strike.after < strike.before) << "the unit struck loses strength";
+  ASSERT_TRUE(enemyStanding.count(sentAt)) << "the missile was sent at a unit of the region at war";
+  EXPECT_TRUE(enemyStanding[sentAt].quiet) << "nothing else had the unit in reach the day the missile left";
+  StruckUnit struck;
+  SampleGame::PlayUntil(kMostDays, [&] {
+    HoldOtherWarsStill(enemy);
+    return StrikeMarks::Struck(sentAt, &struck);
+  });
+  ASSERT_TRUE(StrikeMarks::Struck(sentAt, &struck)) << "the missile strikes the unit within " << kMostDays << " days";
+  EXPECT_TRUE(struck.quiet) << "nothing else has the unit in reach as the missile strikes";
+  EXPECT_TRUE(struck.gone || struck.strength < enemyStanding[sentAt].strength) << "the unit struck loses strength";
 }
 
 }  // namespace

@@ -332,16 +332,22 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
     plat::CriticalSectionLock lock(g_simulationLock);
     const UnitRecord* u = FindUnitById(w, target);
     targetHex = MakeHexPos(u->x, u->y);
-    before = u->strength;
   }
 
-  // The unit's row, the missile's row, EXECUTE.
+  // The unit's row, the missile's row, EXECUTE; the other regions' wars
+  // with the unit's held still, so that the only fire it meets is
+  // Kessaria's.
   ASSERT_NO_FATAL_FAILURE(OpenTheStrikePanel(AboardCarrierOf(missile), targetHex, missile, target));
   uint32_t quantity = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     quantity = static_cast<uint32_t>(FindUnitById(w, missile)->strength);
+    HoldOtherWarsStill(quiet.region);
+    const UnitRecord* u = FindUnitById(w, target);
+    ASSERT_TRUE(u && NoFightNear(*u, w.gameState.localPlayer)) << "nothing else has the unit in reach at the launch";
+    before = u->strength;
   }
+  const StrikeMarks marks;
   const PostedSince posted;
   SampleGame::ClickControl(FormFindControlByTag(s.unitOrders.currentForm, "EXECUTE"));
   const std::vector<PostedOrder> strikeOrders = {{kCmdUnitSetDestination, targetHex, missile, 0, 0},
@@ -352,23 +358,17 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
                                          {kCmdAddOrderFlags, 0, missile, 0x2200, 0}};
   EXPECT_EQ(OrdersPostedSince(posted, missile), strikeOrders);
 
-  // The missile leaves and strikes.
-  const auto notYetStruck = [&] {
-    const UnitRecord* aboard = FindUnitById(w, missile);
-    if (aboard && aboard->carrier != 0 && !(aboard->unitFlags & kUnitGone) && aboard->strength > 0.0f) return true;
-    for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-      if ((u->unitFlags & kUnitStock) && u->owner == w.gameState.localPlayer && !(u->unitFlags & kUnitGone) &&
-          u->strength > 0.0f && u->orders[kFireUnit] == target)
-        return true;
-    return false;
-  };
-  const StrikeWatch strike =
-      WatchStrike(target, before, true, w.gameState.localPlayer, kMostLaunchDays, notYetStruck);
-  EXPECT_TRUE(strike.ended) << "the missile strikes within " << kMostLaunchDays << " days";
-  if (!strike.quiet)
-    GTEST_SKIP() << "forces at war with the unit had it in reach on the day of the strike: its loss is not the "
-                    "missile's alone";
-  EXPECT_TRUE(strike.gone || strike.after < strike.before) << "the unit loses strength";
+  // The missile leaves and comes down where the unit stands; what the unit
+  // lost is read in the missile's step as it strikes.
+  StruckUnit struck;
+  SampleGame::PlayUntil(kMostLaunchDays, [&] {
+    HoldOtherWarsStill(quiet.region);
+    return StrikeMarks::Struck(target, &struck);
+  });
+  ASSERT_TRUE(StrikeMarks::Struck(target, &struck)) << "the missile strikes the unit within " << kMostLaunchDays
+                                                     << " days";
+  EXPECT_TRUE(struck.quiet) << "nothing else has the unit in reach as the missile strikes";
+  EXPECT_TRUE(struck.gone || struck.strength < before) << "the unit loses strength";
 }
 
 // The silo pop-up as O opens it, with the missile's row of its missile list
@@ -400,9 +400,9 @@ std::vector<std::string> NewStatusLines(const std::vector<std::string>& before =
 // Pick again and a click on the foreign facility, neither pick posting a
 // status line; the pop-up again showing what it strikes with the pick's
 // hint gone, LAUNCH and the schedule's LAUNCH; at war declared on the
-// diplomacy page. The missile leaves the silo and the news and the mail
-// report what it struck.
-TEST_F(SiloLaunch, ALaunchFromTheSiloPopupAtAFacilityInReachStrikesItAndTheNewsAndMailSaySo) {
+// diplomacy page. The missile leaves the silo and strikes the facility,
+// and the map shows where.
+TEST_F(SiloLaunch, ALaunchFromTheSiloPopupAtAFacilityInReachStrikesItWhereTheMapShows) {
   ScreenSet& s = g_screens;
   uint32_t target = 0;
   int32_t facilityClass = 0;

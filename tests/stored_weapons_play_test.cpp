@@ -1,7 +1,8 @@
 // The whole program on the sample scenario as Kessaria, which keeps its
 // missiles by its silo. The O key opens the silo pop-up with the stock aboard
-// counted and the stored missiles drawn, and the missile stock pop-up's
-// auto-build switch reaches the simulation copy by the next day. A stored
+// counted, the region's production queue and its size, and the stored
+// missiles drawn, and the missile stock pop-up's auto-build switch reaches
+// the simulation copy by the next day. A stored
 // missile loaded into the silo from the army's stores page goes aboard once
 // the orders are due.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "records/player_record.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
+#include "screens/military/department/military_figures.h"
 #include "screens/military/inventory/unit_inventory_panel.h"
 #include "screens/screen_set.h"
 #include "sim/command_log.h"
@@ -104,6 +106,16 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
   ASSERT_NE(popup.currentForm, nullptr) << "O opens POPUP_SILO1";
   EXPECT_EQ(static_cast<uint32_t>(popup.id), siloId);
   EXPECT_EQ(std::string(FormFindControlByTag(popup.currentForm, "SILO1")->text), std::to_string(aboardPoints));
+  // Its queue and capacity are the region's production queue and size, as
+  // the army page reads them.
+  {
+    const MilitaryFigures f = LockedLocalMilitaryFigures();
+    const int32_t used = f.productionCapacityUsed[0] + f.productionCapacityUsed[1] + f.productionCapacityUsed[2];
+    ASSERT_GT(f.productionCapacity, 0) << "Kessaria has room to build";
+    EXPECT_EQ(std::string(FormFindControlByTag(popup.currentForm, "QUEUE")->text), std::to_string(used));
+    EXPECT_EQ(std::string(FormFindControlByTag(popup.currentForm, "CAPACITY")->text),
+              std::to_string(f.productionCapacity));
+  }
 
   ListBoxControl* list = popup.storedList;
   ASSERT_TRUE(list && list->firstRow) << "the stored missiles are listed";

@@ -178,7 +178,8 @@ TEST_F(GameMessagesToASpy, TheHostsSetupReachesThePeersAndItself) {
 // Sent with the simulation's lock held, messages wait for its release; a
 // send from a thread without it first sends what waits: the peer hears them
 // all in the order they were sent, and none went out under the lock. The
-// last goes out as the lock is let go, with no later send to push it out.
+// last goes out as the lock is let go, with no later send to push it out:
+// nothing waits once the release has returned.
 TEST_F(GameMessagesToASpy, SendsUnderTheLockGoAsItIsLetGoInTheirOrder) {
   OutboxLock lock;
   const uint64_t under = NetSendsUnderLock(), held = NetSendsHeldBack(), lost = NetSendsLost();
@@ -196,7 +197,10 @@ TEST_F(GameMessagesToASpy, SendsUnderTheLockGoAsItIsLetGoInTheirOrder) {
     std::thread([&] { EXPECT_EQ(send(3), 0); }).join();
     EXPECT_EQ(send(4), 0);
     EXPECT_EQ(NetSendsHeldBack() - held, 3u);
+    EXPECT_EQ(NetSendsWaiting(), 1u) << "the other thread sent what waited before it";
   }
+  // The release itself sent them, on this thread, before it returned.
+  ASSERT_EQ(NetSendsWaiting(), 0u) << "letting the lock go sends what waited for it";
   ASSERT_TRUE(Eventually([&] { return spy.Of(kProgressReportId).size() == 4; }));
   std::vector<uint32_t> order;
   for (const auto& m : spy.Of(kProgressReportId)) order.push_back(le::Load32(&m[12]));

@@ -148,3 +148,4 @@ void NetSendHeldMessagesOf(const NetSession& session) {
 uint64_t NetSendsUnderLock() { return TheOutbox().underLock.load(std::memory_order_relaxed); }
 uint64_t NetSendsHeldBack() { return TheOutbox().heldBack.load(std::memory_order_relaxed); }
 uint64_t NetSendsLost() { return TheOutbox().lost.load(std::memory_order_relaxed); }
+size_t NetSendsWaiting() { return TheOutbox().waiting.load(std::memory_order_relaxed); }

@@ -43,3 +43,6 @@ void NetSendHeldMessagesOf(const NetSession& session);
 uint64_t NetSendsUnderLock();
 uint64_t NetSendsHeldBack();
 uint64_t NetSendsLost();
+// Messages waiting now for a holder of the lock to let it go: none once the
+// last holder has.
+size_t NetSendsWaiting();

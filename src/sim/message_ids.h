@@ -217,6 +217,10 @@ inline constexpr uint32_t kMsgUnitCompleted = 460;
 inline constexpr uint32_t kMsgUnitCompletedDeployed = 461;
 inline constexpr uint32_t kMsgUnitCompletedOverBudget = 462;
 inline constexpr uint32_t kMsgForceBudgetExceeded = 304;
+// The owner's own Deploy of a unit whose base already holds as many
+// friendly units of its kind as a base takes (parameters: the unit's id, its
+// hex).
+inline constexpr uint32_t kMsgDeployBaseFull = 466;
 
 // A unit of a region that surrendered changed sides (to its new owner).
 inline constexpr uint32_t kMsgUnitSurrendered = 486;

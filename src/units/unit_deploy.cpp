@@ -275,7 +275,20 @@ void DeployOwnUnits(World& world, const std::vector<UnitRecord*>& units) {
                       !(posture & kPostureUnderConstruction) && !(unit->unitFlags2 & kUnit2DeployPending) &&
                       !StockWithoutHex(world, *unit) && !BudgetTakes(world, *unit);
     if (!held) {
-      PlaceUnitOnMap(world, *unit);
+      // The display pass runs as the order is posted. A unit it may judge
+      // (in the reserve, not pending, on a hex) that the budget takes and
+      // that it leaves unplaced is refused by its base: the base holds as
+      // many friends of its kind as a base takes.
+      HexCell* cell = unitbytes::UnitPosition(*unit) != kNoHexPosition ? UnitHex(world, *unit) : nullptr;
+      const bool judged = SimUiMode() == kSimUiInGame && (posture & kPostureInReserve) &&
+                          !(posture & kPostureUnderConstruction) && !(unit->unitFlags2 & kUnit2DeployPending) &&
+                          !(unit->unitFlags & kUnitGone) && cell && DisplayPassRunsHere(world, unit->owner & 31);
+      if (PlaceUnitOnMap(world, *unit) && judged && !(unit->unitFlags2 & kUnit2DeployPending) &&
+          DeploymentBase(world, *cell, 0)) {
+        PlayerRecord& owner = world.players[unit->owner & 31];
+        PostPlayerMessage(world, owner, owner.number, kMsgDeployBaseFull, nullptr,
+                          MessageParams{unit->id, unitbytes::UnitPosition(*unit)});
+      }
       continue;
     }
     told = &world.players[unit->owner & 31];

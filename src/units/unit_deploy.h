@@ -31,6 +31,7 @@ int PlaceUnitOnMap(World& world, UnitRecord& unit);
 // unit pop-up's, the hex's): each is placed in turn as PlaceUnitOnMap
 // places it. A complete unit in the reserve whose weight the free force
 // budget cannot take stays there, and its owner is told: which unit is held,
-// for each, then once that the budget is exhausted. The caller holds the
-// simulation lock.
+// for each, then once that the budget is exhausted. One that its base
+// refuses, holding as many friends of its kind as a base takes, stays too,
+// and its owner is told so. The caller holds the simulation lock.
 void DeployOwnUnits(World& world, const std::vector<UnitRecord*>& units);

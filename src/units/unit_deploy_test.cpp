@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "records/player_kinds.h"
 #include "sim/command_counts.h"
@@ -184,24 +185,33 @@ TEST_F(Deploy, PlacingOnTheMapByMode) {
 // The owner's own Deploy of a complete reserve tank (weight 30) that the
 // free budget (less 10 pending) cannot take names it and says the budget is
 // exhausted; one that fits, one on the map or still being built says
-// nothing, nor does the editor.
-TEST_F(Deploy, TheOwnersDeployHeldByTheBudgetSaysWhy) {
+// nothing, nor does the editor. Posted, one that its base refuses (10
+// friends there already) is named; at a base with 9, or on a
+// hex with 10 but no base, it deploys and nothing is said.
+TEST_F(Deploy, TheOwnersDeployHeldBackSaysWhy) {
+  const std::vector<uint32_t> budget{kMsgForceBudgetExceeded, kMsgUnitCompletedOverBudget}, full{kMsgDeployBaseFull};
   const struct {
     int32_t mode;
     float budget;
     uint32_t posture;
-    bool told;
-  } rows[] = {{kSimUiInGame, 40.0f, kPostureInReserve, true},
-              {kSimUiInGame, 41.0f, kPostureInReserve, false},
-              {kSimUiInGame, 0.0f, 0, false},
-              {kSimUiInGame, 0.0f, kPostureInReserve | kPostureUnderConstruction, false},
-              {kSimUiMapEditor, 0.0f, kPostureInReserve, false}};
+    std::vector<uint32_t> told;
+    int friends = 0;
+    bool base = false;
+  } rows[] = {{kSimUiInGame, 40.0f, kPostureInReserve, budget},
+              {kSimUiInGame, 41.0f, kPostureInReserve, {}},
+              {kSimUiInGame, 0.0f, 0, {}},
+              {kSimUiInGame, 0.0f, kPostureInReserve | kPostureUnderConstruction, {}},
+              {kSimUiMapEditor, 0.0f, kPostureInReserve, {}},
+              {kSimUiInGame, 1000.0f, kPostureInReserve, full, 10, true},
+              {kSimUiInGame, 1000.0f, kPostureInReserve, {}, 9, true},
+              {kSimUiInGame, 1000.0f, kPostureInReserve, {}, 10, false}};
   static int32_t mode;
   g_simUi.uiMode = [] { return mode; };
-  NewsTypesGuard news({kMsgUnitCompletedOverBudget, kMsgForceBudgetExceeded}, 500);
+  NewsTypesGuard news({kMsgUnitCompletedOverBudget, kMsgForceBudgetExceeded, kMsgDeployBaseFull}, 500);
   for (const auto& r : rows) {
     World6 fresh;
     world.swap(fresh.world);
+    nextId = 0x100;
     SetUp();
     news.ClearDays();
     world->gameState.localPlayer = 3;
@@ -209,11 +219,13 @@ TEST_F(Deploy, TheOwnersDeployHeldByTheBudgetSaysWhy) {
     mode = r.mode;
     P3().soldiers = r.budget;
     SetPendingDeployments(*world, 3, 10.0f);
+    CommandLog log(*world);
+    if (r.base) Place(3, kBase, 1.0f, 2, 2);
+    for (int i = 0; i < r.friends; ++i) Place(3, kTank, 1.0f, 2, 2);
     UnitRecord& u = Reserve(3, kTank, 1.0f, 2, 2);
     u.ordersShown[kPostureBits] = r.posture;
     DeployOwnUnits(*world, {&u});
-    const std::vector<uint32_t> told{kMsgForceBudgetExceeded, kMsgUnitCompletedOverBudget};
-    EXPECT_EQ(NewsTypesGuard::PostedTypesOn(3, 5), r.told ? told : std::vector<uint32_t>{}) << r.budget << r.posture;
+    EXPECT_EQ(NewsTypesGuard::PostedTypesOn(3, 5), r.told) << r.budget << " " << r.posture << " " << r.friends;
   }
 }
 

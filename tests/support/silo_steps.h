@@ -195,14 +195,30 @@ uint32_t FirstMail(Picks is) {
   return 0;
 }
 
+inline bool NoFightNear(const UnitRecord& unit, int striker);
+
+// A unit that stood on a hex a missile struck, as the strike left it: its
+// strength (0 when it is gone) and whether, at that moment, no other forces
+// at war with it, nor the striker's, had it in reach: what it lost at the
+// strike was then the missile's doing.
+struct StruckUnit {
+  uint32_t id = 0, hex = 0;
+  float strength = 0.0f;
+  bool gone = false, quiet = false;
+};
+
 // The marks a missile leaves on the map where it comes down, by hex, while
-// the watch lives; the map still shows each. Made with the clock stopped,
-// as the turn thread reads the hook.
+// the watch lives; the map still shows each. With each mark, the units
+// standing on the hex, read in the missile's own step as it strikes (the
+// hook runs on the turn thread under the simulation lock). Made with the
+// clock stopped, as the turn thread reads the hook.
 class StrikeMarks {
  public:
   StrikeMarks() : chained_(g_simUi.addMapEffect) {
     Chained() = chained_;
+    std::lock_guard lock(Mutex());
     Hexes().clear();
+    Units().clear();
     g_simUi.addMapEffect = Record;
   }
   ~StrikeMarks() { g_simUi.addMapEffect = chained_; }
@@ -212,6 +228,17 @@ class StrikeMarks {
   static bool At(uint32_t hex) {
     std::lock_guard lock(Mutex());
     return std::find(Hexes().begin(), Hexes().end(), hex) != Hexes().end();
+  }
+  // The unit as the first strike on its hex left it; false when none struck
+  // where it stood.
+  static bool Struck(uint32_t unit, StruckUnit* found) {
+    std::lock_guard lock(Mutex());
+    for (const StruckUnit& u : Units())
+      if (u.id == unit) {
+        *found = u;
+        return true;
+      }
+    return false;
   }
 
  private:
@@ -228,12 +255,28 @@ class StrikeMarks {
     static std::vector<uint32_t> hexes;
     return hexes;
   }
+  static std::vector<StruckUnit>& Units() {
+    static std::vector<StruckUnit> units;
+    return units;
+  }
   // A strike's picture: the eight frames from 16 in the shot's colour.
   static void Record(uint32_t position, int32_t view, int32_t x, int32_t y, int32_t first, int32_t frames,
                      int32_t frameMs, uint32_t colour, float scale) {
     if (first == 16 && frames == 8 && colour == 0x9FFFFFFFu) {
+      const World& w = g_world;
+      std::vector<StruckUnit> there;
+      for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
+        if (MakeHexPos(u->x, u->y) != position || u->carrier != 0 || (u->unitFlags & (kUnitStock | kUnitFacility)))
+          continue;
+        const bool gone = (u->unitFlags & kUnitGone) != 0;
+        there.push_back({u->id, position, gone ? 0.0f : u->strength, gone,
+                         gone || NoFightNear(*u, w.gameState.localPlayer)});
+      }
       std::lock_guard lock(Mutex());
       Hexes().push_back(position);
+      for (const StruckUnit& u : there)
+        if (std::none_of(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == u.id; }))
+          Units().push_back(u);
     }
     if (Chained()) Chained()(position, view, x, y, first, frames, frameMs, colour, scale);
   }
@@ -374,6 +417,22 @@ inline bool AtWar(int a, int b) {
          ((w.players[b & 31].simPolicy.hostileMask >> (a & 31)) & 1u);
 }
 
+// Holds the region's wars with every region but the local one still: none
+// of them is at war with it, in either copy of either side's policy, so
+// that the only fire its units meet is the local region's. The caller holds
+// g_simulationLock; the computer players may declare war again, so a test
+// holds them still each time it looks.
+inline void HoldOtherWarsStill(int region) {
+  World& w = g_world;
+  const int local = w.gameState.localPlayer & 31;
+  region &= 31;
+  for (int p = 1; p < kMaxPlayers; ++p) {
+    if (p == local || p == region) continue;
+    for (PlayerPolicyBlock* a : {&w.players[p].simPolicy, &w.players[p].displayPolicy}) a->hostileMask &= ~(1u << region);
+    for (PlayerPolicyBlock* b : {&w.players[region].simPolicy, &w.players[region].displayPolicy}) b->hostileMask &= ~(1u << p);
+  }
+}
+
 // War declared as a player declares it: the diplomacy department (F5), the
 // region's row, WAR and the declaration's accept button; a day passes.
 inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
@@ -451,51 +510,6 @@ inline StrikeTarget QuietStrikeTarget(uint32_t missile, uint32_t siloHex, int32_
   t.silo = aboard ? aboard->carrier : 0;
   if (u) t.unit = u->id, t.hex = MakeHexPos(u->x, u->y), t.region = u->owner;
   return t;
-}
-
-// What a missile's flight did to the unit it was sent at, as far as can be
-// told. The computer players move their forces all the while, and the unit
-// struck may march into another fight; so the strength lost is the
-// missile's doing only when no forces at war with the unit, nor the
-// striker's own, had it in reach at the start and at the end of the day
-// the flight ended. That day's figures are kept.
-struct StrikeWatch {
-  bool ended = false;  // the flight ended within the days given
-  bool quiet = false;  // no other fire could reach the unit on that day
-  bool gone = false;   // the unit is gone after it
-  float before = 0.0f, after = 0.0f;
-};
-
-// Watches the unit day by day until `inFlight` (asked under the simulation
-// lock: the missile is aboard or flying still) no longer holds, at most `days` days; `before` and `quietBefore`
-// are the unit's strength and quiet when the missile was sent, or at the
-// last day's end since.
-template <class InFlight>
-StrikeWatch WatchStrike(uint32_t unit, float before, bool quietBefore, int striker, uint32_t days,
-                        InFlight inFlight) {
-  StrikeWatch watch;
-  const auto dayEnds = [&] {
-    const UnitRecord* u = FindUnitById(g_world, unit);
-    const bool live = u && !(u->unitFlags & kUnitGone);
-    const bool quiet = !live || NoFightNear(*u, striker);
-    const float strength = live ? u->strength : 0.0f;
-    if (inFlight()) {
-      before = strength, quietBefore = quiet;
-      return false;
-    }
-    watch = {true, quietBefore && quiet, !live, before, strength};
-    return true;
-  };
-  {
-    // It may have struck on the day it left.
-    plat::CriticalSectionLock lock(g_simulationLock);
-    if (!inFlight()) {
-      dayEnds();
-      return watch;
-    }
-  }
-  SampleGame::PlayUntil(days, dayEnds);
-  return watch;
 }
 
 // The sample's missile silo class and tactical missile class; the orders

@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -106,8 +106,7 @@ TEST_F(MilitaryResearch, TheListIsWalkedUnderTheProjectsLock) {
   // walk waits for it instead of reading a list being relinked.
   Budget();
   Item(1, 0.5f);
-  std::optional<WorldLockGuard> posting;
-  posting.emplace(*t.world, kLockProjects);
+  auto posting = std::make_unique<WorldLockGuard>(*t.world, kLockProjects);
   std::atomic<bool> done{false};
   std::thread day([&] {
     DailyMilitaryResearch(*t.world, R());

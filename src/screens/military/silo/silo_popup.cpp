@@ -11,6 +11,7 @@
 #include "screens/common/facilities/object_popups.h"
 #include "screens/common/units/unit_lists.h"
 #include "screens/military/facilities/base_popup.h"
+#include "screens/military/department/military_figures.h"
 #include "screens/military/facilities/facility_popups.h"
 #include "screens/military/production/production_lists.h"
 #include "screens/screen_set.h"
@@ -64,11 +65,15 @@ void SiloPopup::OnOpen() {
 void SiloPopup::Refresh() {
   if (!currentForm) return;
   UpdateNextPrevButtons(parameterList, currentForm);
-  int32_t storedPoints = 0, capacity = 0;
+  int32_t storedPoints = 0, capacity = 0, queueUsed = 0, queueSize = 0;
   bool live = false, active = false, building = false;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     World& w = g_world;
+    // The region's production queue and its size, as the army page shows them.
+    const MilitaryFigures figures = LocalMilitaryFigures(w);
+    for (const uint16_t used : figures.productionCapacityUsed) queueUsed += used;
+    queueSize = figures.productionCapacity;
     const UnitRecord* silo = cellIndex < w.cells.size() ? HeaderFacility(w, cellIndex) : nullptr;
     live = silo != nullptr;
     if (silo) {
@@ -96,6 +101,8 @@ void SiloPopup::Refresh() {
   ShowStatusBox(building);
   SetInt(Tag(currentForm, "SILO1"), storedPoints);
   SetInt(Tag(currentForm, "SILO2"), capacity);
+  SetInt(Tag(currentForm, "QUEUE"), queueUsed);
+  SetInt(Tag(currentForm, "CAPACITY"), queueSize);
   SetHidden(Tag(currentForm, "OFFLINE"), active);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -12,11 +14,16 @@
 #include "records/unit_record.h"
 #include "screens/military/silo/silo_test_world.h"
 #include "screens/screen_set.h"
+#include "sim/command_executor.h"
 #include "sim/command_log.h"
 #include "support/global_guard.h"
 #include "ui/control_test_support.h"
 #include "ui/list_control.h"
 #include "ui/screen_manager.h"
+#include "units/transport/carrier_boarding.h"
+#include "units/transport/stock_loading.h"
+#include "world/unit_tables.h"
+#include "world/unit_ring.h"
 #include "world/world.h"
 
 namespace silo_popup_test {
@@ -90,9 +97,21 @@ TEST_F(SiloPopupTest, ChoosingAStoredUnitClearsTheMissileListsChoice) {
 // Deploy (the chosen row), then Deploy all, load the stored missiles not
 // loading yet into this silo, every point: the silo as carrier, a full
 // count, no deployment asked for, the load mark. None is placed on the map.
+// Run as the game runs them, the orders take every point of both aboard
+// the silo (room for 10 missiles of 4 points: 3 aboard and 2 x 2 stored).
 TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
   const GlobalGuard<int32_t> mode{g_ui.mode};
+  const GlobalGuard<std::vector<uint8_t>> levels{g_world.cellBytes};
   g_ui.mode = kUiInGame;
+  g_world.unitClasses[kSiloClass].cargoSlots = 40;
+  g_world.unitClasses[kMissileClass].loadableMask = kFacilityCarrierBit;
+  g_world.unitClasses[kMissileClass].strengthPerSize = 1;
+  const GlobalGuard<decltype(g_world.mapHeader)> header{g_world.mapHeader};
+  const GlobalGuard<PlayerRecord> counter{g_world.players[0]};  // the ids of what is made aboard
+  g_world.mapHeader.width = g_world.mapHeader.height = kSide;
+  g_world.cellBytes.assign(kSide * kSide, 1);
+  silo_.x = silo_.y = 2;
+  silo_.unitFlags |= kUnitFacility;
   constexpr uint32_t kStored[2] = {0x03000011, 0x03000012};
   for (int i = 0; i < 2; ++i) {
     Unit(stored_[i], kStored[i], kMissileClass, 2.0f, 0, 0);
@@ -102,13 +121,17 @@ TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
     Control* row = ListAddTextItem(popup_.storedList, "m", static_cast<int32_t>(kStored[i]), 0, 0, 0, 1);
     if (i == 1) ListSelectItem(1, popup_.storedList, row, 0);
   }
+  std::vector<GameCommand> run;
   for (const auto& [button, unit] : {std::pair{"DEPLOY", kStored[1]}, std::pair{"ALL", kStored[0]}}) {
     g_commandLog.Clear();
     popup_.OnCommand(form_[button], 0);  // refills the list from the world
     ListClear(popup_.storedList, 0);
     for (const uint32_t id : kStored) ListAddTextItem(popup_.storedList, "m", static_cast<int32_t>(id), 0, 0, 0, 1);
     std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> posted;
-    for (const GameCommand& c : g_commandLog.Entries()) posted.emplace_back(c.id, c.arg28, c.arg32);
+    for (const GameCommand& c : g_commandLog.Entries()) {
+      posted.emplace_back(c.id, c.arg28, c.arg32);
+      run.push_back(c);
+    }
     EXPECT_EQ(posted, (decltype(posted){{kCmdUnitSetLeaderUnit, unit, kSiloId},
                                         {kCmdUnitSetOrderLevel, unit, 255},
                                         {kCmdUnitSetStateBits, unit, kStateDeployRefused},
@@ -116,6 +139,26 @@ TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
         << button;
   }
   g_commandLog.Clear();
+
+  // Their simulation passes, then the stores' load orders a point a step.
+  for (GameCommand& c : run) ExecuteCommand(g_world, c, 1);
+  for (int step = 0; step < 8; ++step)
+    for (UnitRecord& m : stored_) RunStockLoadOrder(g_world, m);
+  float aboard = 0.0f;
+  std::vector<UnitRecord*> loaded;
+  for (UnitRecord* u = g_world.units; u; u = u->next == g_world.units ? nullptr : u->next)
+    if (u->carrier == kSiloId && u->classIndex == kMissileClass) {
+      aboard += u->strength;
+      if (std::find(std::begin(kMissileIds), std::end(kMissileIds), u->id) == std::end(kMissileIds)) loaded.push_back(u);
+    }
+  EXPECT_EQ(aboard, 7.0f) << "the three aboard and every stored point";
+  for (const UnitRecord& m : stored_) EXPECT_EQ(m.strength, 0.0f) << "nothing is left in store";
+  // What went aboard was made for the silo: it goes with the world.
+  for (UnitRecord* u : loaded) {
+    DropUnitTableEntry(*u);
+    RemoveUnitFromMap(g_world, *u);
+    DeleteZeroed(u);
+  }
 }
 
 }  // namespace
