@@ -5,7 +5,8 @@
 // second town for region 2 as large as its capital; for region 1, chosen in
 // the player variables, three land units, a unit in its capital's reserve
 // and a stock unit from the unit tool, and a chain of technologies from the
-// technology panel; saved under a name of its own through Save as. The editor's save
+// technology panel; saved through Save as under the sheet's name, as the
+// README advises, and under a name of its own. The editor's save
 // writes all the runner needs to play it by name from "CUSTOM\", the same
 // way twice, the editor's load to bring the same map back with the names
 // and capitals its author gave, and the game's New game list to offer and
@@ -67,6 +68,7 @@
 #include "world/capital_hex.h"
 #include "world/game_state.h"
 #include "world/hex_extra.h"
+#include "world/text/scenario_text.h"
 #include "world/world.h"
 
 namespace editor_scenario_play_test {
@@ -460,6 +462,13 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   ClickControl(Tagged(g_screens.gameFile, "OKBUT"));
   ASSERT_TRUE(g_screens.gameFile.currentForm);
   EXPECT_EQ(Tagged(g_screens.gameFile, "ERROR")->text, "The scenario could not be saved.");
+  // Saved under the sample's name, as the README's advice names it: New
+  // game lists it as the author's own, beside the sample (below).
+  ControlSetText(Tagged(g_screens.gameFile, "FILENAME"), "CHANNEL");
+  ClickControl(Tagged(g_screens.gameFile, "OKBUT"));
+  ASSERT_TRUE(fs::exists(at / "CUSTOM" / "CHANNEL.GMC"));
+  ClickControl(FormFindControlById(menu.currentForm, 3));
+  ASSERT_TRUE(g_screens.gameFile.currentForm);
   ControlSetText(Tagged(g_screens.gameFile, "FILENAME"), "ISLES");
   ClickControl(Tagged(g_screens.gameFile, "OKBUT"));
   ASSERT_TRUE(fs::exists(at / "CUSTOM" / "ISLES.GAM"));
@@ -603,9 +612,11 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   EXPECT_EQ(hexName(20, 30), "Eastgate");
   EXPECT_EQ(Shown(g_screens.minimapBar, "MAPTITLE"), "ISLES");
 
-  // The editor left, the game started: New game lists the scenario by its
-  // file name, its regions come from its game file, and it plays ten days
-  // as region 1.
+  // The editor left, the game started: New game lists each scenario saved
+  // there by its file name, the one saved as CHANNEL too, which takes no
+  // text of the sample's (the sample is listed once, under its title); its
+  // regions come from its game file, its briefing is its own, and it plays
+  // ten days as region 1.
   ClickControl(FormFindControlById(menu.currentForm, 5));
   ShutdownApplication(g_app);
   g_mapFolders = MapFolderState{};
@@ -620,12 +631,26 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
     if (choice.scenarios[i].file == "ISLES" && choice.scenarios[i].custom) isles = static_cast<int>(i);
   ASSERT_GE(isles, 0) << "New game offers the scenario saved in the editor";
   EXPECT_EQ(choice.scenarios[static_cast<size_t>(isles)].title, "ISLES");
-  ClickControl(FormFindControlByTag(choice.currentForm, "SCENLIST"), isles);
-  ASSERT_EQ(choice.scenario, isles);
+  int own = -1, samples = 0;
+  for (size_t i = 0; i < choice.scenarios.size(); ++i) {
+    if (choice.scenarios[i].file == "CHANNEL" && choice.scenarios[i].custom) own = static_cast<int>(i);
+    samples += choice.scenarios[i].title == "The Narrow Channel" ? 1 : 0;
+  }
+  ASSERT_GE(own, 0) << "New game offers the scenario saved as CHANNEL";
+  EXPECT_EQ(choice.scenarios[static_cast<size_t>(own)].title, "CHANNEL");
+  EXPECT_EQ(samples, 1);
+  ClickControl(FormFindControlByTag(choice.currentForm, "SCENLIST"), own);
+  ASSERT_EQ(choice.scenario, own);
   ASSERT_EQ(choice.regions.size(), 9u);
   ClickControl(FormFindControlByTag(choice.currentForm, "REGIONLIST"), 0);
   ASSERT_EQ(choice.region, 1);
   ClickControl(FormFindControlByTag(choice.currentForm, "START"));
+  ASSERT_TRUE(g_screens.briefing.currentForm);
+  EXPECT_EQ(Shown(g_screens.briefing, "TITLE"), "CHANNEL");
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    EXPECT_STREQ(g_scenarioText.briefText.c_str(), "") << "no briefing of the sample's";
+  }
   ClickControl(FormFindControlByTag(g_screens.briefing.currentForm, "START"));
   ASSERT_EQ(g_ui.mode, kUiInGame);
   EXPECT_EQ(g_world.mapHeader.startDay, startDay) << "the set-up's start date";

@@ -45,7 +45,10 @@ uint32_t SimOrder(uint32_t id) {
   return u ? u->orders[kOrderId] : 0xFFFFFFFFu;
 }
 
-constexpr int kStepsAway = 3;
+// Far enough that the tank, at the Normal speed it starts with, is still on
+// its way when its row is read, to a hex without a place name, whose row
+// gives its coordinates.
+constexpr int kStepsAway = 5;
 
 // Runs the game until the tank's order word is (or is not) 0, at most a day.
 void RunUntil(uint32_t id, bool ordered) {

@@ -193,7 +193,13 @@ inline constexpr uint32_t kHeaderLaunchAllowed = 1u << 13;
 // Set whenever the whole header is stored.
 inline constexpr uint32_t kHeaderSet = 1u << 31;
 
-// ordersWord (word 14): field 8 (bits 16 and 17) is the hold setting 0-3,
+// ordersWord (word 14): field 0 (bits 0 and 1) is the speed setting 0-3
+// (Slow, Normal, Fast, Maximum): a move goes at (setting + 1) x 50 percent.
+inline uint32_t OrderSpeedSetting(uint32_t ordersWord) { return ordersWord & 3u; }
+// The default settings word the local region's new units take once its game
+// has started (posted at log-on): Normal speed among its settings.
+inline constexpr uint32_t kStartDefaultOrdersWord = 135493u;
+// Field 8 (bits 16 and 17) is the hold setting 0-3,
 // which raises the disruption a unit bears before it reacts to fire.
 inline uint32_t OrderHoldSetting(uint32_t ordersWord) { return (ordersWord >> 16) & 3u; }
 // Field 3 (bits 6 and 7): the aggressiveness setting 0-3.

@@ -13,6 +13,7 @@
 #include "sim/game_command.h"
 #include "world/derived_tables.h"
 #include "records/le_bytes.h"
+#include "records/order_words.h"
 #include "records/player_record.h"
 #include "sim/policy_command_args.h"
 #include "world/text/policy_fields.h"
@@ -272,6 +273,6 @@ void PostCabinetDefaults(World&, PlayerRecord& region) {
   if (static_cast<int32_t>(orders) >= 0) {
     region.displayPolicy.defsetadvorders[0] = orders | 0x80000000u;
     PostArgs(kCmdDefSetAdvOrders, SettingPairArgs{.first = static_cast<uint32_t>(orders | 0x80000000u),
-                                                  .second = 135493u});
+                                                  .second = kStartDefaultOrdersWord});
   }
 }

@@ -20,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "records/hex_unit_stack.h"
 #include "records/le_bytes.h"
+#include "records/order_words.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "sheets.h"
@@ -508,6 +509,23 @@ TEST_F(SampleWorld, TheRegionsAtWarAreWillingToPressOn) {
     ASSERT_GT(units[p], 0) << p;
     EXPECT_EQ(willing[p], units[p]) << p;
   }
+}
+
+// The forces start at the pace the game's own builds move at: every
+// region's default orders, which its new units take, and every land, air
+// and sea unit placed have the speed setting of the word a game posts for a
+// region's new units. (Stock weapons take no orders of their own.)
+TEST_F(SampleWorld, TheForcesStartAtThePaceOfTheGamesOwnBuilds) {
+  auto w = Load();
+  const uint32_t pace = OrderSpeedSetting(kStartDefaultOrdersWord);
+  for (int p = 1; p <= 9; ++p) EXPECT_EQ(OrderSpeedSetting(w->players[p].simPolicy.defsetadvorders[1]), pace) << p;
+  int forces = 0;
+  for (UnitRecord* u = w->units; u; u = u->next == w->units ? nullptr : u->next) {
+    if (!IsUnitLive(*u) || (u->unitFlags & (kUnitFacility | kUnitStock))) continue;
+    ++forces;
+    EXPECT_EQ(OrderSpeedSetting(u->orders[kOrdersWord]), pace) << "region " << int{u->owner} << " class " << u->classIndex;
+  }
+  EXPECT_GE(forces, 100);
 }
 
 // A player sees what lies next to his forces: every class that fights from

@@ -39,7 +39,9 @@ constexpr const char* kDefinitionExtension = ".GMC";
 const char* Language() { return g_app.languageFile[0] ? g_app.languageFile : "LOCALEN"; }
 
 // The title a scenario's text gives it, read aside so that the world's
-// scenario stays as it is.
+// scenario stays as it is. The text is the one its definition names, looked
+// for where the game will look when it is played: a custom scenario's
+// beside its files, never a shipped scenario's of the same name.
 std::string ScenarioTitle(const char* folder, const std::string& file) {
   ScenarioSettings settings{};
   InitScenarioSettings(settings);
@@ -47,8 +49,10 @@ std::string ScenarioTitle(const char* folder, const std::string& file) {
   std::string title = file;
   if (LoadScenarioDef(settings, *groupings, folder, file.c_str(), false) >= 0) {
     auto text = std::make_unique<ScenarioText>();
-    if (LoadScenarioText(*text, settings, *groupings, Language(), file.c_str()) >= 0 && text->scenarioName.get() &&
-        *text->scenarioName.get())
+    const bool custom = std::strcmp(folder, kCustomFolder) == 0;
+    const char* textName = settings.gmtfile ? settings.gmtfile : file.c_str();
+    if (LoadScenarioText(*text, settings, *groupings, Language(), textName, custom) >= 0 &&
+        text->scenarioName.get() && *text->scenarioName.get())
       title = text->scenarioName.c_str();
   }
   ReleaseScenarioSettings(settings);

@@ -8,12 +8,20 @@
 #include "app/app_object.h"
 #include "app/text_tokenizer.h"
 #include "platform/status.h"
+#include "world/map_folders.h"
 #include "world/text/scenario_def.h"
 #include "world/world.h"
 
 ScenarioText g_scenarioText;
 
 namespace {
+
+// The folder of a scenario's text: the language's for the shipped
+// scenarios, "CUSTOM\" for one read from there.
+std::string ScenarioTextDirectory(const char* language, bool customFolder) {
+  if (customFolder) return "CUSTOM\\";
+  return std::string("Localize\\") + (language ? language : "") + "\\";
+}
 
 char* CopyWholeText(const char* text) {
   const size_t size = std::strlen(text);
@@ -115,10 +123,10 @@ void FreeScenarioText(ScenarioText& text) {
 }
 
 int32_t LoadScenarioText(ScenarioText& text, const ScenarioSettings& settings, const ScenarioGroupings& groupings,
-                         const char* language, const char* name) {
+                         const char* language, const char* name, bool customFolder) {
   FreeScenarioText(text);
   TextTokenizer t;
-  const std::string directory = std::string("Localize\\") + (language ? language : "") + "\\";
+  const std::string directory = ScenarioTextDirectory(language, customFolder);
   if (!name || LoadTextFile(directory.c_str(), t, name, ".GMT") < 0 || !t.text || t.length <= 0) {
     text.scenarioName.reset(CopyWholeText(settings.gamfile ? settings.gamfile : ""));
     return plat::kFail;
@@ -147,5 +155,5 @@ int32_t LoadScenarioText(ScenarioText& text, const ScenarioSettings& settings, c
 
 int32_t LoadScenarioText(World& world, const char* name) {
   const char* language = g_app.languageFile[0] ? g_app.languageFile : "LOCALEN";
-  return LoadScenarioText(g_scenarioText, world.scenario, g_scenarioGroupings, language, name);
+  return LoadScenarioText(g_scenarioText, world.scenario, g_scenarioGroupings, language, name, ReadsCustomFolder());
 }

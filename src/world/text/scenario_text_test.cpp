@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -164,6 +165,24 @@ TEST_F(ScenarioTextFiles, AMissingFileNamesTheScenarioAfterItsGameFile) {
   EXPECT_EQ(text_->briefText.get(), nullptr);  // the old text is freed first
   EXPECT_EQ(text_->textLoaded, 0);
   EXPECT_EQ(LoadScenarioText(*text_, settings_, *groupings_, "LOCALEN", nullptr), plat::kFail);
+}
+
+TEST_F(ScenarioTextFiles, AScenarioReadFromCustomTakesItsTextFromThereAlone) {
+  // A player's scenario named like a shipped one never takes the shipped
+  // one's text: without a text of its own it goes by its game file's name.
+  settings_.gamfile = static_cast<char*>(std::malloc(6));
+  std::memcpy(settings_.gamfile, "COAST", 6);
+  Write("Coast", kSample);
+  EXPECT_EQ(LoadScenarioText(*text_, settings_, *groupings_, "LOCALEN", "Coast", true), plat::kFail);
+  EXPECT_STREQ(text_->scenarioName.get(), "COAST");
+  EXPECT_EQ(text_->briefText.get(), nullptr);
+  dir_.Write("CUSTOM/Coast.GMT", "&&SCENNAME\r\nMy Coast\r\n&&BRIEF\r\nMine.\r\n");
+  ASSERT_EQ(LoadScenarioText(*text_, settings_, *groupings_, "LOCALEN", "Coast", true), plat::kOk);
+  EXPECT_STREQ(text_->scenarioName.get(), "My Coast");
+  EXPECT_STREQ(text_->briefText.get(), "Mine.");
+  // The shipped scenario keeps its own.
+  ASSERT_EQ(Load("Coast"), plat::kOk);
+  EXPECT_STREQ(text_->scenarioName.get(), "Iron Coast, 2010");
 }
 
 class TutorialFiles : public ScenarioTextFiles {
