@@ -135,6 +135,7 @@ class LoadGameDialog : public Screen {
   GameMenu& menu_;
   ListBoxControl* list_ = nullptr;
   std::vector<std::string> saves_;  // the names listed, row id - 1
+  int32_t refusedRow_ = 0;          // the row of the save last refused
 };
 
 class GameMenu : public Screen {

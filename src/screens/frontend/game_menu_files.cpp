@@ -244,8 +244,8 @@ void LoadGameDialog::OnOpen() {
 
 void LoadGameDialog::OnControlChange(Control*, int32_t value) {
   ShowTag(form, "OKLOAD", value != 0);
-  // Another pick is another file: what was said of the last one goes.
-  ShowTag(form, "ERRORLINE", false);
+  // Another pick is another file: what was said of the refused one goes.
+  if (list_ && list_->selectedId != refusedRow_) ShowTag(form, "ERRORLINE", false);
 }
 
 void LoadGameDialog::ShowRefusal(const std::string& refusal) {
@@ -271,6 +271,7 @@ void LoadGameDialog::Load(const std::string& name) {
   // would be refused leaves the game as it is and the page up, saying why.
   std::string refusal;
   if (!name.empty() && !a.saveReadable(name, refusal)) {
+    refusedRow_ = list_ ? list_->selectedId : 0;
     ShowRefusal(refusal);
     return;
   }
