@@ -58,7 +58,10 @@ class GameFlowScreens : public ::testing::Test {
                            if (!g_saves) why = "game part: region 1: its treasury of 2e+18, outside -1e+18 to 1e+18";
                            return Step("save:" + n), g_saves;
                          },
-                         [](const std::string&) { return g_readable; },
+                         [](const std::string&, std::string& why) {
+                           if (!g_readable) why = "its parts lie outside the file or out of order";
+                           return g_readable;
+                         },
                          [](const std::string&) { return g_exists; }};
     g_endGameActions = {[] { Step("pause"); }, [](int32_t n) { Step("sound" + std::to_string(n)); },
                         [](bool v) { Step(v ? "victory" : "frontend"); }, g_endGameActions.postCoup,
@@ -181,19 +184,29 @@ TEST_F(GameFlowScreens, MenuPagesAndTheLoadSequence) {
     std::string row;
     bool readable, loads;
     std::string steps;
+    const char* page;  // shown after, null: the menu closed
+    const char* said;  // the error line ends so, null: hidden
   } loads[] = {
-      {"", true, true, ""},                  // no row: the menu closes, the game stays paused
-      {"Gone", false, true, ""},             // deleted after listing: the game stays
-      {longName, true, true, "pause stop release options load:" + longName + " start "},
-      {"Bad", true, false, "pause stop release options load:Bad frontend "},
+      // No row: the menu closes, the game stays paused.
+      {"", true, true, "", nullptr, nullptr},
+      // Cut short: the game stays, and the page says why.
+      {"Cut", false, true, "", "GAME_SS4", " Its parts lie outside the file or out of order."},
+      {longName, true, true, "pause stop release options load:" + longName + " start ", nullptr, nullptr},
+      {"Bad", true, false, "pause stop release options load:Bad frontend ", nullptr, nullptr},
   };
   for (const auto& l : loads) {
     g_readable = l.readable;
     g_loads = l.loads;
+    menu.id = kGameMenuLoadPage;
+    menu.OnOpen();
     g_steps.clear();
     menu.loadDialog.Load(l.row);
     EXPECT_EQ(g_steps, l.steps) << l.row;
-    EXPECT_EQ(menu.shownPage, nullptr);
+    EXPECT_STREQ(menu.shownPage, l.page) << l.row;
+    EXPECT_EQ(Visible(menu.loadDialog, "ERRORLINE"), l.said != nullptr) << l.row;
+    if (l.said) {
+      EXPECT_TRUE(Tag(menu.loadDialog, "ERRORLINE")->text.ends_with(l.said)) << Tag(menu.loadDialog, "ERRORLINE")->text;
+    }
   }
   EXPECT_EQ(std::string(g_world.campaignMessage.name), "Bad");
   g_readable = g_loads = true;

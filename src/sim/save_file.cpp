@@ -347,6 +347,17 @@ plat::Status LoadSaveGame(World& world, std::string_view name, const char* folde
   return LoadSaveImage(world, *file, path, keepScenario, reloadScenarioPlayers, refusal);
 }
 
+plat::Status CheckSaveGame(World& world, std::string_view name, const char* folder, std::string* refusal) {
+  const std::string path = SaveGamePath(name, folder);
+  std::string why;
+  const auto file = ReadDataFile(path, &why);
+  StagedSave staged;
+  if (file && StageSave(world, *file, staged, why)) return plat::kOk;
+  if (file) LogRefusedSave(path, why);
+  if (refusal) *refusal = why;
+  return plat::kFail;
+}
+
 plat::Status LoadSaveImage(World& world, std::span<const uint8_t> file, const std::string& source, bool keepScenario,
                            bool reloadScenarioPlayers, std::string* refusal) {
   StagedSave staged;

@@ -55,6 +55,11 @@ plat::Status SaveGame(World& world, std::string_view name, std::string* refusal 
 plat::Status LoadSaveGame(World& world, std::string_view name, const char* folder, bool keepScenario,
                           bool reloadScenarioPlayers, std::string* refusal = nullptr);
 
+// Judges the save as LoadSaveGame does, every part and block of it, and
+// applies nothing: the running game stays as it is whatever the file holds.
+// kFail with the log line and `refusal` as a refused load gives them.
+plat::Status CheckSaveGame(World& world, std::string_view name, const char* folder, std::string* refusal = nullptr);
+
 // The same for a save image already read; `source` names it in log lines.
 plat::Status LoadSaveImage(World& world, std::span<const uint8_t> file, const std::string& source, bool keepScenario,
                            bool reloadScenarioPlayers, std::string* refusal = nullptr);

@@ -579,6 +579,35 @@ TEST_F(SaveFileTest, TheSpottingMapComesBackAndADamagedOneIsRefused) {
   FreeMapData(w);
 }
 
+// The load dialogs judge a save before the running game is given up: the
+// judgement is the loader's, reason and all, and leaves the game as it was.
+TEST_F(SaveFileTest, AWholeSaveIsJudgedAsTheLoaderJudgesItWithoutTouchingTheGame) {
+  ASSERT_EQ(SaveGame(*world_, "JUDGED"), 0);
+  const auto good = ReadBack("Savegame\\JUDGED.SAV");
+  auto changed = good;
+  for (size_t i = 0; i < 4; ++i) changed[changed.size() / 2 + i] ^= 0x5A;
+  root_.dir().Write("Savegame/CHANGED.SAV", std::string(changed.begin(), changed.end()));
+  root_.dir().Write("Savegame/CUT.SAV", std::string(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)));
+  const struct {
+    const char* name;
+    bool loads;
+  } rows[] = {{"JUDGED", true}, {"CHANGED", false}, {"CUT", false}, {"NOSUCH", false}};
+  World w;
+  ASSERT_EQ(LoadSaveImage(w, good, "x", false, false), 0);
+  const std::string before = Fingerprint(w);
+  for (const auto& r : rows) {
+    std::string judged, loaded;
+    EXPECT_EQ(CheckSaveGame(w, r.name, nullptr, &judged) == plat::kOk, r.loads) << r.name;
+    EXPECT_EQ(Fingerprint(w), before) << r.name << ": judging it changed the game";
+    World other;
+    EXPECT_EQ(LoadSaveGame(other, r.name, nullptr, false, false, &loaded) == plat::kOk, r.loads) << r.name;
+    EXPECT_EQ(judged, loaded) << r.name;
+    EXPECT_EQ(judged.empty(), r.loads) << r.name;
+    FreeMapData(other);
+  }
+  FreeMapData(w);
+}
+
 TEST_F(SaveFileTest, TheLoadDialogReadsOnlyTheRegions) {
   ASSERT_EQ(SaveGame(*world_, "LIST"), 0);
   World w;

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/status.h"
 #include "records/player_kinds.h"
+#include "records/player_record.h"
 #include "records/unit_record.h"
 #include "screens/screen_set.h"
 #include "sim/campaign_carry_over.h"
@@ -44,6 +45,11 @@ constexpr uint8_t kLastCampaignStep = kCampaignSlots - 1;
 bool RegionHumanLed(int32_t region) {
   plat::CriticalSectionLock lock(g_simulationLock);
   return region >= 0 && region < kMaxPlayers && g_world.players[region].kind == kKindHuman;
+}
+
+bool RegionInPlay(int32_t region) {
+  plat::CriticalSectionLock lock(g_simulationLock);
+  return region > 0 && region < kMaxPlayers && TakesPart(g_world.players[region]);
 }
 
 }  // namespace
@@ -97,15 +103,21 @@ void FillCampaignCarryOver(World& world, CampaignCarryOver& carryOver, int32_t g
     carryOver.projects.push_back(static_cast<const ProjectEntryFields&>(static_cast<const ProjectEntry&>(*n)));
 }
 
-int32_t PickCampaignRegion(int32_t entryRegion, int32_t group, uint32_t clockMs, int32_t regions,
-                           bool (*inGroup)(int32_t region, int32_t group), bool (*humanLed)(int32_t region)) {
+int32_t PickCampaignRegion(int32_t entryRegion, int32_t group, int32_t ledBefore, uint32_t clockMs, int32_t regions,
+                           const CampaignRegionTests& tests) {
   if (entryRegion != 0) return entryRegion;
   if (regions <= 0) return 0;
+  // What the player carries is his region's own, its capital and its
+  // relations among them: laid over another region's record it would leave
+  // him a capital he does not hold.
+  if (ledBefore > 0 && ledBefore <= regions && (group == 0 || tests.inGroup(ledBefore, group)) &&
+      tests.inPlay(ledBefore))
+    return ledBefore;
   const int32_t steps = static_cast<int32_t>(clockMs & 63u) + regions;
   int32_t chosen = 0;
   for (int32_t c = 0; c <= steps; ++c) {
     const int32_t p = c % regions + 1;
-    if ((group == 0 || inGroup(p, group)) && humanLed(p)) chosen = p;
+    if ((group == 0 || tests.inGroup(p, group)) && tests.humanLed(p)) chosen = p;
   }
   return chosen;
 }
@@ -122,8 +134,12 @@ namespace {
 bool PrepareScenarioGame(const ScenarioMapLink& entry, int32_t governmentForm, int32_t& step) {
   plat::CriticalSectionLock lock(g_simulationLock);
   World& world = g_world;
+  // The entry is one of the finished scenario's links, which go with its
+  // settings below: what it says is taken first.
   const std::string name = entry.mapName ? entry.mapName : "";
+  const int32_t group = entry.value1, namedRegion = entry.value2;
   FillCampaignCarryOver(world, g_campaignCarryOver, governmentForm);
+  const int32_t ledBefore = g_campaignCarryOver.previousLocalPlayer;
   step = g_campaignCarryOver.snapshotIndex;
   ReleaseGameData(world);
   ClearScenarioSettings(world.scenario);
@@ -147,15 +163,16 @@ bool PrepareScenarioGame(const ScenarioMapLink& entry, int32_t governmentForm, i
     BackToStartMenu(name, "the game file cannot be read");
     return false;
   }
-  const int32_t region = PickCampaignRegion(entry.value2, entry.value1, plat::TickCount(),
-                                            world.gameState.highestPlayer, InCampaignGroup, RegionHumanLed);
+  const int32_t region = PickCampaignRegion(namedRegion, group, ledBefore, plat::TickCount(),
+                                            world.gameState.highestPlayer,
+                                            {InCampaignGroup, RegionHumanLed, RegionInPlay});
   // Region 0 is the world itself, never a player's region.
   if (region <= 0 || region >= kMaxPlayers) {
     ReleaseGameData(world);
     BackToStartMenu(name, "no human-led region of the group");
     return false;
   }
-  world.scenario.head.groupnum = static_cast<uint8_t>(entry.value1);
+  world.scenario.head.groupnum = static_cast<uint8_t>(group);
   world.scenario.head.gameFlags |= kGameFlagCarryOver | kGameFlagCampaign;
   world.gameState.localPlayer = region;
   return true;

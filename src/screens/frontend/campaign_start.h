@@ -28,8 +28,19 @@ bool InCampaignGroup(int32_t region, int32_t group);
 // read, or no human-led region qualifies, the start menu comes back and the
 // reason goes to the log.
 void StartScenarioGame(const ScenarioMapLink& entry, int32_t governmentForm);
-// The region a follow-up plays: the entry's own, else the last human-led
-// region of the group (any group for 0) found on a walk of clock-many
-// steps through the regions; 0 when none qualifies.
-int32_t PickCampaignRegion(int32_t entryRegion, int32_t group, uint32_t clockMs, int32_t regions,
-                           bool (*inGroup)(int32_t region, int32_t group), bool (*humanLed)(int32_t region));
+// What the region pick asks of a region: whether it stands in a grouping
+// (InCampaignGroup), is human-led in the scenario's game file, and takes
+// part in the scenario.
+struct CampaignRegionTests {
+  bool (*inGroup)(int32_t region, int32_t group);
+  bool (*humanLed)(int32_t region);
+  bool (*inPlay)(int32_t region);
+};
+
+// The region a follow-up plays: the entry's own; else the region the player
+// led in the finished scenario (`ledBefore`), where it takes part in the
+// group (any for 0), as what he carries is that region's; else the last
+// human-led region of the group found on a walk of clock-many steps through
+// the regions; 0 when none qualifies.
+int32_t PickCampaignRegion(int32_t entryRegion, int32_t group, int32_t ledBefore, uint32_t clockMs, int32_t regions,
+                           const CampaignRegionTests& tests);

@@ -173,7 +173,7 @@ void StartNewGame(ScreenManager& ui, const std::string& file, int32_t region) {
   StartGameSession(&ui, 0, 0, 0);
 }
 
-bool StartSavedGame(ScreenManager& ui, const std::string& name) {
+bool StartSavedGame(ScreenManager& ui, const std::string& name, std::string* refusal) {
   {
     // Not held into the start, which stops a running game's threads first.
     plat::CriticalSectionLock lock(g_simulationLock);
@@ -182,10 +182,10 @@ bool StartSavedGame(ScreenManager& ui, const std::string& name) {
     // The set-up block carries the name as peers see it; a longer name would
     // load another file.
     if (name.empty() || name.size() >= sizeof params.name) return false;
+    // Judged whole before the start: a save the loader would refuse leaves
+    // the player at the dialog, told why, not at the menu in silence.
+    if (plat::Failed(CheckSaveGame(world, name, nullptr, refusal))) return false;
     g_mapFolders.customScenario = false;
-    // The loader reads and judges the file; here only that there is one.
-    const auto size = plat::GameFileSize(SaveGamePath(name));
-    if (!size || *size == 0) return false;
     SetFieldText(params.name, name);
     params.flags |= kGameParamsSavedGame;
   }

@@ -53,6 +53,6 @@ std::vector<RegionEntry> ListRegions(const World& world);
 void StartNewGame(ScreenManager& ui, const std::string& file, int32_t region);
 
 // Starts the saved game of that name from the save-game folder; false, with
-// the world untouched, when the file is missing or not a save this version
-// reads.
-bool StartSavedGame(ScreenManager& ui, const std::string& name);
+// the world untouched and why in `refusal`, when the file is missing or the
+// loader would refuse it.
+bool StartSavedGame(ScreenManager& ui, const std::string& name, std::string* refusal = nullptr);

@@ -1,5 +1,7 @@
 #include "screens/frontend/game_file_screen.h"
 
+#include <cctype>
+
 #include "editor/editor_file_menu.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_screens.h"
@@ -18,13 +20,24 @@
 #include "ui/scenario_file_set.h"
 #include "ui/screen_manager.h"
 #include "world/text/scenario_def.h"
+#include "world/text/text_lists.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr const char* kFileDialogTags[] = {"TITLE", "FILELIST", "FILENAME", "OKBUT", "CANBUT", "ERROR"};
+constexpr int kErrorTextNotRead = 0;
 
 }  // namespace
+
+std::string SaveRefusedText(const std::string& refusal) {
+  std::string said = TextListText(kListErrortext, kErrorTextNotRead);
+  if (refusal.empty()) return said;
+  // The loader's reason as a sentence of its own.
+  std::string reason = refusal;
+  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  return said + " " + reason + ".";
+}
 
 bool UsableFileName(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return false;
@@ -95,10 +108,11 @@ bool GameFileScreen::Confirm(const std::string& name) {
   plat::CriticalSectionLock lock(g_simulationLock);
   const bool usable = UsableFileName(name);
   bool done = usable;
+  refusal_.clear();
   if (usable) {
     if (fileName) *fileName = name;
     switch (options[0]) {
-      case kFileActionStartSaved: done = StartSavedGame(g_ui, name); break;
+      case kFileActionStartSaved: done = StartSavedGame(g_ui, name, &refusal_); break;
       case kFileActionLoadScenario: done = LoadPickedScenario(name); break;
       case kFileActionSaveScenario:
         // The map takes the scenario's new name, as far as its field holds
@@ -115,12 +129,14 @@ bool GameFileScreen::Confirm(const std::string& name) {
       default: break;
     }
   }
-  if (!done) ShowFailure(usable ? FailureText() : "Choose a file from the list.");
+  if (!done) ShowFailure(usable ? FailureText().c_str() : "Choose a file from the list.");
   return done;
 }
 
-const char* GameFileScreen::FailureText() const {
-  return options[0] == kFileActionSaveScenario ? kScenarioNotSaved : "That file cannot be used.";
+std::string GameFileScreen::FailureText() const {
+  if (options[0] == kFileActionSaveScenario) return kScenarioNotSaved;
+  if (options[0] == kFileActionStartSaved) return SaveRefusedText(refusal_);
+  return "That file cannot be used.";
 }
 
 void GameFileScreen::ShowFailure(const char* text) {
@@ -143,7 +159,7 @@ void GameFileScreen::OnCommand(Control* control, int32_t id) {
     if (UsableFileName(name)) Close(1);
     if (Confirm(name) || !UsableFileName(name)) return;
     Popup(kKeepScreenId, nullptr);
-    ShowFailure(FailureText());
+    ShowFailure(FailureText().c_str());
   } else if (Is(control, "CANBUT")) {
     Close(0);
   }

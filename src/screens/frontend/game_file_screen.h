@@ -45,9 +45,14 @@ class GameFileScreen : public Screen {
 
  private:
   // What the error line says when the action fails.
-  const char* FailureText() const;
+  std::string FailureText() const;
   ListBoxControl* list_ = nullptr;
+  std::string refusal_;  // why the last save chosen would not load
 };
+
+// What a load dialog says of a save the loader refused: that the file could
+// not be read, and the loader's reason.
+std::string SaveRefusedText(const std::string& refusal);
 
 // A file name typed or picked in a dialog is usable when it is not empty and
 // stays in its folder: no "..", no path separator or drive colon, no

@@ -31,8 +31,9 @@ struct GameMenuActions {
   void (*leaveGame)(bool showVictory) = nullptr;
   // False when the file could not be written, with why in `refusal`.
   bool (*saveGame)(const std::string& name, std::string& refusal) = nullptr;
-  // Whether the save can be loaded at all: it exists and its header parses.
-  bool (*saveReadable)(const std::string& name) = nullptr;
+  // Whether the save would load, judged whole before the running game is
+  // given up; false with why in `refusal`.
+  bool (*saveReadable)(const std::string& name, std::string& refusal) = nullptr;
   bool (*fileExists)(const std::string& name) = nullptr;  // the save of that name is on disk
 };
 extern GameMenuActions g_gameMenuActions;
@@ -128,9 +129,13 @@ class LoadGameDialog : public Screen {
   void Load(const std::string& name);
 
  private:
+  // The page stays up over the running game, saying why the save was not
+  // loaded.
+  void ShowRefusal(const std::string& refusal);
   GameMenu& menu_;
   ListBoxControl* list_ = nullptr;
   std::vector<std::string> saves_;  // the names listed, row id - 1
+  int32_t refusedRow_ = 0;          // the row of the save last refused
 };
 
 class GameMenu : public Screen {

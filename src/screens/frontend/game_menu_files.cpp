@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "screens/docked_panels.h"
 #include "screens/frontend/front_end_flow.h"
+#include "screens/frontend/game_file_screen.h"
 #include "screens/frontend/game_menu.h"
 #include "sim/game_start.h"
 #include "sim/game_stop.h"
@@ -22,7 +23,6 @@
 #include "ui/string_control.h"
 #include "world/game_speed.h"
 #include "sim/save_file.h"
-#include "world/save_header.h"
 #include "world/text/text_lists.h"
 #include "world/text/ui_options.h"
 #include "world/world.h"
@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kSaveTags[] = {"LISTSAVE", "FILENAME", "OKSAVE", "CANBUT", "SAVEHIDE",
                                      "SAVETEXT", "SAVEYES",  "SAVENO", "ERRORLINE"};
-constexpr const char* kLoadTags[] = {"LISTLOAD", "OKLOAD", "CANBUT"};
+constexpr const char* kLoadTags[] = {"LISTLOAD", "OKLOAD", "CANBUT", "ERRORLINE"};
 constexpr const char* kSaveExtension = ".SAV";
 constexpr int kErrorTextNotSaved = 1;
 
@@ -63,21 +63,11 @@ std::string SelectedText(const ListBoxControl* list) {
   return row ? row->text : std::string();
 }
 
-// Reads the header alone, so that a huge file costs nothing here; one too
-// large to load is no save.
-bool SaveHeaderReadable(const std::string& name) {
-  const std::string path = SaveGamePath(name);
-  const auto fileSize = plat::GameFileSize(path);
-  const auto head = plat::ReadFileRange(path, 0, sizeof(SaveHeader));
-  if (!fileSize || *fileSize < kSaveHeaderBlock || *fileSize >= plat::kMaxReadFileBytes || !head ||
-      head->size() < sizeof(SaveHeader))
-    return false;
-  SaveHeader header;
-  std::memcpy(&header, head->data(), sizeof header);
-  const uint64_t size = *fileSize;
-  return header.size == kSaveHeaderSize && kSaveHeaderBlock <= header.gamePartOffset &&
-         header.gamePartOffset < header.mapPartOffset && header.mapPartOffset < header.peoplePartOffset &&
-         header.peoplePartOffset <= size;
+// Every part of the save judged as the loader judges it, the running game
+// untouched: a save the loader would refuse never costs the player his game.
+bool SaveLoads(const std::string& name, std::string& refusal) {
+  plat::CriticalSectionLock lock(g_simulationLock);
+  return !plat::Failed(CheckSaveGame(g_world, name, nullptr, &refusal));
 }
 
 }  // namespace
@@ -103,7 +93,7 @@ GameMenuActions g_gameMenuActions{
       plat::CriticalSectionLock lock(g_simulationLock);
       return !plat::Failed(SaveGame(g_world, name, &refusal));
     },
-    SaveHeaderReadable,
+    SaveLoads,
     [](const std::string& name) { return plat::GameFileExists(SaveGamePath(name)); },
 };
 
@@ -249,9 +239,19 @@ void LoadGameDialog::OnOpen() {
     ListLayoutRows(list_);
   }
   ShowTag(form, "OKLOAD", false);
+  ShowTag(form, "ERRORLINE", false);
 }
 
-void LoadGameDialog::OnControlChange(Control*, int32_t value) { ShowTag(form, "OKLOAD", value != 0); }
+void LoadGameDialog::OnControlChange(Control*, int32_t value) {
+  ShowTag(form, "OKLOAD", value != 0);
+  // Another pick is another file: what was said of the refused one goes.
+  if (list_ && list_->selectedId != refusedRow_) ShowTag(form, "ERRORLINE", false);
+}
+
+void LoadGameDialog::ShowRefusal(const std::string& refusal) {
+  ControlSetText(Tag(form, "ERRORLINE"), SaveRefusedText(refusal).c_str());
+  ShowTag(form, "ERRORLINE", true);
+}
 
 void LoadGameDialog::OnCommand(Control* control, int32_t) {
   if (Is(control, "CANBUT")) {
@@ -266,11 +266,18 @@ void LoadGameDialog::OnCommand(Control* control, int32_t) {
 }
 
 void LoadGameDialog::Load(const std::string& name) {
+  const GameMenuActions& a = g_gameMenuActions;
+  // The running game is only given up for a save that loads: one that
+  // would be refused leaves the game as it is and the page up, saying why.
+  std::string refusal;
+  if (!name.empty() && !a.saveReadable(name, refusal)) {
+    refusedRow_ = list_ ? list_->selectedId : 0;
+    ShowRefusal(refusal);
+    return;
+  }
   menu_.CloseMenu();
   PopPopupsTo(g_ui, 0);
-  // The running game is only given up for a save that can be read.
-  if (name.empty() || !g_gameMenuActions.saveReadable(name)) return;
-  const GameMenuActions& a = g_gameMenuActions;
+  if (name.empty()) return;
   a.pause();
   a.stopSession();
   a.releaseGame();
