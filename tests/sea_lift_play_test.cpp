@@ -145,7 +145,8 @@ uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from, const std::ve
       continue;
     bool shore = false;
     for (int d = 0; d < 6; ++d)
-      if (const int64_t n = HexCellIndex(map, HexNeighbour(map, hex, d)); n >= 0) shore = shore || sea[static_cast<size_t>(n)];
+      if (const int64_t n = HexCellIndex(map, HexNeighbour(map, hex, d)); n >= 0)
+        shore = shore || sea[static_cast<size_t>(n)];
     // A coast with troops beside it comes before any other.
     const int32_t sail = HexDistance(map, from, hex) + (TroopsBeside(w, owner, hex) ? 0 : kFewHexes);
     if (shore && (!coast || sail < best)) coast = hex, best = sail;
