@@ -129,9 +129,9 @@ std::vector<bool> SailableFrom(World& w, uint32_t from) {
 }
 
 // The owner's coast nearest the hex with its troops next door (unless one
-// without is a few hexes nearer): a hex of its land beside the sea a ship
-// there sails, not one tried before; 0 for none. The caller holds
-// g_simulationLock.
+// without is a few hexes nearer), free of its troops while one is: a hex of
+// its land beside the sea a ship there sails, not one tried before; 0 for
+// none. The caller holds g_simulationLock.
 uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from, const std::vector<uint32_t>& tried) {
   const HexMapShape map = MapShape(w);
   const std::vector<bool> sea = SailableFrom(w, from);
@@ -140,15 +140,17 @@ uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from, const std::ve
   for (int32_t i = 0; i < map.width * map.height; ++i) {
     const uint32_t hex = MakeHexPos(i % map.width, i / map.width);
     const HexCell* cell = HexCellAt(w, map, hex);
-    if (!cell || CellOwner(cell->word) != owner || Water(w, *cell) || LandUnitOf(owner, hex) ||
+    if (!cell || CellOwner(cell->word) != owner || Water(w, *cell) ||
         std::find(tried.begin(), tried.end(), hex) != tried.end())
       continue;
     bool shore = false;
     for (int d = 0; d < 6; ++d)
       if (const int64_t n = HexCellIndex(map, HexNeighbour(map, hex, d)); n >= 0)
         shore = shore || sea[static_cast<size_t>(n)];
-    // A coast with troops beside it comes before any other.
-    const int32_t sail = HexDistance(map, from, hex) + (TroopsBeside(w, owner, hex) ? 0 : kFewHexes);
+    // A coast with troops beside it comes before any other, one with troops
+    // on it (to be fought for) last.
+    const int32_t sail = HexDistance(map, from, hex) + (TroopsBeside(w, owner, hex) ? 0 : kFewHexes) +
+                         (LandUnitOf(owner, hex) ? map.width + map.height : 0);
     if (shore && (!coast || sail < best)) coast = hex, best = sail;
   }
   return coast;
@@ -252,10 +254,11 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   // and lies off the coast until war on Kessaria is declared on the
   // diplomacy page; then the infantry lands. When another region takes the
   // coast first, the ship is sent on to the Kessarian coast nearest it, as
-  // a player would send it.
+  // a player would send it; with none left, at the region that took the
+  // coast: it holds the troops there now.
   std::string seen;
   bool taken = false;
-  const int32_t enemy = kessaria;
+  int32_t enemy = kessaria, taker = 0;
   // The infantry's ammunition per strength point and its strength as it landed.
   float landedAmmoRate = 0.0f, landedStrength = 0.0f;
   std::vector<uint32_t> tried;
@@ -267,8 +270,13 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
       ASSERT_TRUE(boat && IsUnitLive(*boat)) << "the Cargo Ship is afloat (" << seen << ")";
       shipAt = MakeHexPos(boat->x, boat->y);
       coast = CoastBesideTroops(w, enemy, shipAt, tried);
+      if (!coast && taker) {
+        enemy = taker;
+        tried.clear();
+        coast = CoastBesideTroops(w, enemy, shipAt, tried);
+      }
     }
-    ASSERT_NE(coast, 0u) << "Kessaria holds a coast (" << seen << ")";
+    ASSERT_NE(coast, 0u) << "region " << enemy << " holds a coast (" << seen << ")";
     tried.push_back(coast);
     if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
     ASSERT_NO_FATAL_FAILURE(PickOnMap(shipAt, ship));
@@ -283,6 +291,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
       if (!u || !cell) return true;
       const int32_t owner = CellOwner(cell->word);
       fallen = owner != enemy && owner != local;
+      if (fallen) taker = owner;
       reached = reachedNow(*u, owner);
       seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
              std::to_string(owner) + (LandUnitOf(enemy, coast) ? " with its troops" : "") + ", the infantry " +
@@ -319,9 +328,10 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     }));
     ASSERT_TRUE(taken || fallen) << "the infantry lands on the coast and takes the hex (" << seen << ")";
   }
-  ASSERT_TRUE(taken) << "the infantry lands on a Kessarian coast and takes the hex (" << seen << ")";
+  ASSERT_TRUE(taken) << "the infantry lands on a coast of region " << enemy << " and takes the hex (" << seen << ")";
 
-  // It fights the Kessarian troops (or, should none be left, any enemy's):
+  // It fights the troops of the region whose coast it took (or, should none
+  // be left, any enemy's):
   // picked on the map, it is sent at the troops beside it with Attack Area
   // (at the nearest, should they have left before it came), and it and they
   // exchange fire: it spends ammunition on them, and their fire costs it
