@@ -3,18 +3,25 @@
 // infantry picked on the map and ordered to Load onto the ship from the
 // order menu (the ship picked among the port's units) marches there and
 // boards; the loaded ship picked in port and sent to Unload on a Kessarian
-// coast sails there, and once war on Kessaria is declared on the diplomacy
-// page the infantry lands, takes the hex and, sent at the Kessarian troops
-// next door with Attack Area, exchanges fire with them.
+// coast (the next one, should another region take it first) sails there,
+// and once war on Kessaria is declared on the diplomacy page the infantry
+// lands, takes the hex and, sent at the Kessarian troops next door with
+// Attack Area, exchanges fire with them; every unit firing on it from
+// within reach is drawn on the map, and the first such is attacked with
+// Attack Unit from the order menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/fpenv.h"
 #include "records/order_words.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
+#include "screens/common/units/order_choice.h"
+#include "screens/common/units/unit_lists.h"
 #include "screens/main/popups/hex_list_popups.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
@@ -35,6 +42,8 @@
 namespace {
 
 constexpr int32_t kSampleInfantry = 2, kSampleCargoShip = 35, kSampleNavalBase = 4014;
+// How much nearer a coast must be to be taken before one with troops beside it.
+constexpr int32_t kFewHexes = 8;
 // The unit pop-up's button that opens its Load page.
 constexpr int32_t kLoadPageButton = 113;
 
@@ -44,11 +53,18 @@ bool Water(const World& w, const HexCell& cell) {
   return terrain && (TerrainFlags(*terrain) & kTerrainWater);
 }
 
+// The region is the owner asked for; an owner below 0 asks for any region
+// at war with the local one. The caller holds g_simulationLock.
+bool OwnerFits(int32_t region, int32_t owner) {
+  return owner < 0 ? region != g_world.gameState.localPlayer && AtWar(g_world.gameState.localPlayer, region)
+                   : region == owner;
+}
+
 // A live land unit of the owner on the map (that the infantry can hurt,
 // when asked). The caller holds g_simulationLock.
 bool LandUnitOn(const UnitRecord& u, int32_t owner, bool prey) {
   const World& w = g_world;
-  if (u.owner != owner || u.kind != 0 || !IsUnitLive(u) || (u.unitFlags & kUnitFacility) || u.carrier != 0)
+  if (!OwnerFits(u.owner, owner) || u.kind != 0 || !IsUnitLive(u) || (u.unitFlags & kUnitFacility) || u.carrier != 0)
     return false;
   const UnitClassRecord* cls = UnitClassOf(w, u);
   return !prey || (cls && AttackValueAgainst(w.unitClasses[kSampleInfantry], cls->targetType) > 0);
@@ -69,7 +85,7 @@ uint32_t TroopsBeside(World& w, int32_t owner, uint32_t hex) {
   for (int d = 0; d < 6; ++d) {
     const uint32_t next = HexNeighbour(map, hex, d);
     const HexCell* cell = HexCellAt(w, map, next);
-    if (cell && CellOwner(cell->word) == owner && LandUnitOf(owner, next, true)) return next;
+    if (cell && OwnerFits(CellOwner(cell->word), owner) && LandUnitOf(owner, next, true)) return next;
   }
   return 0;
 }
@@ -90,22 +106,52 @@ uint32_t NearestTroops(World& w, int32_t owner, uint32_t hex) {
   return nearest;
 }
 
-// The owner's coast nearest the hex with its troops next door: a hex of
-// its land beside the sea and beside a hex of its units; 0 for none. The
-// caller holds g_simulationLock.
-uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from) {
+// The water a ship at the hex can sail to, by cell index. The caller holds
+// g_simulationLock.
+std::vector<bool> SailableFrom(World& w, uint32_t from) {
   const HexMapShape map = MapShape(w);
+  std::vector<bool> reached(static_cast<size_t>(map.width) * static_cast<size_t>(map.height), false);
+  std::vector<uint32_t> next{from};
+  reached[static_cast<size_t>(HexCellIndex(map, from))] = true;
+  while (!next.empty()) {
+    const uint32_t at = next.back();
+    next.pop_back();
+    for (int d = 0; d < 6; ++d) {
+      const uint32_t n = HexNeighbour(map, at, d);
+      const HexCell* cell = HexCellAt(w, map, n);
+      const int64_t i = HexCellIndex(map, n);
+      if (!cell || i < 0 || reached[static_cast<size_t>(i)] || !Water(w, *cell)) continue;
+      reached[static_cast<size_t>(i)] = true;
+      next.push_back(n);
+    }
+  }
+  return reached;
+}
+
+// The owner's coast nearest the hex with its troops next door (unless one
+// without is a few hexes nearer), free of its troops while one is: a hex of
+// its land beside the sea a ship there sails, not one tried before; 0 for
+// none. The caller holds g_simulationLock.
+uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from, const std::vector<uint32_t>& tried) {
+  const HexMapShape map = MapShape(w);
+  const std::vector<bool> sea = SailableFrom(w, from);
   uint32_t coast = 0;
   int32_t best = 0;
   for (int32_t i = 0; i < map.width * map.height; ++i) {
     const uint32_t hex = MakeHexPos(i % map.width, i / map.width);
     const HexCell* cell = HexCellAt(w, map, hex);
-    if (!cell || CellOwner(cell->word) != owner || Water(w, *cell) || LandUnitOf(owner, hex)) continue;
+    if (!cell || CellOwner(cell->word) != owner || Water(w, *cell) ||
+        std::find(tried.begin(), tried.end(), hex) != tried.end())
+      continue;
     bool shore = false;
     for (int d = 0; d < 6; ++d)
-      if (const HexCell* n = HexCellAt(w, map, HexNeighbour(map, hex, d))) shore = shore || Water(w, *n);
-    const int32_t sail = HexDistance(map, from, hex);
-    if (shore && TroopsBeside(w, owner, hex) && (!coast || sail < best)) coast = hex, best = sail;
+      if (const int64_t n = HexCellIndex(map, HexNeighbour(map, hex, d)); n >= 0)
+        shore = shore || sea[static_cast<size_t>(n)];
+    // A coast with troops beside it comes before any other, one with troops
+    // on it (to be fought for) last.
+    const int32_t sail = HexDistance(map, from, hex) + (TroopsBeside(w, owner, hex) ? 0 : kFewHexes) +
+                         (LandUnitOf(owner, hex) ? map.width + map.height : 0);
+    if (shore && (!coast || sail < best)) coast = hex, best = sail;
   }
   return coast;
 }
@@ -203,99 +249,191 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     return u && u->carrier == ship;
   })) << "the infantry marches to the port and boards the Cargo Ship";
 
-  // Unload: the loaded ship picked in port, the Kessarian coast nearest it
-  // with Kessarian troops next door right-clicked, Unload chosen. The ship
-  // sails and lies off the coast until war on Kessaria is declared on the
-  // diplomacy page; then the infantry lands.
-  uint32_t coast = 0;
-  bool fallen = false;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    coast = CoastBesideTroops(w, kessaria, port);
-  }
-  ASSERT_NE(coast, 0u) << "Kessaria holds a coast with troops beside it";
-  ASSERT_NO_FATAL_FAILURE(PickOnMap(port, ship));
-  ASSERT_NO_FATAL_FAILURE(OrderAt(coast, "Unload"));
+  // Unload: the loaded ship picked, the Kessarian coast nearest it with
+  // Kessarian troops next door right-clicked, Unload chosen. The ship sails
+  // and lies off the coast until war on Kessaria is declared on the
+  // diplomacy page; then the infantry lands. When another region takes the
+  // coast first, the ship is sent on to the Kessarian coast nearest it, as
+  // a player would send it; with none left, at the region that took the
+  // coast: it holds the troops there now.
   std::string seen;
-  const auto watch = [&](bool& reached, auto&& reachedNow) {
-    const UnitRecord* u = FindUnitById(w, infantry);
-    const HexCell* cell = HexCellAt(w, MapShape(w), coast);
-    if (!u || !cell) return true;
-    const int32_t owner = CellOwner(cell->word);
-    fallen = owner != kessaria && owner != local;
-    reached = reachedNow(*u, owner);
-    seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
-           std::to_string(owner) + (LandUnitOf(kessaria, coast) ? " with its troops" : "") + ", the infantry " +
-           (u->carrier ? "aboard" : "at " + std::to_string(u->x) + "," + std::to_string(u->y)) + " with " +
-           std::to_string(u->ammo) + " ammunition";
-    return reached || fallen;
-  };
-  bool offCoast = false;
-  const uint32_t sailed = w.gameState.currentDay;
-  ASSERT_TRUE(SampleGame::RunClockUntil([&] {
-    const auto told = [](const UnitRecord& u, int32_t) { return (u.orders[kOrderFlags] & kOrderUnloadDue) != 0; };
-    return watch(offCoast, told) || w.gameState.currentDay > sailed + 40;
-  }));
-  // The computer regions at war with Kessaria may overrun it first: its
-  // coast is theirs then, and no fault of the lift.
-  if (fallen) GTEST_SKIP() << "Kessaria lost the coast before the ship was there (" << seen << ")";
-  ASSERT_TRUE(offCoast) << "the ship sails to the coast and is told to set the infantry down (" << seen << ")";
-  if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
-  ASSERT_NO_FATAL_FAILURE(DeclareWarOnTheDiplomacyPage(kessaria));
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
-  bool taken = false, fired = false;
+  bool taken = false;
+  int32_t enemy = kessaria, taker = 0;
   // The infantry's ammunition per strength point and its strength as it landed.
   float landedAmmoRate = 0.0f, landedStrength = 0.0f;
-  const uint32_t declared = w.gameState.currentDay;
-  // Kessarian troops that came onto the coast meanwhile hold it until they
-  // leave or fall, so the take may wait some days after the landing.
-  ASSERT_TRUE(SampleGame::RunClockUntil([&] {
-    return watch(taken,
-                 [&](const UnitRecord& u, int32_t owner) {
-                   const bool on = IsUnitLive(u) && u.carrier == 0 && MakeHexPos(u.x, u.y) == coast && owner == local;
-                   if (on && u.strength > 0.0f) landedAmmoRate = u.ammo / u.strength, landedStrength = u.strength;
-                   return on;
-                 }) ||
-           w.gameState.currentDay > declared + 15;
-  }));
-  if (fallen) GTEST_SKIP() << "Kessaria lost the coast before the infantry landed (" << seen << ")";
-  ASSERT_TRUE(taken) << "the infantry lands on the coast and takes the hex (" << seen << ")";
+  std::vector<uint32_t> tried;
+  for (int attempt = 0; attempt < 6 && !taken; ++attempt) {
+    uint32_t coast = 0, shipAt = 0;
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      const UnitRecord* boat = FindUnitById(w, ship);
+      ASSERT_TRUE(boat && IsUnitLive(*boat)) << "the Cargo Ship is afloat (" << seen << ")";
+      shipAt = MakeHexPos(boat->x, boat->y);
+      coast = CoastBesideTroops(w, enemy, shipAt, tried);
+      if (!coast && taker) {
+        enemy = taker;
+        tried.clear();
+        coast = CoastBesideTroops(w, enemy, shipAt, tried);
+      }
+    }
+    ASSERT_NE(coast, 0u) << "region " << enemy << " holds a coast (" << seen << ")";
+    tried.push_back(coast);
+    if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
+    ASSERT_NO_FATAL_FAILURE(PickOnMap(shipAt, ship));
+    ASSERT_NO_FATAL_FAILURE(OrderAt(coast, "Unload"));
+    bool fallen = false;
+    // Troops that came onto the coast meanwhile hold it until they leave or
+    // fall, so the take may wait some days after the landing.
+    const uint32_t sailed = w.gameState.currentDay;
+    const auto watch = [&](bool& reached, auto&& reachedNow) {
+      const UnitRecord* u = FindUnitById(w, infantry);
+      const HexCell* cell = HexCellAt(w, MapShape(w), coast);
+      if (!u || !cell) return true;
+      const int32_t owner = CellOwner(cell->word);
+      fallen = owner != enemy && owner != local;
+      if (fallen) taker = owner;
+      reached = reachedNow(*u, owner);
+      seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
+             std::to_string(owner) + (LandUnitOf(enemy, coast) ? " with its troops" : "") + ", the infantry " +
+             (u->carrier ? "aboard" : "at " + std::to_string(u->x) + "," + std::to_string(u->y)) + " with " +
+             std::to_string(u->ammo) + " ammunition";
+      return reached || fallen;
+    };
+    bool atWar = false;
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      atWar = AtWar(local, enemy);
+    }
+    if (!atWar) {
+      bool offCoast = false;
+      ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+        const auto told = [](const UnitRecord& u, int32_t) { return (u.orders[kOrderFlags] & kOrderUnloadDue) != 0; };
+        return watch(offCoast, told) || w.gameState.currentDay > sailed + 40;
+      }));
+      if (fallen) continue;
+      ASSERT_TRUE(offCoast) << "the ship sails to the coast and is told to set the infantry down (" << seen << ")";
+      if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
+      ASSERT_NO_FATAL_FAILURE(DeclareWarOnTheDiplomacyPage(enemy));
+      SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
+    }
+    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+      return watch(taken,
+                   [&](const UnitRecord& u, int32_t owner) {
+                     // Landed, it may have moved on from the hex by the time it is its side's.
+                     const bool on = IsUnitLive(u) && u.carrier == 0 && owner == local;
+                     if (on && u.strength > 0.0f) landedAmmoRate = u.ammo / u.strength, landedStrength = u.strength;
+                     return on;
+                   }) ||
+             w.gameState.currentDay > sailed + 40;
+    }));
+    ASSERT_TRUE(taken || fallen) << "the infantry lands on the coast and takes the hex (" << seen << ")";
+  }
+  ASSERT_TRUE(taken) << "the infantry lands on a coast of region " << enemy << " and takes the hex (" << seen << ")";
 
-  // It fights the Kessarian troops: picked on the map, it is sent at the
-  // troops beside it with Attack Area (at the nearest, should they have
-  // left before it came), and it and they exchange fire. A hit costs
-  // ammunition and strength alike; a shot ammunition only.
+  // It fights the troops of the region whose coast it took (or, should none
+  // be left, any enemy's):
+  // picked on the map, it is sent at the troops beside it with Attack Area
+  // (at the nearest, should they have left before it came), and it and they
+  // exchange fire: it spends ammunition on them, and their fire costs it
+  // strength. Whoever fires on it from within reach is drawn on the map
+  // while doing so, and the first such is picked as the target of Attack
+  // Unit.
   const float ammoRate = landedAmmoRate, strength = landedStrength;
-  bool hit = false;
+  bool fired = false, hit = false, alive = true;
+  uint32_t foe = 0, unseenFoe = 0, shooter = 0, shooterAt = 0;
   const uint32_t landed = w.gameState.currentDay;
-  bool alive = true;
-  for (int round = 0; round < 3 && alive && !(fired && hit); ++round) {
-    uint32_t at = 0, foe = 0;
+  // Foreign units set on the infantry, or that fired at its hex last, with
+  // it within their weapons' reach; whether the map draws each one. The
+  // caller holds g_simulationLock.
+  const auto lookForShooters = [&](const UnitRecord& u) {
+    for (const UnitRecord* a = w.units; a; a = a->next == w.units ? nullptr : a->next) {
+      if (a->owner == local || !IsUnitLive(*a) || a->carrier != 0 ||
+          (a->fireTarget != u.id && a->fireTargetPos != MakeHexPos(u.x, u.y)) || !(UnitHitChance(w, *a, u) > 0.0f))
+        continue;
+      if (!LocalPlayerSeesUnit(w, *a)) unseenFoe = a->id;
+      // The one picked is one the infantry can hurt, so that its attack fires.
+      if (!shooter && LocalPlayerSeesUnit(w, *a) && LandUnitOn(*a, a->owner, true))
+        shooter = a->id, shooterAt = MakeHexPos(a->x, a->y);
+    }
+  };
+  // Attack Unit: the infantry picked, the shooter's hex right-clicked, Attack
+  // Unit chosen, and the shooter among the units the order may aim at.
+  bool aimed = false;
+  const auto aimAtShooter = [&] {
+    uint32_t at = 0;
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      const UnitRecord* u = FindUnitById(w, infantry);
+      ASSERT_NE(u, nullptr);
+      at = MakeHexPos(u->x, u->y);
+    }
+    ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
+    ASSERT_NO_FATAL_FAILURE(OrderAt(shooterAt, "Attack Unit"));
+    // Among several with a facility there, the target is picked from the
+    // hex's units; else the order goes at the hex and whoever fires from it.
+    HexTargetList& targets = s.targetPicker;
+    const bool picked = Up(targets);
+    if (picked) {
+      const int row = RowOfUnit(targets.list, shooter);
+      ASSERT_GE(row, 0) << "the unit that fires on the infantry is offered as the target";
+      SampleGame::ClickControl(targets.list, row);
+    }
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const UnitRecord* u = FindUnitById(w, infantry);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->ordersShown[kOrderId], static_cast<uint32_t>(kOrderAttackUnit))
+        << "the infantry is ordered to Attack Unit";
+    EXPECT_EQ(u->ordersShown[kFireHex], shooterAt) << "at the hex of the unit that fires on it";
+    if (picked) {
+      EXPECT_EQ(u->ordersShown[kFireUnit], shooter) << "at the unit that fires on it";
+    }
+    aimed = true;
+  };
+  for (int round = 0; round < 4 && !(fired && hit && aimed); ++round) {
+    uint32_t at = 0;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
       const UnitRecord* u = FindUnitById(w, infantry);
       alive = u && IsUnitLive(*u) && u->strength > 0.0f;
       at = alive ? MakeHexPos(u->x, u->y) : 0u;
-      foe = alive ? TroopsBeside(w, kessaria, at) : 0u;
-      if (alive && !foe) foe = NearestTroops(w, kessaria, at);
+      // The region's troops beside it, else any enemy's there, else the
+      // region's nearest, else any enemy's nearest.
+      foe = 0;
+      for (const int32_t owner : {enemy, -1})
+        if (alive && !foe) foe = TroopsBeside(w, owner, at);
+      for (const int32_t owner : {enemy, -1})
+        if (alive && !foe) foe = NearestTroops(w, owner, at);
     }
-    if (!alive) break;
-    if (!foe) GTEST_SKIP() << "Kessaria has no troops left to fight (" << seen << ")";
-    ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
-    ASSERT_NO_FATAL_FAILURE(OrderAt(foe, "Attack Area"));
+    ASSERT_TRUE(alive) << "the infantry stands (" << seen << "; it fired " << fired << ", was hit " << hit
+                       << ", saw a shooter " << (shooter != 0) << ")";
+    if (!(fired && hit)) {
+      ASSERT_NE(foe, 0u) << "an enemy has troops left to fight (" << seen << ")";
+      ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
+      ASSERT_NO_FATAL_FAILURE(OrderAt(foe, "Attack Area"));
+    }
     const uint32_t sent = w.gameState.currentDay;
     ASSERT_TRUE(SampleGame::RunClockUntil([&] {
       const UnitRecord* u = FindUnitById(w, infantry);
       alive = u && IsUnitLive(*u) && u->strength > 0.0f;
-      fired = fired || (alive && u->ammo / u->strength < ammoRate * 0.9999f);
-      hit = hit || !alive || (u && u->strength < strength);
+      if (alive) {
+        fired = fired || u->ammo / u->strength < ammoRate * 0.9999f;
+        hit = hit || u->strength < strength;
+        lookForShooters(*u);
+      }
       if (u)
         seen = std::string("the infantry ") + (alive ? "alive" : "lost") + " at " + std::to_string(u->x) + "," +
                std::to_string(u->y) + " after " + std::to_string(w.gameState.currentDay - landed) + " days";
-      return (fired && hit) || !alive || w.gameState.currentDay > sent + 12;
+      return (fired && hit && aimed) || (shooter && !aimed) || unseenFoe || !alive ||
+             w.gameState.currentDay > sent + 12;
     }));
+    ASSERT_EQ(unseenFoe, 0u) << "a unit firing on the infantry is drawn (" << seen << ")";
+    if (shooter && !aimed && alive) {
+      ASSERT_NO_FATAL_FAILURE(aimAtShooter());
+    }
   }
-  EXPECT_TRUE(fired || hit) << "the infantry and the Kessarian troops exchange fire (" << seen << ")";
+  EXPECT_TRUE(fired) << "the infantry fires on the enemy troops (" << seen << ")";
+  EXPECT_TRUE(hit) << "their fire reaches the infantry (" << seen << ")";
+  EXPECT_TRUE(aimed) << "a unit firing on the infantry is picked for Attack Unit (" << seen << ")";
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ bool BuildSampleWorld(const std::string& sourceFolder, const std::string& gameFo
   w.gameState.minutesLeft = 1440;
   w.gameState.weaponRangeBoost = layout.rangeBoost;
   w.gameState.rangeBoostAddend = layout.rangeAddend;
+  w.gameState.sightRangeBoost = layout.sightBoost;
 
   // The editor's imports, in the order its files panel offers them.
   if (!Import(ImportTerrainCsv, "TERFILE", error) || !Import(ImportUnitsCsv, "VDUNITS", error) ||

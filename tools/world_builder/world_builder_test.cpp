@@ -528,11 +528,14 @@ TEST_F(SampleWorld, TheForcesStartAtThePaceOfTheGamesOwnBuilds) {
   EXPECT_GE(forces, 100);
 }
 
-// A player sees what lies next to his forces: every class that fights from
-// the map marks, from a hex of open ground (an aircraft flying over it) or
-// of open sea, that hex and its six neighbours on its owner's spotting map.
-// Cover hides: of a forest next to open ground a recon car and the patrol
-// and radar aircraft see into it, the line units do not.
+// A player sees what lies next to his forces, so whoever fires on them is
+// in sight while he does: every class that fights from the map marks, from
+// a hex of open ground (an aircraft flying over it) or of open sea, that hex
+// and its six neighbours on its owner's spotting map, and from open ground
+// beside a forest the forest too, each strongly enough that the mark
+// outlasts the fading (10 a visit, a visit about every 120 minutes) until
+// the unit marks again. The line units see a hex past their neighbours, the
+// ships two, the patrol and radar aircraft further.
 TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
   auto w = Load();
   World& world = *w;
@@ -542,14 +545,20 @@ TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
     const TerrainRecord* t = i < 0 ? nullptr : TerrainOf(world, world.cells[static_cast<size_t>(i)]);
     return t ? TerrainFlags(*t) : ~0u;
   };
-  // The first hex of the kind whose neighbours are of the kind too, but for
-  // the first, which is of the kind given for it.
-  const auto find = [&](auto kind, auto first) {
-    for (int32_t y = 2; y + 2 < map.height; ++y)
+  // The hex `far` steps from the hex in the direction.
+  const auto along = [&](uint32_t at, int d, int far) {
+    for (int k = 0; k < far; ++k) at = HexNeighbour(map, at, d);
+    return at;
+  };
+  // The first hex of the kind whose hexes up to `far` steps away are of the
+  // kind too, but for the first neighbour, which is of the kind given for it.
+  const auto find = [&](auto kind, auto first, int far) {
+    for (int32_t y = far + 1; y + far + 1 < map.height; ++y)
       for (int32_t x = 0; x < map.width; ++x) {
         const uint32_t at = MakeHexPos(x, y);
         bool fits = kind(flags(at)) && first(flags(HexNeighbour(map, at, 0)));
-        for (int d = 1; d < 6 && fits; ++d) fits = kind(flags(HexNeighbour(map, at, d)));
+        for (int d = 0; d < 6 && fits; ++d)
+          for (int k = d == 0 ? 2 : 1; k <= far && fits; ++k) fits = kind(flags(along(at, d, k)));
         if (fits) return at;
       }
     return 0u;
@@ -558,12 +567,13 @@ TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
   const auto open = [&](uint32_t f) { return !(f & (kTerrainWater | kRough)); };
   const auto sea = [](uint32_t f) { return (f & kTerrainWater) != 0; };
   const auto forest = [&](uint32_t f) { return (f & kTerrainCovered) && !(f & (kTerrainWater | kTerrainHighGround)); };
-  const uint32_t land = find(open, open), water = find(sea, sea), edge = find(open, forest);
+  const uint32_t land = find(open, open, 3), water = find(sea, sea, 3), edge = find(open, forest, 1);
   ASSERT_NE(land, 0u);
   ASSERT_NE(water, 0u);
   ASSERT_NE(edge, 0u);
-  // What the owner (player 1) sees around a unit of the class there.
-  const auto sight = [&](size_t k, uint32_t at, std::vector<int>& seen) {
+  // What the owner (player 1) sees of the hexes `far` steps around a unit
+  // of the class there (the first is the hex itself, then direction 0 to 5).
+  const auto sight = [&](size_t k, uint32_t at, int far, std::vector<int>& seen) {
     const UnitClassRecord& cls = world.unitClasses[k];
     UnitRecord u{};
     u.owner = 1, u.classIndex = static_cast<int16_t>(k), u.kind = cls.kind, u.unitType = cls.typeByte;
@@ -574,7 +584,7 @@ TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
     UnitMarkSighting(world, u, cls);
     seen.clear();
     for (int d = -1; d < 6; ++d) {
-      const int64_t i = HexCellIndex(map, d < 0 ? at : HexNeighbour(map, at, d));
+      const int64_t i = HexCellIndex(map, d < 0 ? at : along(at, d, far));
       seen.push_back(world.spottingMap[static_cast<size_t>(i) * kMaxPlayers + 1]);
     }
   };
@@ -584,15 +594,23 @@ TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
     const UnitClassRecord& cls = world.unitClasses[k];
     if (cls.name[0] == 0 || (cls.flags & kClassStock)) continue;
     ++classes;
-    sight(k, cls.kind == 2 || cls.kind == 3 ? water : land, seen);
-    for (size_t d = 0; d < seen.size(); ++d) EXPECT_GT(seen[d], 0) << cls.name << (d ? " neighbour " : " hex ") << d;
+    // The visits of the fading that fall between two marks of the class.
+    const int visits = SightingCountdown(cls.typeByte) / 119 + 1;
+    sight(k, cls.kind == 2 || cls.kind == 3 ? water : land, 1, seen);
+    for (size_t d = 0; d < seen.size(); ++d)
+      EXPECT_GT(seen[d], 10 * visits) << cls.name << (d ? " neighbour " : " hex ") << d;
+    if (cls.kind == 0) {
+      sight(k, edge, 1, seen);
+      EXPECT_GT(seen[1], 10 * visits) << cls.name << " into the forest beside it";
+    }
   }
   EXPECT_GE(classes, 38);
-  // Class number, whether it sees into the forest beside it.
-  const std::pair<size_t, bool> intoCover[] = {{2, false}, {8, false}, {6, true}, {24, true}, {26, true}};
-  for (const auto& [k, sees] : intoCover) {
-    sight(k, edge, seen);
-    EXPECT_EQ(seen[1] > 0, sees) << world.unitClasses[k].name;  // the first neighbour is the forest
+  // Class number and the farthest hexes it sees all round.
+  const std::pair<size_t, int> farthest[] = {{2, 2}, {8, 2}, {6, 2}, {30, 3}, {37, 3}, {24, 3}, {26, 3}};
+  for (const auto& [k, far] : farthest) {
+    const UnitClassRecord& cls = world.unitClasses[k];
+    sight(k, cls.kind == 2 || cls.kind == 3 ? water : land, far, seen);
+    for (size_t d = 1; d < seen.size(); ++d) EXPECT_GT(seen[d], 10) << cls.name << " " << far << " hexes out " << d;
   }
 }
 

@@ -91,6 +91,12 @@ bool ReadLine(ImportReader& in, WorldLayout& w, const std::string& keyword) {
       in.FailColumn("factor", "must be 0 to 100, the addend 0 to 400");
       return false;
     }
+  } else if (keyword == "SIGHTBOOST") {
+    if (!in.Real("factor", w.sightBoost)) return false;
+    if (!(w.sightBoost >= 0.0f && w.sightBoost <= 100.0f)) {
+      in.FailColumn("factor", "must be 0 to 100");
+      return false;
+    }
   } else if (keyword == "PATROL") {
     if (!Int(in, "every", 0, most, w.patrolEvery)) return false;
   } else if (keyword == "SILO") {

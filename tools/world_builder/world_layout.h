@@ -82,6 +82,10 @@ struct WorldLayout {
   // reach shrinks to its square over 400.
   float rangeBoost = 0.0f;
   float rangeAddend = 0.0f;
+  // The same boost of sight ranges (the SIGHTBOOST line). Without it a
+  // class's sight shrinks to its square over 200 and no unit sees past the
+  // hexes beside it.
+  float sightBoost = 0.0f;
 };
 
 // Reads "CUSTOM\" + name + ".CSV" under the data root. False with the file,
