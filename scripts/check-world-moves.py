@@ -106,9 +106,8 @@ CHECKS = [
     ("surrenders after day 90", regions_changed_late, "info", 1, 0,
      "the later wars take border hexes but reach no capital, so nobody gives in"
      " (see the hexes-after-day-90 check)"),
-    ("days with shots on days 1-90", shot_days_early, "min", 20, 17,
-     "the war of regions 5 and 6, whose units start in contact and see each other, so"
-     " that their first fights are over within a week"),
+    ("days with shots on days 1-90", shot_days_early, "min", 20, 18,
+     "the war of regions 5 and 6, whose units start in contact"),
     ("hexes taken in the year", taken_in_year, "min", 424, 905, "region 6 falls with its capital"),
     ("wars declared in the year", wars_in_year, "min", 3, 6,
      "declarations weigh the regions' force counts, taken each day"),
