@@ -294,12 +294,12 @@ TEST_F(SiloLaunch, AMissileAimedAtAForeignCapitalIsLaunchedFromTheLaunchPageThro
 }
 
 // The frame drawn last, as far as it has been drawn.
-struct Frame {
+struct DrawnMap {
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
 };
-Frame LastFrame() {
-  Frame f;
+DrawnMap LastFrame() {
+  DrawnMap f;
   EXPECT_EQ(g_renderer.device->ReadBackBuffer(&f.pixels, &f.width, &f.height), plat::kOk);
   return f;
 }
@@ -315,7 +315,7 @@ bool OnTheMap(int32_t mapX, int32_t mapY, int32_t* x, int32_t* y) {
 
 // Pixels that differ between two frames in a box of 16 by 16 round a
 // screen point.
-int32_t PixelsChanged(const Frame& a, const Frame& b, int32_t cx, int32_t cy) {
+int32_t PixelsChanged(const DrawnMap& a, const DrawnMap& b, int32_t cx, int32_t cy) {
   if (a.width != b.width || a.height != b.height) return 0;
   int32_t n = 0;
   for (int32_t y = std::max(cy - 8, 0); y < std::min(cy + 8, static_cast<int32_t>(a.height)); ++y)
@@ -401,8 +401,8 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
   // one before the strike came up, and the two after (it came up before or
   // after the first of them was drawn; the first frame drawn after it shows
   // it).
-  Frame quiet = LastFrame();
-  std::vector<Frame> after;
+  DrawnMap quiet = LastFrame();
+  std::vector<DrawnMap> after;
   bool recorded = false;
   int32_t x = 0, y = 0;
   {
@@ -417,7 +417,7 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
     SampleGame::RunClockUntil([&] { return after.size() >= 2 || w.gameState.currentDay > lastDay; });
   }
   int32_t changed = 0;
-  for (const Frame& f : after)
+  for (const DrawnMap& f : after)
     if (OnTheMap(centre.x + x, centre.y + y, &sx, &sy)) changed = std::max(changed, PixelsChanged(quiet, f, sx, sy));
   ASSERT_TRUE(StrikeMarks::At(capital)) << "the missile strikes within " << kMostLaunchDays << " days";
   EXPECT_GE(changed, kMarkPixels) << "the map shows the strike where it came down";
