@@ -4,7 +4,8 @@
 // Aimed at a hex of its own region, where it may strike nothing, the launch
 // is given up and the region's mailbox says why. Aimed at a foreign capital,
 // it is launched from the launch page of the operations department once
-// the launch code is entered on the keypad. Aimed at an enemy unit from the
+// the launch code is entered on the keypad, and the map shows its strike
+// there as the player watches. Aimed at an enemy unit from the
 // orders' missile strike panel (the silo's orders opened from the stored
 // weapons' platforms), it strikes the unit.
 #include <gtest/gtest.h>
@@ -12,10 +13,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/gfx/renderer.h"
+#include "app/gfx/sprite_batch.h"
 #include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/command_ids.h"
@@ -53,6 +57,7 @@
 #include "ui/list_control.h"
 #include "ui/panel_vocabulary.h"
 #include "ui/screen_manager.h"
+#include "ui/ui_screen_hooks.h"
 #include "units/hex_geometry.h"
 #include "units/step/unit_step_phases.h"
 #include "ui/string_control.h"
@@ -69,6 +74,8 @@ namespace {
 constexpr int32_t kCruiseMissile = 39;
 // A guard only: the waits end on the game's state.
 constexpr int kMostLaunchDays = 10;
+// Pixels of the box over a struck hex that the strike's mark changes.
+constexpr int32_t kMarkPixels = 8;
 
 uint32_t AboardCarrierOf(uint32_t unit) {
   plat::CriticalSectionLock lock(g_simulationLock);
@@ -286,6 +293,73 @@ TEST_F(SiloLaunch, AMissileAimedAtAForeignCapitalIsLaunchedFromTheLaunchPageThro
   EXPECT_TRUE(w.players[w.gameState.localPlayer].flags56 & kPlayerLaunchAuthorised) << "the code is given for good";
 }
 
+// The frame drawn last, as far as it has been drawn.
+struct DrawnMap {
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0, height = 0;
+};
+DrawnMap LastFrame() {
+  DrawnMap f;
+  EXPECT_EQ(g_renderer.device->ReadBackBuffer(&f.pixels, &f.width, &f.height), plat::kOk);
+  return f;
+}
+
+// The screen point where the map view now shows a point of the map (map
+// pixels); false when the map does not show it.
+bool OnTheMap(int32_t mapX, int32_t mapY, int32_t* x, int32_t* y) {
+  MapView& view = *g_ui.mapView;
+  *x = view.viewLeft + static_cast<int32_t>(static_cast<float>(mapX - view.panX) / view.zoom);
+  *y = view.viewTop + static_cast<int32_t>(static_cast<float>(mapY - view.panY) / view.zoom);
+  return ControlHitTest(g_ui.rootForm, *x, *y, kAnyDepth, 0) == g_ui.mapArea;
+}
+
+// Pixels that differ between two frames in a box of 16 by 16 round a
+// screen point.
+int32_t PixelsChanged(const DrawnMap& a, const DrawnMap& b, int32_t cx, int32_t cy) {
+  if (a.width != b.width || a.height != b.height) return 0;
+  int32_t n = 0;
+  for (int32_t y = std::max(cy - 8, 0); y < std::min(cy + 8, static_cast<int32_t>(a.height)); ++y)
+    for (int32_t x = std::max(cx - 8, 0); x < std::min(cx + 8, static_cast<int32_t>(a.width)); ++x) {
+      const size_t at = static_cast<size_t>(y) * a.width + static_cast<size_t>(x);
+      n += a.pixels[at] != b.pixels[at];
+    }
+  return n;
+}
+
+// While it lives, every map frame is handed to `seen` as soon as the map is
+// drawn, before the panels are drawn over it.
+class MapFrameWatch {
+ public:
+  explicit MapFrameWatch(std::function<void()> seen) : chained_(g_uiScreenHooks.drawMap) {
+    Chained() = chained_;
+    Seen() = std::move(seen);
+    g_uiScreenHooks.drawMap = Draw;
+  }
+  ~MapFrameWatch() {
+    g_uiScreenHooks.drawMap = chained_;
+    Seen() = nullptr;
+  }
+  MapFrameWatch(const MapFrameWatch&) = delete;
+  MapFrameWatch& operator=(const MapFrameWatch&) = delete;
+
+ private:
+  using Hook = decltype(UiScreenHooks::drawMap);
+  static Hook& Chained() {
+    static Hook hook = nullptr;
+    return hook;
+  }
+  static std::function<void()>& Seen() {
+    static std::function<void()> seen;
+    return seen;
+  }
+  static void Draw(ScreenManager& ui) {
+    if (Chained()) Chained()(ui);
+    FlushAllDrawing(g_renderer);
+    if (Seen()) Seen()();
+  }
+  Hook chained_;
+};
+
 // Not aimed first: the page sends a loaded missile that reaches the
 // capital, or says why none may and sends nothing.
 TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneThatMay) {
@@ -312,8 +386,41 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
   EXPECT_EQ(ShownText(s.launchPanel.currentForm, "REACH"), "1 missile ordered to launch") << "the code is given";
   EXPECT_EQ(OrdersPostedSince(before, cruise), FiveLaunchOrders(cruise, capital));
   EXPECT_TRUE(OrdersPostedSince(before, missile).empty());
-  SampleGame::PlayUntil(kMostLaunchDays, [&] { return StrikeMarks::At(capital); });
-  EXPECT_TRUE(StrikeMarks::At(capital)) << "the map shows the strike";
+  // The player centres the map on the capital from the page, goes back to
+  // the map and watches it as the missile flies. Every frame is read as it
+  // is drawn: the first drawn once the missile has struck shows its mark
+  // where it came down, which the last frame before the strike did not.
+  SampleGame::ClickControl(FormFindControlByTag(s.launchPanel.currentForm, "CENTRE"));
+  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
+  SampleGame::Pump();
+  const Hex centre = HexCentre(HexX(capital), HexY(capital));
+  int32_t sx = 0, sy = 0;
+  ASSERT_TRUE(OnTheMap(centre.x, centre.y, &sx, &sy)) << "the map shows the capital";
+  const uint32_t lastDay = w.gameState.currentDay + kMostLaunchDays;
+  // Each map frame as it is drawn, before the panels go over it: the last
+  // one before the strike came up, and the two after (it came up before or
+  // after the first of them was drawn; the first frame drawn after it shows
+  // it).
+  DrawnMap quiet = LastFrame();
+  std::vector<DrawnMap> after;
+  bool recorded = false;
+  int32_t x = 0, y = 0;
+  {
+    const MapFrameWatch watch([&] {
+      if (after.size() >= 2) return;
+      if (!recorded) recorded = StrikeMarks::OffsetAt(capital, &x, &y);
+      if (recorded)
+        after.push_back(LastFrame());
+      else
+        quiet = LastFrame();
+    });
+    SampleGame::RunClockUntil([&] { return after.size() >= 2 || w.gameState.currentDay > lastDay; });
+  }
+  int32_t changed = 0;
+  for (const DrawnMap& f : after)
+    if (OnTheMap(centre.x + x, centre.y + y, &sx, &sy)) changed = std::max(changed, PixelsChanged(quiet, f, sx, sy));
+  ASSERT_TRUE(StrikeMarks::At(capital)) << "the missile strikes within " << kMostLaunchDays << " days";
+  EXPECT_GE(changed, kMarkPixels) << "the map shows the strike where it came down";
 }
 
 TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {

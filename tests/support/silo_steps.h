@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/messages.h"
@@ -218,6 +219,7 @@ class StrikeMarks {
     Chained() = chained_;
     std::lock_guard lock(Mutex());
     Hexes().clear();
+    Offsets().clear();
     Units().clear();
     g_simUi.addMapEffect = Record;
   }
@@ -228,6 +230,16 @@ class StrikeMarks {
   static bool At(uint32_t hex) {
     std::lock_guard lock(Mutex());
     return std::find(Hexes().begin(), Hexes().end(), hex) != Hexes().end();
+  }
+  // Where in the hex the first strike's mark on it is centred (map pixels
+  // from the hex's centre); false when none came up there.
+  static bool OffsetAt(uint32_t hex, int32_t* x, int32_t* y) {
+    std::lock_guard lock(Mutex());
+    const auto at = std::find(Hexes().begin(), Hexes().end(), hex);
+    if (at == Hexes().end()) return false;
+    const std::pair<int32_t, int32_t>& offset = Offsets()[static_cast<size_t>(at - Hexes().begin())];
+    *x = offset.first, *y = offset.second;
+    return true;
   }
   // The unit as the first strike on its hex left it; false when none struck
   // where it stood.
@@ -255,6 +267,10 @@ class StrikeMarks {
     static std::vector<uint32_t> hexes;
     return hexes;
   }
+  static std::vector<std::pair<int32_t, int32_t>>& Offsets() {
+    static std::vector<std::pair<int32_t, int32_t>> offsets;
+    return offsets;
+  }
   static std::vector<StruckUnit>& Units() {
     static std::vector<StruckUnit> units;
     return units;
@@ -274,6 +290,7 @@ class StrikeMarks {
       }
       std::lock_guard lock(Mutex());
       Hexes().push_back(position);
+      Offsets().push_back({x, y});
       for (const StruckUnit& u : there)
         if (std::none_of(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == u.id; }))
           Units().push_back(u);

@@ -148,7 +148,8 @@ void StepImpact(World& world, UnitRecord& unit, UnitStepState& s) {
     fired = UnitAttackTarget(world, unit, *target, mode);
   }
   // The striker learns what its missile did from the mark on the map; the
-  // struck side's news below tells of the special weapons alone.
+  // news below tells every region, the striker too, of the special weapons
+  // alone.
   if (fired == 0) {
     if (cls.flags & kClassLongRange) {
       UnitFireAtHex(world, unit, position, 1.0f);
@@ -181,7 +182,7 @@ void StepImpact(World& world, UnitRecord& unit, UnitStepState& s) {
     news.p1 = static_cast<uint32_t>(striker);
     news.p2 = static_cast<uint32_t>(hexOwner);
     news.p3 = position;
-    BroadcastPlayerMessage(world, world.players[striker], 0, event, event, event, nullptr, news);
+    BroadcastPlayerMessage(world, world.players[striker], event, event, event, event, nullptr, news);
   }
   ShowStrike(world, unit, cls, position, offsetX, offsetY);
   if (cls.flags & (kClassSpecialWeaponA | kClassSpecialWeaponB)) {
