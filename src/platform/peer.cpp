@@ -568,10 +568,14 @@ struct Peer::Core : LinkSink {
         if (other.link && otherId != id) others.push_back(other.link);
       }
       PutPlayer(joined, p.info);
+      // Introduced: it may now send frames of any size the session allows.
+      held->SetFrameLimit(kPeerMaxFrame);
+      // Queued before the lock goes: a send to all on another thread finds
+      // the new player from then on, and what it sends must follow the
+      // welcome, or the joiner, still waiting for it, takes the host for
+      // lost.
+      held->Send(std::move(welcome));
     }
-    // Introduced: it may now send frames of any size the session allows.
-    held->SetFrameLimit(kPeerMaxFrame);
-    held->Send(std::move(welcome));
     for (auto& other : others) other->Send(joined);
     CreatePlayer(id);
   }
