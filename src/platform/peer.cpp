@@ -884,22 +884,23 @@ Status Peer::Connect(const char* address, uint16_t port, const char* playerName,
   }
   c.StartWorker();
   c.transport->Connect(c, address ? address : "", port, [&c](std::shared_ptr<PeerLink> link) {
-    c.Post([&c, link] {
-      if (!link) return c.FailConnect(kPeerUnreachable);
-      std::vector<uint8_t> hello = Frame(kFrameHello);
-      {
-        std::lock_guard<std::mutex> hold(c.state);
-        if (c.role != Core::Role::kJoining) {
-          link->Close();
-          return;
-        }
-        c.hostLink = link;
-        Put32(hello, kHelloMagic);
-        PutText(hello, c.localName, kPeerNameSize);
-        PutText(hello, c.password, kPasswordSize);
+    if (!link) return c.Post([&c] { c.FailConnect(kPeerUnreachable); });
+    // The hello goes as the connection opens, from the transport's own
+    // thread: the host counts its time from then, and a hop through the
+    // network thread of a busy machine could spend it all.
+    std::vector<uint8_t> hello = Frame(kFrameHello);
+    {
+      std::lock_guard<std::mutex> hold(c.state);
+      if (c.role != Core::Role::kJoining) {
+        link->Close();
+        return;
       }
-      link->Send(std::move(hello));
-    });
+      c.hostLink = link;
+      Put32(hello, kHelloMagic);
+      PutText(hello, c.localName, kPeerNameSize);
+      PutText(hello, c.password, kPasswordSize);
+    }
+    link->Send(std::move(hello));
   });
   return kOk;
 }
