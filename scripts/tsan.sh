@@ -5,13 +5,15 @@
 # runs), then every test case that starts a game, wherever it lives (tests/,
 # src/, tools/): the cases of each test file that plays the whole
 # program (tests/support/whole_program.h, sample_game.h, play_days.h) or
-# starts a session, a log-on or the turn thread itself. Those cases run the
-# turn thread and the computer players while the window thread draws and
-# answers clicks, which is where a race between them shows.
+# starts a session, a log-on or the turn thread itself, or closes a network
+# session. Those cases run the turn thread and the computer players while
+# the window thread draws and answers clicks, or close a session while
+# other threads send through it, which is where a race between them shows.
 #
 # Not part of CI: a third build tree costs more than the rest of it; run it
 # after changing the game threads, the computer players' threads, the
-# network session or how screens read the world. Any report fails the run.
+# network session or how screens read the world. Any report fails the run:
+# a warning, or a sanitizer's error in the tests or in any child they start.
 #
 # TSAN_JOBS bounds the compiler runs and the test programs run side by side
 # (default 2: a sanitized compile of the larger files takes over a gigabyte).
@@ -22,11 +24,13 @@ jobs="${TSAN_JOBS:-2}"
 
 # "FILE PROGRAM SUITES" for every test file with a case that starts a game:
 # in process (the whole program, a session, a log-on, the turn thread, the
-# headless runner's own run) or as a child (the game's executable).
+# headless runner's own run) or as a child (the game's executable); and for
+# every test file that closes a network session while its peer's threads,
+# or a sender's, still run.
 # A library's tests are its program's (src/units/ is the sim library's);
 # tests/ are the cross tests; the runner's are its own program's.
 game_cases() {
-  local starts='support/(whole_program|sample_game|play_days)\.h|runner_test_support\.h|\bheadless::Run\(|\b(StartGameSession|LogOn|StartTurnThread|PlayDays|RunRunner)\(|\bexecl?\(VD_GAME_EXE'
+  local starts='support/(whole_program|sample_game|play_days)\.h|runner_test_support\.h|\bheadless::Run\(|\b(StartGameSession|LogOn|StartTurnThread|PlayDays|RunRunner)\(|\bexecl?\(VD_GAME_EXE|\bCloseNetSession\('
   grep -lE "$starts" tests/*_test.cpp $(find src tools -name '*_test.cpp' ! -name '*_threads_test.cpp') 2>/dev/null |
     while read -r file; do
       local program
@@ -90,12 +94,16 @@ for log in "$build"/tsan-*.log; do
 done
 shopt -s nullglob
 found=("$reports"/report.*)
+# A race is a warning; a sanitizer that stops a process (a bad free, a
+# failed allocation, a deadly signal) writes an error instead.
+failed=0
 for report in "${found[@]}"; do
-  if grep -q 'WARNING: ThreadSanitizer' "$report"; then
+  if grep -qE 'WARNING: ThreadSanitizer|(ERROR|FATAL): [A-Za-z]*Sanitizer' "$report"; then
     status=1
+    failed=$((failed + 1))
     echo "== $report"
-    grep -h -A12 'WARNING: ThreadSanitizer' "$report"
+    grep -hE -A12 'WARNING: ThreadSanitizer|(ERROR|FATAL): [A-Za-z]*Sanitizer' "$report"
   fi
 done
-echo "${#found[@]} process(es) wrote a report of the thread sanitizer"
+echo "${#found[@]} process(es) wrote a report of the thread sanitizer, $failed with a warning or an error"
 exit "$status"

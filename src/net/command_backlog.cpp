@@ -28,3 +28,10 @@ const char* CommandBacklog::Admit(uint32_t now, uint32_t commandLead, uint32_t d
   bytes_ += bytes;
   return nullptr;
 }
+
+const char* CommandBacklog::Keep(uint32_t due, size_t bytes) {
+  if (bytes_ + bytes > kMaxWaitingCommandBytes) return "too many bytes of commands waiting";
+  waiting_.emplace(due, bytes);
+  bytes_ += bytes;
+  return nullptr;
+}

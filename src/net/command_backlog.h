@@ -24,6 +24,10 @@ class CommandBacklog {
   // A command of `bytes` due at `due`, checked at the host's tick `now`:
   // null when the joiner may have it waiting (it is counted), or why not.
   const char* Admit(uint32_t now, uint32_t commandLead, uint32_t due, size_t bytes);
+  // The same while the host's game starts, its clock not yet set: counted
+  // against the bytes that may wait, measured by no clock. What is counted
+  // here comes due by the clock once it runs.
+  const char* Keep(uint32_t due, size_t bytes);
   // The bytes waiting as of the last command admitted.
   size_t Bytes() const { return bytes_; }
 

@@ -38,12 +38,14 @@ struct CommandNetLink {
 extern CommandNetLink g_commandNet;
 
 // The network threads ask for the role while the main thread sets it as a
-// game starts and stops: both go through these.
+// game starts and stops: both go through these. A network thread that
+// finds a role also finds what the main thread did before it set it (the
+// session's hold on the peers' commands as the game starts).
 inline NetGameRole NetRole(const CommandNetLink& net) {
-  return std::atomic_ref<NetGameRole>(const_cast<NetGameRole&>(net.role)).load(std::memory_order_relaxed);
+  return std::atomic_ref<NetGameRole>(const_cast<NetGameRole&>(net.role)).load(std::memory_order_acquire);
 }
 inline void SetNetRole(CommandNetLink& net, NetGameRole role) {
-  std::atomic_ref<NetGameRole>(net.role).store(role, std::memory_order_relaxed);
+  std::atomic_ref<NetGameRole>(net.role).store(role, std::memory_order_release);
 }
 static_assert(alignof(NetGameRole) >= std::atomic_ref<NetGameRole>::required_alignment);
 

@@ -240,7 +240,9 @@ const char* GameFileNameDefect(const char* name, size_t field) {
 
 int32_t NetSendGameMessage(NetSession& session, uint32_t target, bool loopback, const uint8_t* head,
                            const void* payload, uint32_t length) {
-  if (!session.inSession || !session.peer || !head) return plat::kFail;
+  // The peer is not looked at here: a closing session frees it, and only
+  // the send itself, in step with the close, may read it.
+  if (!session.inSession || !head) return plat::kFail;
   if (length != 0 && !payload) return plat::kFail;
   const uint32_t headSize = le::Load32(head + 4);
   if (headSize < 8 || headSize > kMaxHeadSize) return plat::kFail;

@@ -92,6 +92,8 @@ TEST(GameMessages, ACommandSpeaksOnlyForItsSendersRegion) {
 // What a joiner's commands may hold on the host, one command after another.
 // With the lead 25 a command may be due 2 x 25 + 1,440 = 1,490 ticks ahead;
 // sixteen of the largest may wait, and more only once some have come due.
+// While the host's game starts its clock is not read: commands are counted
+// against the same bytes, however far ahead, and come due once it runs.
 TEST(GameMessages, AJoinersCommandsWaitWithinTheLongestLeadAndTheBacklog) {
   constexpr size_t kLargest = kGameCommandSize + kMaxCommandPayload;
   const struct Row {
@@ -100,6 +102,7 @@ TEST(GameMessages, AJoinersCommandsWaitWithinTheLongestLeadAndTheBacklog) {
     int times;
     const char* refused;  // the last one's refusal
     size_t waiting;
+    bool starting = false;  // the host's game starts: no clock
   } rows[] = {
       {1000, 2490, 64, 1, nullptr, 64},                       // at the longest lead
       {1000, 2491, 64, 1, "due too far ahead", 64},           // a tick beyond it
@@ -108,11 +111,16 @@ TEST(GameMessages, AJoinersCommandsWaitWithinTheLongestLeadAndTheBacklog) {
       {1000, 1025, kLargest, 15, nullptr, 64 + 15 * kLargest},
       {1000, 1025, kLargest, 1, "too many bytes of commands waiting", 64 + 15 * kLargest},
       {1025, 1050, kLargest, 1, nullptr, 64 + kLargest},      // the fifteen have come due
+      {0, 0xFFFFFF00u, 64, 1, nullptr, 128 + kLargest, true},
+      {0, 5000, kLargest, 14, nullptr, 128 + 15 * kLargest, true},
+      {0, 5000, kLargest, 1, "too many bytes of commands waiting", 128 + 15 * kLargest, true},
+      {6000, 6010, 64, 1, nullptr, 128},  // all but the far one have come due
   };
   CommandBacklog backlog;
   for (const Row& row : rows) {
     const char* refused = nullptr;
-    for (int i = 0; i < row.times; ++i) refused = backlog.Admit(row.now, 25, row.due, row.bytes);
+    for (int i = 0; i < row.times; ++i)
+      refused = row.starting ? backlog.Keep(row.due, row.bytes) : backlog.Admit(row.now, 25, row.due, row.bytes);
     EXPECT_STREQ(refused, row.refused) << row.due;
     EXPECT_EQ(backlog.Bytes(), row.waiting) << row.due;
   }

@@ -108,10 +108,15 @@ OutboxLock::~OutboxLock() {
 
 int32_t NetPeerSend(NetSession& session, uint32_t target, const uint8_t* data, size_t size, uint32_t flags) {
   Outbox& o = TheOutbox();
-  if (!session.peer || (size && !data)) return plat::kFail;
+  // The session's peer is read only with the order taken: a close frees it
+  // once the sends under way are done (NetSendHeldMessagesOf).
+  if (size && !data) return plat::kFail;
   if (LockHeld(o)) {
     Held h{&session, target, flags, std::vector<uint8_t>(data, data + size)};
     std::lock_guard<std::mutex> hold(o.queueLock);
+    // Read with the queue held: a close leaves the session first and then
+    // takes what waits for it, so nothing is queued for it after.
+    if (!session.inSession.load()) return plat::kFail;
     o.queue.push_back(std::move(h));
     o.waiting.fetch_add(1, std::memory_order_relaxed);
     o.heldBack.fetch_add(1, std::memory_order_relaxed);

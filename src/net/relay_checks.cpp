@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/command_network.h"
 #include "net/game_messages.h"
 #include "net/net_session.h"
 #include "net/net_slots.h"
@@ -39,6 +40,13 @@ const char* GameMessageCheck(NetSession& session, uint32_t from, NetPlayer* send
       if (const char* why = CommandSenderDefect(session, from, sender, command.player)) return why;
       // Without a game lent, there is no clock to measure the lead by.
       if (!session.game || !session.game->currentTick) return nullptr;
+      // The world's clock is read only while its game runs: in the lobby
+      // and while the game starts the main thread loads the world whole,
+      // clock and lead among it. In the lobby no command is due by any
+      // clock, so the clock stands at 0; while the game starts (a saved
+      // game's clock far from 0) the commands are counted and wait.
+      if (!IsNetworkGame(g_commandNet)) return sender->backlog.Admit(0, 0, command.dueTick, size);
+      if (session.holdCommands.load()) return sender->backlog.Keep(command.dueTick, size);
       return sender->backlog.Admit(SessionTick(session), SessionCommandLead(session), command.dueTick, size);
     }
     case kSessionMessageId: {

@@ -568,10 +568,14 @@ struct Peer::Core : LinkSink {
         if (other.link && otherId != id) others.push_back(other.link);
       }
       PutPlayer(joined, p.info);
+      // Introduced: it may now send frames of any size the session allows.
+      held->SetFrameLimit(kPeerMaxFrame);
+      // Queued before the lock goes: a send to all on another thread finds
+      // the new player from then on, and what it sends must follow the
+      // welcome, or the joiner, still waiting for it, takes the host for
+      // lost.
+      held->Send(std::move(welcome));
     }
-    // Introduced: it may now send frames of any size the session allows.
-    held->SetFrameLimit(kPeerMaxFrame);
-    held->Send(std::move(welcome));
     for (auto& other : others) other->Send(joined);
     CreatePlayer(id);
   }
@@ -880,22 +884,23 @@ Status Peer::Connect(const char* address, uint16_t port, const char* playerName,
   }
   c.StartWorker();
   c.transport->Connect(c, address ? address : "", port, [&c](std::shared_ptr<PeerLink> link) {
-    c.Post([&c, link] {
-      if (!link) return c.FailConnect(kPeerUnreachable);
-      std::vector<uint8_t> hello = Frame(kFrameHello);
-      {
-        std::lock_guard<std::mutex> hold(c.state);
-        if (c.role != Core::Role::kJoining) {
-          link->Close();
-          return;
-        }
-        c.hostLink = link;
-        Put32(hello, kHelloMagic);
-        PutText(hello, c.localName, kPeerNameSize);
-        PutText(hello, c.password, kPasswordSize);
+    if (!link) return c.Post([&c] { c.FailConnect(kPeerUnreachable); });
+    // The hello goes as the connection opens, from the transport's own
+    // thread: the host counts its time from then, and a hop through the
+    // network thread of a busy machine could spend it all.
+    std::vector<uint8_t> hello = Frame(kFrameHello);
+    {
+      std::lock_guard<std::mutex> hold(c.state);
+      if (c.role != Core::Role::kJoining) {
+        link->Close();
+        return;
       }
-      link->Send(std::move(hello));
-    });
+      c.hostLink = link;
+      Put32(hello, kHelloMagic);
+      PutText(hello, c.localName, kPeerNameSize);
+      PutText(hello, c.password, kPasswordSize);
+    }
+    link->Send(std::move(hello));
   });
   return kOk;
 }

@@ -1,5 +1,6 @@
 #include "sim/log_on.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -116,7 +117,8 @@ void PrepareNewGame(ScreenManager* ui, World& world) {
       (HasReportText(world.players[local].startEmail) || HasReportText(0)))
     state.pendingTurnMessage = kMsgScenarioReport;
 
-  state.currentTick += 1;
+  // The network thread reads the clock as it weighs a joiner's commands.
+  std::atomic_ref<uint32_t>(state.currentTick).fetch_add(1, std::memory_order_relaxed);
   state.dayLength = kDayLengthWord;
   SetObjectHex(world, world.mapWidth / 2, world.mapHeight / 2, state.currentHex);
   SetLobbyProgress(ui, 5000);
@@ -290,7 +292,9 @@ int32_t LogOn(ScreenManager* ui, int32_t loadedFromSave, int32_t joining) {
 
   if (state.visibilitySteps == 0) state.visibilitySteps = static_cast<int32_t>(world.cells.size() / 120 + 1);
   if (state.visibilityLfsr == 0) state.visibilityLfsr = 1;
-  state.commandLead = world.scenario.head.commandLead;
+  // Read on the network thread with the clock (a joiner's commands are
+  // weighed by it), so stored whole.
+  std::atomic_ref<uint32_t>(state.commandLead).store(world.scenario.head.commandLead, std::memory_order_relaxed);
   state.speedLockMode = world.scenario.head.speedLockMode;
   state.setupWord = world.scenario.head.setupWord;
   state.timedTurnLength = world.scenario.head.turnlength;

@@ -308,6 +308,10 @@ plat::Status SaveGame(World& world, std::string_view name, std::string* refusal)
   std::vector<uint8_t> image;
   {
     plat::CriticalSectionLock simulation(g_simulationLock);
+    // Held to the end of the copy: a peer's command posted on the network
+    // thread meanwhile would be counted in its player's command counter
+    // and be missing from the saved log.
+    WorldLockGuard commands(world, kLockCommandLog);
     std::vector<PendingCommandImage> logged;
     if (g_commandLogAccess.collect) logged = g_commandLogAccess.collect(world);
     WorldLockGuard saving(world, kLockFileSave);
