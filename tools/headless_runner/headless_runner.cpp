@@ -82,9 +82,6 @@ namespace headless {
 
 namespace {
 
-// Game minutes a real second: far beyond what a day's work allows, so the
-// clock never waits for real time.
-constexpr int32_t kFullSpeed = 1 << 24;
 
 // The game-over codes the clock posts to the main window.
 constexpr uint32_t kCodeElectionLost = 97;

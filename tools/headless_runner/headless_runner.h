@@ -91,6 +91,9 @@ class LandingCount {
 // kExitHostLost when a joiner's host went away before them, kExitSyncError
 // when a sync error was announced (the run stops with that day).
 inline constexpr int kExitHostLost = 3;
+// Game minutes a real second: far beyond what a day's work allows, so the
+// clock never waits for real time.
+inline constexpr int32_t kFullSpeed = 1 << 24;
 inline constexpr int kExitSyncError = 4;
 int Run(const Options& options, std::FILE* out, std::FILE* err);
 

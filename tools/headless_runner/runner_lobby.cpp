@@ -432,6 +432,12 @@ bool DrainSessionMessages() {
       if (g_netSession.isHost && m.payload && m.payloadLength == kSyncInfoSize &&
           m.value == g_world.campaignMessage.word44)
         g_records.emplace_back(m.sender, DecodeSyncInfo(m.payload));
+    } else if (m.kind == kSmGameSpeed && static_cast<int32_t>(m.value) > 0) {
+      // A game's host sets the speed its player chose; the runner plays as
+      // fast as the peers let it, and only a pause is the host's to give.
+      SessionMessage running = m;
+      running.value = static_cast<uint32_t>(kFullSpeed);
+      HandleSessionMessage(g_netSession, g_world, running, nullptr);
     } else {
       HandleSessionMessage(g_netSession, g_world, m, nullptr);
     }
