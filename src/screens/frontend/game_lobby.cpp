@@ -501,18 +501,14 @@ void GameLobby::OnCommand(Control* control, int32_t id) {
 bool GameLobby::PickedPlayerStays() const {
   if (mode != kLobbyModeHost || pickedSlot_ <= static_cast<int32_t>(kNetHostSlot) || pickedSlot_ >= kMaxPlayers)
     return false;
+  plat::CriticalSectionLock lock(g_simulationLock);
   plat::CriticalSectionLock hold(g_netSession.slotLock);
   const NetSlot& slot = g_world.slotTable[pickedSlot_];
   return slot.state == kSlotHuman && slot.playerId == pickedPlayer_;
 }
 
 void GameLobby::DropPickedPlayer() {
-  bool stays = false;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    stays = PickedPlayerStays();
-  }
-  if (!stays) return;
+  if (!PickedPlayerStays()) return;
   const auto slot = static_cast<uint32_t>(pickedSlot_);
   pickedSlot_ = 0;
   pickedPlayer_ = 0;
