@@ -75,6 +75,9 @@ SyncInfo LobbySyncInfo(const World& world) {
     // for them. Its sum is never 0, which would say "a scenario".
     const uint32_t sum = LobbyFileSum(LobbySavePath(world));
     info.saveSum = sum ? sum : 1;
+    // The rule tables are read afresh, not saved: a difference splits the
+    // game as surely as another save.
+    info.scenarioId = SharedRulesChecksum(world);
   } else {
     const std::string game = s.gamfile ? s.gamfile : "";
     info.gameSum = LobbyFileSum(GameReadPath(game));
