@@ -82,7 +82,6 @@ namespace headless {
 
 namespace {
 
-
 // The game-over codes the clock posts to the main window.
 constexpr uint32_t kCodeElectionLost = 97;
 constexpr uint32_t kCodeGameLost = 98;
