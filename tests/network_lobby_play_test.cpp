@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/app_object.h"
+#include "net/command_network.h"
 #include "net/net_session.h"
 #include "net/net_test_support.h"
 #include "platform/clock.h"
@@ -487,6 +488,16 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   EXPECT_EQ(FileText(joiner.err).find("Sync Error"), std::string::npos) << FileText(joiner.err);
   for (const TextLine& line : QueuedTextLines(g_textLines))
     EXPECT_EQ(line.text.find("Sync Error"), std::string::npos) << line.text;
+
+  // The host leaves the game for the menus through the quit question (F11),
+  // and its network game ends with it.
+  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 10, 0);
+  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 10, 0);
+  Screen& quit = g_screens.gameMenu.quitConfirm;
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return quit.currentForm && quit.currentForm->parent; }));
+  ClickControl(FormFindControlByTag(quit.currentForm, "OKQUIT"));
+  EXPECT_EQ(g_screens.startMenu.currentForm->parent, g_ui.frontEndBackground);
+  EXPECT_FALSE(IsNetworkGame(g_commandNet));
 }
 
 }  // namespace
