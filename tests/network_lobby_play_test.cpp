@@ -36,6 +36,7 @@
 #include "screens/screen_set.h"
 #include "shell/shell.h"
 #include "sim/game_start.h"
+#include "sim/game_stop.h"
 #include "sim/simulation_lock.h"
 #include "support/private_game_root.h"
 #include "support/control_layout.h"
@@ -191,6 +192,10 @@ class NetworkLobbyPlay : public testing::Test {
     options_ = std::make_unique<OwnOptionsFile>("NetworkLobbyPlay");
     ASSERT_EQ(InitApplication(g_app), 0);
     RunStartupFrameSkippingSplash(clock_);
+    // A program starts with no game behind it: what a game an earlier test
+    // closed with the program left of its session is ended as a quit ends it.
+    StopGameSession(&g_ui);
+    ReleaseGameData(g_world);
     ASSERT_EQ(g_ui.mode, kUiFrontEnd);
   }
   void TearDown() override {
