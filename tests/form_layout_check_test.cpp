@@ -79,6 +79,7 @@ constexpr MeantOverlap kMeantOverlaps[] = {
     {"MULTI_WAIT1", "HEADER", "LOSTHOST", "the host-left notice takes the header's place, hidden while it shows"},
     {"MULTI_WAIT1", "HEADER", "NEWHOST", "the host-left notice takes the header's place, hidden while it shows"},
     {"MULTI_WAIT1", "START", "CLOSE", "Start is offered while loading, Close at any other time"},
+    {"SM_PLAYER2", "READY", "KICK", "a joiner's lobby offers Ready, the host's Drop, in one place"},
     {"MULTI_WAIT1B", "FLAG", "DEAD", "a region out of the game has its flag crossed out"},
     {"SM_PLAYER1", "MENU", "QUITBOX", "the quit question takes the menu's place, hidden while it asks"},
     {"OPS1_SS4cFILL", "MILOPS", "INTELOPS", "the row names its kind of operation, one label at a time"},

@@ -1,14 +1,17 @@
 // The game's own lobby against the headless runner over TCP at 127.0.0.1,
 // played through its screens: a joiner whose rule table differs by one cell
 // is refused before the start, host and joiner naming the file, while one
-// with the host's data is let in; and the game joining a host with other
-// data is sent back to the connect screen with the files named.
+// with the host's data is let in; the game joining a host with other data
+// is sent back to the connect screen with the files named; and a network
+// game saved goes on from the host's lobby with a joiner, in step, after
+// the host has dropped a stranger that held a place.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -20,19 +23,26 @@
 #include <vector>
 
 #include "app/app_object.h"
+#include "net/command_network.h"
 #include "net/net_session.h"
 #include "net/net_test_support.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/paths.h"
+#include "net/net_slots.h"
+#include "net/text_message.h"
+#include "net_game/lobby_file_check.h"
 #include "screens/screen_set.h"
 #include "shell/shell.h"
+#include "sim/game_start.h"
+#include "sim/game_stop.h"
 #include "sim/simulation_lock.h"
 #include "support/private_game_root.h"
 #include "support/control_layout.h"
 #include "support/fast_clock.h"
 #include "support/own_options_file.h"
+#include "support/play_days.h"
 #include "support/program_end.h"
 #include "support/temp_dir.h"
 #include "support/whole_program.h"
@@ -182,6 +192,10 @@ class NetworkLobbyPlay : public testing::Test {
     options_ = std::make_unique<OwnOptionsFile>("NetworkLobbyPlay");
     ASSERT_EQ(InitApplication(g_app), 0);
     RunStartupFrameSkippingSplash(clock_);
+    // A program starts with no game behind it: what a game an earlier test
+    // closed with the program left of its session is ended as a quit ends it.
+    StopGameSession(&g_ui);
+    ReleaseGameData(g_world);
     ASSERT_EQ(g_ui.mode, kUiFrontEnd);
   }
   void TearDown() override {
@@ -371,6 +385,124 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
                                   "Scenario\\Channel.GMC"),
             std::string::npos)
       << FileText(host.err);
+}
+
+// The host's lobby offers its saves after the scenarios. A network game the
+// runners played and the host saved is chosen there; a stranger that says
+// it is ready holds a place until the host clicks its row and drops it; a
+// joiner with a copy of the save is given the region it played, reads the
+// save, is held to the host's copy, and the two play on from the day it was
+// saved, in step.
+TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlaysItOnInStep) {
+  TempDir dir;
+  const std::string game = plat::DataRoot();  // this program's copy: the runners save there
+  unsigned port = 0;
+  {
+    Runner host(game, {"--host", "0", "--days", "1", "--save", "Savegame/NETPLAY", "Channel"}, dir.path() + "/h0");
+    ASSERT_TRUE(PumpUntilOrMinute([&] {
+      return std::sscanf(FileText(host.out).c_str(), "host port %u", &port) == 1 || host.Status() >= 0;
+    }));
+    Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(port), "--days", "1"}, dir.path() + "/j0");
+    ASSERT_TRUE(PumpUntilOrMinute([&] { return host.Status() >= 0 && joiner.Status() >= 0; }));
+    ASSERT_EQ(host.code, 0) << FileText(host.err);
+    ASSERT_EQ(joiner.code, 0) << FileText(joiner.err);
+  }
+  const uint16_t ours = FreePort();
+  ASSERT_NE(ours, 0);
+  ASSERT_NO_FATAL_FAILURE(OpenConnect(ours));
+  ClickControl(FormFindControlByTag(g_screens.connect->currentForm, "HOST"));
+  GameLobby& lobby = g_screens.gameLobby;
+  ASSERT_TRUE(OnTheScreen(lobby));
+  const auto saved = std::find(lobby.saves.begin(), lobby.saves.end(), "NETPLAY");
+  ASSERT_NE(saved, lobby.saves.end()) << "the save is not offered";
+  EXPECT_EQ(ListRows(lobby, "GAMES"), static_cast<int>(lobby.scenarios.size() + lobby.saves.size()));
+  const int row = static_cast<int>(lobby.scenarios.size() + static_cast<size_t>(saved - lobby.saves.begin()));
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
+  // The host's own region first: the save's first region in play, which the
+  // runner that saved it hosted.
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return LobbyGameLoaded(g_world); }));
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
+  const std::string hostRow = RowsText(lobby);
+  EXPECT_EQ(hostRow, "PLAYER (host): Westholm\n");
+
+  // A stranger says hello and that it is ready: the host drops it.
+  EXPECT_FALSE(TagShown(lobby, "KICK"));
+  TestPeer stranger("Sly", nullptr);
+  ASSERT_EQ(SetupNetSession(stranger.session, 0), 0);
+  ASSERT_EQ(NetJoinHost(stranger.session, "127.0.0.1", ours), 0);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return stranger.session.slotAssigned.load() != 0; }));
+  ASSERT_EQ(NetSetSlot(stranger.session, true), 0);
+  ASSERT_TRUE(PumpUntilOrMinute([&] {
+    return StatusOf(lobby) == "Give each player a region: click the row of Sly, or click it and press Drop to send Sly away.";
+  })) << StatusOf(lobby);
+  EXPECT_FALSE(TagShown(lobby, "KICK"));
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
+  ASSERT_TRUE(TagShown(lobby, "KICK"));
+  ClickControl(FormFindControlByTag(lobby.currentForm, "KICK"));
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); }))
+      << RowsText(lobby);
+  EXPECT_FALSE(TagShown(lobby, "KICK"));
+
+  // The joiner: given the region it played, ready, and offered the save again.
+  Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(ours), "--days", "2"}, dir.path() + "/j1");
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
+      << FileText(joiner.err);
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
+      << FileText(joiner.err) << SlotsText();
+  const std::string both = "PLAYER 1 (host): Westholm\nPLAYER 2: Eastmark, ready\n";
+  EXPECT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == both; })) << RowsText(lobby);
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; }))
+      << StatusOf(lobby) << FileText(joiner.err);
+  EXPECT_EQ(StatusOf(lobby), "Every player is ready: press Start.");
+  ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
+
+  // The briefing, then the waiting room until the joiner has reported in.
+  BriefingScreen& briefing = g_screens.briefing;
+  ASSERT_TRUE(PumpUntilOrMinute([&] {
+    return briefing.currentForm && briefing.currentForm->parent && g_gameLoading.load() == 0 && TagShown(briefing, "START");
+  })) << FileText(joiner.err);
+  uint32_t day = 0, turn = 0;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    day = g_world.gameState.currentDay;
+    turn = g_world.gameState.turnNumber;
+    EXPECT_EQ(g_world.gameState.localPlayer, 1);
+  }
+  // This test's clock passes every sleep at once, and the host's clock
+  // sleeps while it waits on the joiner: a wait of a moment would read as a
+  // peer gone silent for a minute. The limit is for real silence.
+  struct LagLimit {
+    uint32_t kept = g_netSession.lagLimitMs;
+    ~LagLimit() { g_netSession.lagLimitMs = kept; }
+  } lagLimit;
+  g_netSession.lagLimitMs = UINT32_MAX;
+  ClickControl(FormFindControlByTag(briefing.currentForm, "START"));
+  WaitingRoom& room = g_screens.waitingRoom;
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return TagShown(room, "START"); })) << FileText(joiner.err);
+  ClickControl(FormFindControlByTag(room.currentForm, "START"));
+  ASSERT_TRUE(PlayUntilDay(day + 2)) << FileText(joiner.err);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
+  EXPECT_EQ(joiner.code, 0) << FileText(joiner.err);
+  // The joiner played on from the day the game was saved on, and neither
+  // side heard of files or days that differ.
+  const std::string days = FileText(joiner.out);
+  EXPECT_EQ(days.rfind("day " + std::to_string(turn + 1) + " ", 0), 0u) << days;
+  EXPECT_NE(days.find("\nday " + std::to_string(turn + 2) + " "), std::string::npos) << days;
+  EXPECT_EQ(FileText(joiner.err).find("Sync Error"), std::string::npos) << FileText(joiner.err);
+  for (const TextLine& line : QueuedTextLines(g_textLines))
+    EXPECT_EQ(line.text.find("Sync Error"), std::string::npos) << line.text;
+
+  // The host leaves the game for the menus through the quit question (F11),
+  // and its network game ends with it.
+  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 10, 0);
+  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 10, 0);
+  Screen& quit = g_screens.gameMenu.quitConfirm;
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return quit.currentForm && quit.currentForm->parent; }));
+  ClickControl(FormFindControlByTag(quit.currentForm, "OKQUIT"));
+  EXPECT_EQ(g_screens.startMenu.currentForm->parent, g_ui.frontEndBackground);
+  EXPECT_FALSE(IsNetworkGame(g_commandNet));
 }
 
 }  // namespace

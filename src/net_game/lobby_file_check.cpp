@@ -13,7 +13,9 @@
 #include "net/session_message.h"
 #include "net/text_message.h"
 #include "platform/paths.h"
+#include "records/game_params_block.h"
 #include "records/text_field.h"
+#include "sim/save_file.h"
 #include "world/data_checksum.h"
 #include "world/data_file_io.h"
 #include "world/game_file.h"
@@ -56,15 +58,32 @@ void SendLobbyRecord(NetSession& session, const std::array<uint8_t, 48>& record,
 
 }  // namespace
 
+bool LobbyOffersSave(const World& world) {
+  return (world.campaignMessage.flags & kGameParamsSavedGame) != 0 && world.campaignMessage.name[0] != '\0';
+}
+
+std::string LobbySavePath(const World& world) { return SaveGamePath(FieldText(world.campaignMessage.name)); }
+
 SyncInfo LobbySyncInfo(const World& world) {
   // The readers keep the sums of what they last read, which in the front
   // end may be another game's: the files are summed as they lie.
-  SyncInfo info = LocalSyncInfo(world, false);
+  const bool saved = LobbyOffersSave(world);
+  SyncInfo info = LocalSyncInfo(world, saved);
   const ScenarioSettings& s = world.scenario;
-  const std::string game = s.gamfile ? s.gamfile : "";
-  info.gameSum = LobbyFileSum(GameReadPath(game));
-  info.mapSum = LobbyFileSum(MapReadPath(game));
-  info.peopleSum = LobbyFileSum(LobbyDataFilePath(s.pplfile, ".PPL"));
+  if (saved) {
+    // A saved game holds its game, map and people: the save itself stands
+    // for them. Its sum is never 0, which would say "a scenario".
+    const uint32_t sum = LobbyFileSum(LobbySavePath(world));
+    info.saveSum = sum ? sum : 1;
+    // The rule tables are read afresh, not saved: a difference splits the
+    // game as surely as another save.
+    info.scenarioId = SharedRulesChecksum(world);
+  } else {
+    const std::string game = s.gamfile ? s.gamfile : "";
+    info.gameSum = LobbyFileSum(GameReadPath(game));
+    info.mapSum = LobbyFileSum(MapReadPath(game));
+    info.peopleSum = LobbyFileSum(LobbyDataFilePath(s.pplfile, ".PPL"));
+  }
   info.unitSum = LobbyFileSum(LobbyDataFilePath(s.unifile, ".UNI"));
   info.terrainSum = LobbyFileSum(LobbyDataFilePath(s.terfile, ".TER"));
   info.techSum = LobbyFileSum(LobbyDataFilePath(s.ttrfile, ".TTR"));
@@ -112,6 +131,7 @@ std::string MismatchedFilesText(const World& world, const std::vector<std::strin
       {"UNI", LobbyDataFilePath(s.unifile, ".UNI")},
       {"TER", LobbyDataFilePath(s.terfile, ".TER")},
       {"TTR", LobbyDataFilePath(s.ttrfile, ".TTR")},
+      {"Save Game", LobbySavePath(world)},
   };
   std::string files;
   for (const std::string& line : lines)

@@ -21,7 +21,12 @@ struct World;
 // The account of the files the offered scenario names (its game, map and
 // data files, read now as they lie on disk), its definition and rule tables
 // and the version: what two peers that will play the game alike agree on.
+// For a saved game: the save file as it lies, its definition and rule
+// tables, the data files and the version.
 SyncInfo LobbySyncInfo(const World& world);
+// Whether the game offered is a saved game, and where this side keeps it.
+bool LobbyOffersSave(const World& world);
+std::string LobbySavePath(const World& world);
 
 // Joiner: sends that account from its region for the host's set-up number
 // `setup` (the word the host stamps on each game it offers).

@@ -12,6 +12,7 @@
 #include "net/net_message_queue.h"
 #include "net/net_session.h"
 #include "net/text_message.h"
+#include "records/text_field.h"
 #include "sim/game_start.h"
 #include "sim/game_threads.h"
 #include "sim/player_message_wire.h"
@@ -80,7 +81,14 @@ bool LoadSetupGame(World& world) {
   if (name[0] == '\0') return false;
   if (params.flags & kGameParamsSavedGame) {
     if (!plat::Succeeded(ReadSavGamePart(nullptr, world, name))) return false;
-    (void)AfterLoadStep(world, name);
+    // The save names the scenario it was played from: its definition gives
+    // the data files and the title the lobby shows.
+    const std::string scenario = FieldText(world.gameState.scenarioName);
+    if (const char* why = GameFileNameDefect(scenario.c_str(), scenario.size() + 1)) {
+      LogWrite(g_platform, "NetStage: the saved game %s names no usable scenario: %s\n", name, why);
+      return false;
+    }
+    (void)AfterLoadStep(world, scenario.c_str());
     return true;
   }
   return AfterLoadStep(world, name) >= 0 && world.scenario.gamfile &&
@@ -173,7 +181,11 @@ void HandleSessionMessage(NetSession& session, World& world, const SessionMessag
     case kSmPlayerTick: {
       plat::CriticalSectionLock hold(session.slotLock);
       const int slot = SlotOfRegion(world, message.sender);
-      if (slot > 0) world.slotTable[slot].progress = message.value;
+      // The tick a peer starts from comes through this queue, its progress
+      // reports straight from the network: one of them may be here already,
+      // and taking the start back over it would hold every clock on a
+      // report the peer waits to send.
+      if (slot > 0 && message.value > world.slotTable[slot].progress) world.slotTable[slot].progress = message.value;
       break;
     }
     case kSmProfile: {

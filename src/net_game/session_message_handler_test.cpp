@@ -96,6 +96,13 @@ TEST(SessionMessageHandler, SessionMessagesArriveInOrderForOneWakeUp) {
   EXPECT_EQ(bench.host.Slot(2).progress, 4321u);
   EXPECT_EQ(g_profileChoices.remoteProfiles[5], 0x03020100u);
   g_profileChoices.remoteProfiles[5] = 0;
+  // A start tick handled after a later progress report (which the network
+  // thread writes at once) does not take the slot back to it.
+  ASSERT_EQ(bench.ToHost(Session(kSmPlayerTick, 5, 4000), &bench.fromJoiner), 0);
+  DrainNetQueue(bench.host.queue, [&](const SessionMessage& m) {
+    HandleSessionMessage(bench.host.session, *bench.host.world, m, nullptr);
+  });
+  EXPECT_EQ(bench.host.Slot(2).progress, 4321u);
 }
 
 // The game set-up carries the front end's game flag (bit 1) into the

@@ -124,6 +124,9 @@ std::vector<const char*> CompareSyncInfo(NetSession& session, const SyncInfo& th
         "Sync Error: Different Game Versions.");
   if (theirs.saveSum != 0) {
     check(theirs.saveSum != ours.saveSum, "Sync Error: Mismatched Save Game File.");
+    // A save holds no rule table: a lobby's account of one carries them in
+    // the scenario word, which a record sent in play leaves 0.
+    if (theirs.scenarioId != 0) check(theirs.scenarioId != ours.scenarioId, "Sync Error: Mismatched SCN File.");
   } else {
     check(theirs.gameSum != ours.gameSum, "Sync Error: Mismatched GAM File.");
     check(theirs.scenarioId != ours.scenarioId, "Sync Error: Mismatched SCN File.");

@@ -50,6 +50,9 @@ TEST(SyncCheck, CompatibilityRecordNamesEachMismatchInOrder) {
   save.gameSum = 80, save.mapSum = 81, save.peopleSum = 82, save.unitSum = 83;
   SyncInfo otherSave = save;
   otherSave.saveSum = 8;
+  // A lobby's account of a save carries the rule tables in the scenario word.
+  SyncInfo saveRules = LocalSyncInfo(*world, true);
+  saveRules.scenarioId = 5;
   const struct {
     SyncInfo theirs;
     std::vector<std::string> lines;
@@ -62,6 +65,7 @@ TEST(SyncCheck, CompatibilityRecordNamesEachMismatchInOrder) {
       {scnOnly, {"Sync Error: Mismatched SCN File."}},
       {save, {"Sync Error: Mismatched UNI File."}},
       {otherSave, {"Sync Error: Mismatched Save Game File.", "Sync Error: Mismatched UNI File."}},
+      {saveRules, {"Sync Error: Mismatched SCN File."}},
   };
   (void)TakeLines();
   for (const auto& row : rows) {

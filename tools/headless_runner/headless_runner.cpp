@@ -30,6 +30,7 @@
 #include "net_game/net_events.h"
 #include "net_game/net_game_link.h"
 #include "net/net_message_queue.h"
+#include "net/session_message.h"
 #include "net/net_session.h"
 #include "net/text_message.h"
 #include "platform/fpenv.h"
@@ -80,10 +81,6 @@
 namespace headless {
 
 namespace {
-
-// Game minutes a real second: far beyond what a day's work allows, so the
-// clock never waits for real time.
-constexpr int32_t kFullSpeed = 1 << 24;
 
 // The game-over codes the clock posts to the main window.
 constexpr uint32_t kCodeElectionLost = 97;
@@ -586,7 +583,7 @@ void PrepareRun() {
 const char kUsage[] =
     "usage: veldrane-headless [--days N] [--save NAME] [--play-on] SCENARIO-OR-SAVE\n"
     "       veldrane-headless [--days N] [--save NAME] [--play-on] --custom NAME\n"
-    "       veldrane-headless [--days N] --host PORT [--regions H,J] SCENARIO\n"
+    "       veldrane-headless [--days N] [--save NAME] --host PORT [--regions H,J] SCENARIO-OR-SAVE\n"
     "       veldrane-headless [--days N] --join ADDRESS:PORT\n"
     "exit status: 0 the days ran (or the game ended), 1 a file was refused or could not be written,\n"
     "             2 the command line was refused (an unknown option, a bad value, an absolute path,\n"
@@ -647,6 +644,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       }
       options.hostRegion = host;
       options.joinerRegion = joiner;
+      options.regionsGiven = true;
     } else if (arg == "--join" && i + 1 < argc) {
       const std::string where = argv[++i];
       const size_t colon = where.rfind(':');
@@ -685,9 +683,21 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = "a custom scenario is played alone and by its name";
     return false;
   }
-  if ((joining || options.hostPort >= 0) && EndsWithSav(options.game)) {
-    error = "a network run starts from a scenario";
-    return false;
+  // The joiners read a saved game by its name in their own save-game
+  // folder: the host's must lie in that folder too, under a name its set-up
+  // can carry (31 characters).
+  if (options.hostPort >= 0 && EndsWithSav(options.game)) {
+    const std::string& path = options.game;
+    const size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::string lower = folder;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if ((!folder.empty() && lower != "savegame") || name.size() - 4 < 1 || name.size() - 4 > 31) {
+      error = "a network game goes on from a save in the save-game folder (Savegame/NAME.SAV, a name of at most 31 "
+              "characters), which the joiners read under its name, not \"" + path + "\"";
+      return false;
+    }
   }
   // Games and saves are found inside the data root; an absolute path would
   // be read there and reported missing although the file exists.
@@ -806,6 +816,9 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
   } else {
     g_scenarioName = game;
   }
+  // A loaded game is paused by its load, through the session's queue as
+  // every speed change goes: taken now, before the run sets its own speed.
+  if (networked) (void)DrainSessionMessages();
   if (networked) NetGameStarts(g_netSession);
   StartGameSession(nullptr, fromSave ? 1 : 0, 0, 0);
   if (!GameThreadsRunning() || g_world.gameState.highestPlayer <= 0) {
@@ -820,7 +833,23 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
   // by its own peer's computer player.
   if (networked) {
     ReleaseHeldCommands(g_netSession);
-    if (g_commandNet.announceJoin) g_commandNet.announceJoin(w, 0);
+    // A saved game is held against the peers' copies of the save.
+    if (g_commandNet.announceJoin) g_commandNet.announceJoin(w, fromSave ? 1 : 0);
+    // As a player joining does, the peers are told the tick this side
+    // starts from: a game resumed far into its days would otherwise hold
+    // every clock waiting for a report none can send before it moves.
+    uint32_t tick = 0;
+    uint8_t region = 0;
+    {
+      plat::CriticalSectionLock simulation(g_simulationLock);
+      tick = w.gameState.currentTick;
+      region = static_cast<uint8_t>(w.gameState.localPlayer);
+    }
+    if (SessionMessage* started = BuildNetMessage(kSmPlayerTick, nullptr, 0, tick, region)) {
+      started->value = tick;
+      (void)SendNetMessage(g_netSession, *started, 0);
+      QueueNetMessage(g_netQueue, started);
+    }
   }
   {
     plat::CriticalSectionLock simulation(g_simulationLock);

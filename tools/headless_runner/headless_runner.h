@@ -41,9 +41,13 @@ struct Options {
   int hostPort = -1;
   std::string joinAddress;
   uint16_t joinPort = 0;
-  // The host's regions for itself and for the joiner ("--regions 1,2").
+  // The host may also resume a network game from a save in the save-game
+  // folder ("Savegame/NAME.SAV"), which the joiner reads under its name.
+  // The host's regions for itself and for the joiner ("--regions 1,2"); a
+  // save's are those its people played when it was saved, unless given.
   int hostRegion = 1;
   int joinerRegion = 2;
+  bool regionsGiven = false;
   // "--custom NAME": the scenario is a custom one, read with its files from
   // "CUSTOM\" ("CUSTOM\NAME.GMC").
   bool custom = false;
@@ -87,6 +91,9 @@ class LandingCount {
 // kExitHostLost when a joiner's host went away before them, kExitSyncError
 // when a sync error was announced (the run stops with that day).
 inline constexpr int kExitHostLost = 3;
+// Game minutes a real second: far beyond what a day's work allows, so the
+// clock never waits for real time.
+inline constexpr int32_t kFullSpeed = 1 << 24;
 inline constexpr int kExitSyncError = 4;
 int Run(const Options& options, std::FILE* out, std::FILE* err);
 

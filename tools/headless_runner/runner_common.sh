@@ -34,12 +34,16 @@ wait_for() {
   return 1
 }
 
-# Starts a host in the background; sets HOST_PID and PORT.
+# Starts a host in the background, of the sample scenario unless other
+# arguments follow the name; sets HOST_PID and PORT.
 start_host() {
-  "$RUNNER" --host 0 --days "$DAYS" Channel >"$WORK/$1.out" 2>"$WORK/$1.err" &
+  local name=$1
+  shift
+  [ $# -gt 0 ] || set -- Channel
+  "$RUNNER" --host 0 --days "$DAYS" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   HOST_PID=$! && PIDS+=("$HOST_PID")
-  wait_for "$WORK/$1.out" "^host port" || fail "$1: no port printed"
-  PORT=$(awk '/^host port/ {print $3}' "$WORK/$1.out")
+  wait_for "$WORK/$name.out" "^host port" || fail "$name: no port printed"
+  PORT=$(awk '/^host port/ {print $3}' "$WORK/$name.out")
 }
 
 days() { grep -c '^day ' "$1"; }

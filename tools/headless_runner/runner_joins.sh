@@ -3,7 +3,7 @@
 # say a valid hello and are never ready keep no player out, and a joiner
 # whose rule table or scenario definition differs from the host's is refused
 # in the lobby, both sides naming the mismatch, while the host goes on to
-# play with the next joiner.
+# play with the next joiner; so is one whose copy of the host's save differs.
 # Usage: runner_joins.sh RUNNER GAME_DIR DAYS WORK_DIR
 . "$(dirname "$0")/runner_common.sh" "$@"
 
@@ -60,4 +60,24 @@ grep -q 'dropped; the files: Scenario\\Channel\.GMC, ' "$WORK/host2.err" || fail
 "$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join2.out" 2>"$WORK/join2.err" || fail "the joiner with the host's data ended with an error"
 wait "$HOST_PID" || fail "the host that refused two joiners ended with an error"
 ran_all host2 && ran_all join2 && same_game host2 join2
+# 3. A game the host saved goes on only with joiners that hold the host's
+# save: one whose file of that name is another game is refused before the
+# start, both sides naming the save; the next, which shares the host's
+# folder, plays every day with it.
+start_host host3 --save Savegame/JOINSAVE Channel
+"$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join3.out" 2>"$WORK/join3.err" || fail "the joiner of the game to save ended with an error"
+wait "$HOST_PID" || fail "the host of the game to save ended with an error"
+other_data othersave "mkdir -p Savegame && cp '$GAME_DIR/Tutorials/Basics.SAV' Savegame/JOINSAVE.SAV"
+start_host host4 Savegame/JOINSAVE.SAV
+status=0
+(cd "$WORK/othersave" && ./veldrane-headless --join "127.0.0.1:$PORT" --days "$DAYS") >"$WORK/othersave.out" 2>"$WORK/othersave.err" || status=$?
+[ "$status" -ne 0 ] || fail "the joiner with another save of that name was let in"
+grep -q '^day ' "$WORK/othersave.out" && fail "the joiner with another save of that name played a day"
+grep -q "^the host refused this player: its files differ from the host's (Sync Error: Mismatched Save Game File\.); the files: Savegame.JOINSAVE\.SAV" \
+  "$WORK/othersave.err" || fail "the joiner with another save did not name it"
+grep -q "^the player in slot [0-9]* plays with other files (Sync Error: Mismatched Save Game File\.): dropped; the files: Savegame.JOINSAVE\.SAV" \
+  "$WORK/host4.err" || fail "the host did not name the other save"
+"$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join4.out" 2>"$WORK/join4.err" || fail "the joiner with the host's save ended with an error"
+wait "$HOST_PID" || fail "the host of the saved game ended with an error"
+ran_all host4 && ran_all join4 && same_game host4 join4
 echo "joins: all passed"

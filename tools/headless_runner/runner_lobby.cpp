@@ -21,8 +21,11 @@
 #include "net/net_slots.h"
 #include "net/text_message.h"
 #include "platform/peer.h"
+#include "records/game_params_block.h"
 #include "records/text_field.h"
+#include "sim/save_file.h"
 #include "sim/sim_ui_link.h"
+#include "world/post_load.h"
 #include "world/scenario_load.h"
 #include "world/scenario_settings.h"
 #include "world/world.h"
@@ -146,6 +149,57 @@ bool LoadLobbyGame(const std::string& game, std::FILE* err) {
   return false;
 }
 
+// A saved game as the front end reads it when it is offered: the game part
+// of the save in the save-game folder and the definition of the scenario
+// it names, for the data files the joiners' are compared with.
+bool LoadLobbySave(const std::string& name, std::FILE* err) {
+  if (plat::Failed(ReadSavGamePart(nullptr, g_world, name))) {
+    std::fprintf(err, "%s: the saved game cannot be read\n", SaveGamePath(name).c_str());
+    return false;
+  }
+  const std::string scenario = FieldText(g_world.gameState.scenarioName);
+  if (AfterLoadStep(g_world, scenario.c_str()) < 0) {
+    std::fprintf(err, "%s: the scenario it was saved from (%s) cannot be read\n", SaveGamePath(name).c_str(),
+                 scenario.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The name of a save in the save-game folder, from "Savegame/NAME.SAV".
+std::string SaveName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  const std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
+}
+
+bool IsSavePath(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == ".SAV";
+}
+
+// The regions a saved network game's people played, as its records keep
+// them: the host's slot's and another person's. False when the save holds
+// no such pair (a game saved alone).
+bool SavedRegions(const World& w, int& host, int& joiner) {
+  int h = 0, j = 0;
+  for (int p = 1; p < kMaxPlayers; ++p) {
+    const PlayerRecord& r = w.players[p];
+    if (r.kind != kKindHuman || r.networkSlot == 0 || r.networkSlot >= static_cast<uint32_t>(kMaxPlayers)) continue;
+    if (r.networkSlot == kNetHostSlot) {
+      if (!h) h = p;
+    } else if (!j) {
+      j = p;
+    }
+  }
+  if (!h || !j) return false;
+  host = h;
+  joiner = j;
+  return true;
+}
+
 // The record the joiner of the region sent, if any has come.
 std::optional<SyncInfo> RecordOf(int region) {
   for (const auto& [from, record] : g_records)
@@ -158,9 +212,14 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
   s.identity.port = static_cast<uint32_t>(options.hostPort);
   s.idleGiveWayMs = kStrangerGraceMs;
   game = options.game;
-  if (!LoadLobbyGame(game, err)) return false;
+  const bool saved = IsSavePath(game);
+  const std::string offered = saved ? SaveName(game) : game;
+  if (saved ? !LoadLobbySave(offered, err) : !LoadLobbyGame(game, err)) return false;
+  int hostRegionNumber = options.hostRegion, joinerRegionNumber = options.joinerRegion;
+  // A saved game goes on with its people in the regions they played.
+  if (saved && !options.regionsGiven) (void)SavedRegions(g_world, hostRegionNumber, joinerRegionNumber);
   // The lobby's lines (a difference of files named) speak for the host's region.
-  g_world.gameState.localPlayer = options.hostRegion;
+  g_world.gameState.localPlayer = hostRegionNumber;
   // The set-up a joiner asks for carries the host's defaults and version,
   // as the front end's are when it offers a game.
   InitSettingsHead(g_world.scenario.head);
@@ -170,8 +229,8 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
   }
   std::fprintf(out, "host port %u\n", static_cast<unsigned>(s.identity.port));
   std::fflush(out);
-  const auto hostRegion = static_cast<uint8_t>(options.hostRegion);
-  const auto joinerRegion = static_cast<int>(options.joinerRegion);
+  const auto hostRegion = static_cast<uint8_t>(hostRegionNumber);
+  const auto joinerRegion = static_cast<int>(joinerRegionNumber);
   int joiner = 0;
   // A joiner that leaves before it is ready (another version, say) frees
   // its slot, one that is not ready again once given the region, or whose
@@ -204,7 +263,7 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
     } else {
       // The joiner reads the game's files and sends what it read; another
       // game's files are refused here, before either side plays a day.
-      (void)SendGameSetup(s, game.c_str(), 0, 0, g_world.campaignMessage);
+      (void)SendGameSetup(s, offered.c_str(), 0, saved ? 1 : 0, g_world.campaignMessage);
       if (!(WaitFor([&] { return RecordOf(joinerRegion) || gone(); }, kReadyWaitMs) && !gone())) {
         if (gone())
           std::fprintf(err, "the player in slot %d left the lobby\n", joiner);
@@ -328,7 +387,8 @@ bool Join(const Options& options, std::FILE* err, std::string& game) {
           sent = true;
           game = FieldText(g_world.campaignMessage.name);
           if (game.empty()) std::fprintf(err, "the host named no game\n");
-          unreadable = game.empty() || !LoadLobbyGame(game, err);
+          const bool saved = (g_world.campaignMessage.flags & kGameParamsSavedGame) != 0;
+          unreadable = game.empty() || !(saved ? LoadLobbySave(game, err) : LoadLobbyGame(game, err));
           if (unreadable) return true;
           g_world.gameState.localPlayer = region;
           SendLobbySyncInfo(s, g_world, static_cast<uint8_t>(region), g_world.campaignMessage.word44);
@@ -353,6 +413,8 @@ bool Join(const Options& options, std::FILE* err, std::string& game) {
     std::fprintf(err, "the host started without naming a game\n");
     return false;
   }
+  // A saved game is read from this side's save-game folder under its name.
+  if (g_world.campaignMessage.flags & kGameParamsSavedGame) game += ".SAV";
   return true;
 }
 
@@ -370,6 +432,12 @@ bool DrainSessionMessages() {
       if (g_netSession.isHost && m.payload && m.payloadLength == kSyncInfoSize &&
           m.value == g_world.campaignMessage.word44)
         g_records.emplace_back(m.sender, DecodeSyncInfo(m.payload));
+    } else if (m.kind == kSmGameSpeed && static_cast<int32_t>(m.value) > 0) {
+      // A game's host sets the speed its player chose; the runner plays as
+      // fast as the peers let it, and only a pause is the host's to give.
+      SessionMessage running = m;
+      running.value = static_cast<uint32_t>(kFullSpeed);
+      HandleSessionMessage(g_netSession, g_world, running, nullptr);
     } else {
       HandleSessionMessage(g_netSession, g_world, m, nullptr);
     }

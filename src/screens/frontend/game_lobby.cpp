@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/app_object.h"
 #include "net/command_line_session.h"
 #include "net/game_messages.h"
 #include "net/net_message_queue.h"
@@ -13,6 +14,7 @@
 #include "net/session_message.h"
 #include "net/text_message.h"
 #include "net_game/lobby_file_check.h"
+#include "platform/paths.h"
 #include "records/text_field.h"
 #include "screens/screen_set.h"
 #include "sim/game_start.h"
@@ -37,7 +39,7 @@
 namespace {
 
 constexpr const char* kConnectTags[] = {"HOST", "JOIN", "ADDRESS", "STATUS", "BACK", "HOSTLIST"};
-constexpr const char* kLobbyTags[] = {"TITLE", "GAMES", "SLOTS", "STATUS", "READY", "START", "BACK"};
+constexpr const char* kLobbyTags[] = {"TITLE", "GAMES", "SLOTS", "STATUS", "READY", "START", "BACK", "KICK"};
 constexpr const char* kWaitTags[] = {"WAITHDR", "HEADER", "START",       "CANCEL",     "CLOSE",   "LOSTHOST",
                                      "NEWHOST", "CUSTOM", "HIDERESOLVE", "HIDECONFIRM", "RESOLVE", "CANBUT"};
 constexpr int32_t kWaitRowIds[] = {100, 101, 102, 103, 104, 105, 106, 107,
@@ -84,9 +86,37 @@ std::string SlotRow(const World& w, const NetSlot* table, int32_t s, int32_t own
   return row;
 }
 
+// The saves of the save-game folder a set-up can name: its field holds 31
+// characters, and a peer refuses a name that leaves the folder.
+std::vector<std::string> OfferableSaves() {
+  std::vector<std::string> names;
+  const std::string ext = ".SAV";
+  for (const std::string& file : plat::ListGameDirectory(g_app.saveGamePath, "*" + ext, true)) {
+    if (file.size() <= ext.size()) continue;
+    const std::string name = file.substr(0, file.size() - ext.size());
+    if (name.size() < sizeof(GameParamsBlock::name) && !GameFileNameDefect(name.c_str(), name.size() + 1))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The regions a slot may be given. A saved game's are those in play as it
+// was saved: the scenario's grouping named the regions of its start only.
+std::vector<RegionEntry> LobbyRegions(const World& w) {
+  if (!LobbyOffersSave(w)) return ListRegions(w);
+  std::vector<RegionEntry> out;
+  const int32_t highest = std::min<int32_t>(w.gameState.highestPlayer, kMaxPlayers - 1);
+  for (int32_t p = 1; p <= highest; ++p)
+    if (TakesPart(w.players[p]) && w.players[p].hexCount > 0) out.push_back({p, LookupLocalizedName(w, w.players[p])});
+  return out;
+}
+
 // The host's status: the first thing the start still waits for.
 std::string HostStatus(const World& w, const NetSlot* table) {
   if (!w.campaignMessage.name[0]) return "Choose a game from the list.";
+  if (LobbyOffersSave(w) && LobbyGameRead(w) && !LobbyGameLoaded(w))
+    return std::string("The saved game ") + w.campaignMessage.name + " could not be read: choose another.";
   int32_t noRegion = -1, notReady = -1, unchecked = -1, joiners = 0;
   for (int32_t s = 1; s < kMaxPlayers; ++s) {
     const NetSlot& slot = table[s];
@@ -104,16 +134,23 @@ std::string HostStatus(const World& w, const NetSlot* table) {
     }
   }
   if (noRegion == static_cast<int32_t>(kNetHostSlot)) return "Give each player a region: click your own row.";
-  if (noRegion >= 0) return "Give each player a region: click the row of " + SlotPlayerName(table, noRegion) + ".";
+  if (noRegion >= 0) {
+    const std::string name = SlotPlayerName(table, noRegion);
+    return "Give each player a region: click the row of " + name + ", or click it and press Drop to send " + name +
+           " away.";
+  }
   if (notReady >= 0) return "Waiting for " + SlotPlayerName(table, notReady) + " to press Ready.";
   if (unchecked >= 0) return "Checking that " + SlotPlayerName(table, unchecked) + " has the host's files.";
   if (joiners == 0) return "Waiting for players to join; Start begins without them.";
   return "Every player is ready: press Start.";
 }
 
-// The chosen game as its scenario names itself, else by its file.
+// The chosen game as its scenario names itself, else by its file; a saved
+// game by its name and its scenario's.
 std::string ChosenGameTitle(const World& w) {
   const char* title = g_scenarioText.scenarioName.c_str();
+  const std::string scenario = title && *title ? title : FieldText(w.gameState.scenarioName);
+  if (LobbyOffersSave(w)) return std::string("saved game ") + w.campaignMessage.name + " (" + scenario + ")";
   return title && *title ? title : w.campaignMessage.name;
 }
 
@@ -121,6 +158,8 @@ std::string ChosenGameTitle(const World& w) {
 std::string JoinerStatus(const World& w, const NetSlot* table, int32_t own) {
   if (!w.campaignMessage.name[0]) return "Waiting for the host to choose a game.";
   if (!LobbyGameRead(w)) return "The host chose a game: reading it.";
+  if (!LobbyGameLoaded(w) && LobbyOffersSave(w))
+    return "The host's saved game (" + LobbySavePath(w) + ") could not be read here: a copy of the host's file belongs there.";
   if (!LobbyGameLoaded(w))
     return std::string("The chosen game (") + w.campaignMessage.name + ") could not be read here.";
   const std::string chosen = "Game chosen: " + ChosenGameTitle(w) + ". ";
@@ -251,8 +290,16 @@ void GameLobby::OnOpen() {
   if (!host) ClearTextMessageQueue(g_textLines);
   SetFormText(currentForm, "TITLE", host ? "Hosting a game" : "Joining a game");
   scenarios = host ? ListScenarios(false) : std::vector<ScenarioEntry>{};
+  saves = host ? OfferableSaves() : std::vector<std::string>{};
+  pickedSlot_ = 0;
+  pickedPlayer_ = 0;
   if (games_) {
     FillScenarioList(games_, scenarios);
+    // The host's saves follow the scenarios: a network game saved goes on
+    // from there with every peer.
+    for (size_t i = 0; i < saves.size(); ++i)
+      AddSaveListRow(games_, saves[i], static_cast<int32_t>(scenarios.size() + i + 1));
+    ListLayoutRows(games_);
     SetControlFlag(games_, kStateHidden, host ? 0 : 1);
   }
   g_world.campaignMessage.name[0] = '\0';
@@ -261,8 +308,10 @@ void GameLobby::OnOpen() {
 }
 
 void GameLobby::ChooseGame(int32_t row) {
-  if (mode != kLobbyModeHost || row < 0 || static_cast<size_t>(row) >= scenarios.size()) return;
-  const std::string& file = scenarios[static_cast<size_t>(row)].file;
+  if (mode != kLobbyModeHost || row < 0 || static_cast<size_t>(row) >= scenarios.size() + saves.size()) return;
+  const auto at = static_cast<size_t>(row);
+  const bool saved = at >= scenarios.size();
+  const std::string& file = saved ? saves[at - scenarios.size()] : scenarios[at].file;
   GameParamsBlock block;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
@@ -274,13 +323,14 @@ void GameLobby::ChooseGame(int32_t row) {
     // of one offered before is not taken for this one's.
     ++offered.word44;
     g_lobbyFileCheck.refusal.clear();
-    SetFieldText(g_world.gameState.scenarioName, file);
+    // A save names its scenario itself, as every peer reads it.
+    if (!saved) SetFieldText(g_world.gameState.scenarioName, file);
     block = offered;
   }
   // Every peer, this one included, reads the game; the regions follow. The
   // set-up goes out from a copy with the world's lock let go, and what it
   // names is the world's again before this thread reads its own set-up.
-  (void)SendGameSetup(g_netSession, file.c_str(), 0, 0, block);
+  (void)SendGameSetup(g_netSession, file.c_str(), 0, saved ? 1 : 0, block);
   plat::CriticalSectionLock lock(g_simulationLock);
   g_world.campaignMessage = block;
 }
@@ -290,7 +340,7 @@ void GameLobby::NextRegionOfSlot(int32_t slot) {
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     if (mode != kLobbyModeHost || slot < 1 || slot >= kMaxPlayers || !g_world.campaignMessage.name[0]) return;
-    const std::vector<RegionEntry> regions = ListRegions(g_world);
+    const std::vector<RegionEntry> regions = LobbyRegions(g_world);
     uint8_t current = 0;
     bool taken[kMaxPlayers] = {};
     {
@@ -315,6 +365,8 @@ void GameLobby::NextRegionOfSlot(int32_t slot) {
 bool GameLobby::CanStart() const {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (mode != kLobbyModeHost || !g_world.campaignMessage.name[0]) return false;
+  // Every peer loads the save as the game starts: the host's own must read.
+  if (LobbyOffersSave(g_world) && !LobbyGameLoaded(g_world)) return false;
   plat::CriticalSectionLock hold(g_netSession.slotLock);
   for (int32_t s = 1; s < kMaxPlayers; ++s) {
     const NetSlot& slot = g_world.slotTable[s];
@@ -397,11 +449,14 @@ void GameLobby::Refresh() {
         if (w.slotTable[s].state == kSlotHuman)
           ListAddString(slots_, SlotRow(w, w.slotTable, s, own).c_str(), s, s, 0, 0, 0);
       ListLayoutRows(slots_);
+      if (mode == kLobbyModeHost && pickedSlot_ > 0 && w.slotTable[pickedSlot_].state == kSlotHuman)
+        ListSetSelection(0, slots_, pickedSlot_, 0);
     }
     if (mode == kLobbyModeHost) ForgetRefusalOnNewJoiner(w.slotTable);
     status = mode == kLobbyModeHost ? HostStatus(w, w.slotTable) : JoinerStatus(w, w.slotTable, own);
   }
   SetControlFlag(FormFindControlByTag(currentForm, "START"), kStateHidden, CanStart() ? 0 : 1);
+  SetControlFlag(FormFindControlByTag(currentForm, "KICK"), kStateHidden, PickedPlayerStays() ? 0 : 1);
   if (g_gameLoading.load())
     status = "Loading the game...";
   else if (mode == kLobbyModeHost && !g_lobbyFileCheck.refusal.empty())
@@ -419,8 +474,16 @@ void GameLobby::OnCommand(Control* control, int32_t id) {
   } else if (control && control == slots_) {
     // The host has seen who was turned away; the status says again what
     // the start waits for.
-    if (mode == kLobbyModeHost) g_lobbyFileCheck.refusal.clear();
+    if (mode == kLobbyModeHost) {
+      g_lobbyFileCheck.refusal.clear();
+      plat::CriticalSectionLock lock(g_simulationLock);
+      plat::CriticalSectionLock hold(g_netSession.slotLock);
+      pickedSlot_ = id > 0 && id < kMaxPlayers ? id : 0;
+      pickedPlayer_ = pickedSlot_ ? g_world.slotTable[pickedSlot_].playerId : 0;
+    }
     NextRegionOfSlot(id);
+  } else if (Is(control, "KICK")) {
+    DropPickedPlayer();
   } else if (Is(control, "READY")) {
     (void)NetSetSlot(g_netSession, true);
   } else if (Is(control, "START")) {
@@ -433,6 +496,26 @@ void GameLobby::OnCommand(Control* control, int32_t id) {
     return;
   }
   Refresh();
+}
+
+bool GameLobby::PickedPlayerStays() const {
+  if (mode != kLobbyModeHost || pickedSlot_ <= static_cast<int32_t>(kNetHostSlot) || pickedSlot_ >= kMaxPlayers)
+    return false;
+  plat::CriticalSectionLock lock(g_simulationLock);
+  plat::CriticalSectionLock hold(g_netSession.slotLock);
+  const NetSlot& slot = g_world.slotTable[pickedSlot_];
+  return slot.state == kSlotHuman && slot.playerId == pickedPlayer_;
+}
+
+void GameLobby::DropPickedPlayer() {
+  if (!PickedPlayerStays()) return;
+  const auto slot = static_cast<uint32_t>(pickedSlot_);
+  pickedSlot_ = 0;
+  pickedPlayer_ = 0;
+  // Sent with the world's lock let go; the next person given the slot
+  // starts with no region.
+  (void)KickSlotPlayer(g_netSession, slot);
+  (void)NetSetSlotFields(g_netSession, slot, 0, 0);
 }
 
 void LobbyRefreshReady(GameLobby& lobby) { lobby.Refresh(); }

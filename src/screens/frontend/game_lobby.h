@@ -29,20 +29,29 @@ class GameLobby : public Screen {
   // set-up once and stops polling.
   void Poll(intptr_t argument) override;
 
-  // The host: the scenario of that row is the session's game; a slot's
-  // region moves on to the next region of the game (none after the last);
-  // the game starts once every person in the session has a region and is
-  // ready.
+  // The host: the scenario or saved game of that row (the scenarios first,
+  // then the saves) is the session's game; a slot's region moves on to the
+  // next region of the game (none after the last); the game starts once
+  // every person in the session has a region and is ready.
   void ChooseGame(int32_t row);
   void NextRegionOfSlot(int32_t slot);
   bool CanStart() const;
   void StartSessionGame();
+  // The host: the person of the row clicked last leaves the session.
+  void DropPickedPlayer();
 
   int32_t mode = kLobbyModeHost;
   bool setupRequested = false;
   std::vector<ScenarioEntry> scenarios;
+  // The saved games the host may offer, by name in the save-game folder.
+  std::vector<std::string> saves;
 
  private:
+  // The host's pick for a drop: the slot of the row clicked last and the
+  // person in it then (a newcomer given the slot since is not the one meant).
+  bool PickedPlayerStays() const;
+  int32_t pickedSlot_ = 0;
+  uint32_t pickedPlayer_ = 0;
   ListBoxControl* slots_ = nullptr;
   ListBoxControl* games_ = nullptr;
   // A joiner: it has stood in the session since the lobby opened.
