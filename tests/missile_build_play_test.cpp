@@ -16,6 +16,8 @@
 
 #include "platform/fpenv.h"
 #include "records/command_ids.h"
+#include "records/hex_cell.h"
+#include "records/player_relations.h"
 #include "records/order_words.h"
 #include "records/player_policy.h"
 #include "records/player_record.h"
@@ -45,6 +47,7 @@
 #include "ui/panel_vocabulary.h"
 #include "ui/screen_manager.h"
 #include "units/hex_geometry.h"
+#include "units/step/unit_step_phases.h"
 #include "world/game_speed.h"
 #include "world/hex_extra.h"
 #include "world/id_lookups.h"
@@ -79,6 +82,32 @@ int RowOfFinished(const ListBoxControl* list, int32_t classIndex, uint32_t* unit
     }
   }
   return -1;
+}
+
+// The nearest live facility leading its hex in the missile's reach from
+// the silo's hex, on ground of a region that is neither the missile
+// owner's nor a friend (of `region` when it is not 0), that the local
+// player sees and that neither the missile owner's forces nor any at war
+// with its region can fire at; null for none. The caller holds
+// g_simulationLock.
+const UnitRecord* QuietForeignFacilityNear(const UnitRecord& missile, uint32_t siloHex, int region) {
+  World& w = g_world;
+  const HexMapShape map = MapShape(w);
+  const PlayerRecord& me = w.players[missile.owner & 31];
+  const UnitRecord* best = nullptr;
+  int32_t nearest = missile.rangeLeft + 1;
+  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
+    if (!(u->unitFlags & kUnitFacility) || !IsUnitLive(*u) || (u->unitFlags & kUnitProvisional) || u->owner == 0 ||
+        (region != 0 && u->owner != region) ||
+        (RelationClassOf(me, 1, u->owner) & (kRelationSelf | kRelationFriendly)))
+      continue;
+    const uint32_t at = PackHex(u->x, u->y);
+    HexCell* cell = HexCellAt(w, map, at);
+    if (!cell || LiveLeadFacility(*cell) != u || CellOwner(cell->word) != u->owner) continue;
+    const int32_t d = HexDistance(map, siloHex, at);
+    if (d < nearest && LocalPlayerSeesUnit(w, *u) && NoFightNear(*u, missile.owner & 31)) best = u, nearest = d;
+  }
+  return best;
 }
 
 // The clock stopped, and the player builds missiles by hand: with the
@@ -288,39 +317,33 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   if (s.missileStockView.currentForm->parent)
     SampleGame::ClickControl(FormFindControlByTag(s.missileStockView.currentForm, "CLOSEBUT"));
 
-  // At war with the region of the nearest unit the missile reaches that no
-  // forces at war with it can fire at, aimed at that unit's hex by a click
-  // on the map from the silo's panel and launched from its schedule: the
-  // launch orders name the target, and the missile leaves the silo to
-  // strike.
+  // At war with the region of the nearest facility the missile reaches
+  // that no forces at war with it can fire at (a facility stays where it
+  // was aimed at, as a unit on the march does not), aimed at that
+  // facility's hex by a click on the map from the silo's panel and launched
+  // from its schedule: the launch orders name the target, and the missile
+  // leaves the silo to strike.
   uint32_t target = 0;
   int enemy = 0;
   const auto pickTarget = [&] {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* u = QuietForeignUnitNear(*FindUnitById(w, aboard), siloHex, enemy);
-    target = u ? PackHex(u->x, u->y) : 0;
-    enemy = u ? u->owner : 0;
+    const UnitRecord* f = QuietForeignFacilityNear(*FindUnitById(w, aboard), siloHex, enemy);
+    target = f ? PackHex(f->x, f->y) : 0;
+    enemy = f ? f->owner : 0;
   };
-  // The tactical missile's reach is short: a quiet foreign unit may be
-  // only a day's march away from it.
   pickTarget();
-  for (int day = 0; day < 5 && target == 0; ++day) {
-    SampleGame::PlayDays(1);
-    pickTarget();
-  }
-  ASSERT_NE(target, 0u) << "a foreign unit in the missile's reach, away from the fighting";
+  ASSERT_NE(target, 0u) << "a foreign facility in the missile's reach, away from the fighting";
   // As the war declaration's dialog posts it; the target is chosen again
-  // from what is seen once the day has passed. The computer players' orders
-  // reach the days at the moments their threads give them, so the war's
-  // first day may draw every unit of that region near the silo into the
-  // fighting: then another region's quiet unit is the target.
+  // from what is seen once the day has passed. The war's first day may
+  // draw forces into reach of every facility of that region near the
+  // silo: then another region's quiet facility is the target.
   for (int tries = 0; tries < 3; ++tries) {
     PostArgs(kCmdDeclareWar, RegionArgs{.region = static_cast<uint32_t>(enemy)});
     SampleGame::PlayDays(1);
     pickTarget();
     if (target != 0) break;
     pickTarget();
-    ASSERT_NE(target, 0u) << "a foreign unit in the missile's reach, away from the fighting";
+    ASSERT_NE(target, 0u) << "a foreign facility in the missile's reach, away from the fighting";
     target = 0;
   }
   ASSERT_NE(target, 0u) << "one is still there once the war has begun";
@@ -379,24 +402,25 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   });
   ASSERT_NE(AboardOf(siloId), aboard) << "the missile leaves the silo";
 
-  // The missile flies to the hex of the unit it was sent at (the day it
-  // leaves or days later) and strikes it: what the unit lost is read in
-  // the missile's step as it strikes.
-  uint32_t sentAt = 0;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    if (const UnitRecord* sent = FindUnitById(w, aboard)) sentAt = sent->orders[kFireUnit];
-  }
-  ASSERT_TRUE(enemyStanding.count(sentAt)) << "the missile was sent at a unit of the region at war";
-  EXPECT_TRUE(enemyStanding[sentAt].quiet) << "nothing else had the unit in reach the day the missile left";
-  StruckUnit struck;
+  // The missile flies to the hex it was sent at and strikes there: what
+  // stood on the hex is read in the missile's step as it strikes.
   SampleGame::PlayUntil(kMostDays, [&] {
     HoldOtherWarsStill(enemy);
-    return StrikeMarks::Struck(sentAt, &struck);
+    return StrikeMarks::At(target);
   });
-  ASSERT_TRUE(StrikeMarks::Struck(sentAt, &struck)) << "the missile strikes the unit within " << kMostDays << " days";
-  EXPECT_TRUE(struck.quiet) << "nothing else has the unit in reach as the missile strikes";
-  EXPECT_TRUE(struck.gone || struck.strength < enemyStanding[sentAt].strength) << "the unit struck loses strength";
+  ASSERT_TRUE(StrikeMarks::At(target)) << "the missile strikes the target within " << kMostDays << " days";
+  // The strike comes down on what leads the hex (the facility, or a unit
+  // of its region that stands on it): one loses strength, and nothing else
+  // had any of them in reach.
+  int weakened = 0;
+  for (const StruckUnit& struck : StrikeMarks::On(target)) {
+    if (!enemyStanding.count(struck.id)) continue;
+    const Standing& before = enemyStanding[struck.id];
+    EXPECT_TRUE(before.quiet) << "nothing else had " << struck.id << " in reach the day the missile left";
+    EXPECT_TRUE(struck.quiet) << "nothing else has " << struck.id << " in reach as the missile strikes";
+    weakened += struck.gone || struck.strength < before.strength ? 1 : 0;
+  }
+  EXPECT_GE(weakened, 1) << "what the missile struck loses strength";
 }
 
 }  // namespace

@@ -209,9 +209,9 @@ struct StruckUnit {
 };
 
 // The marks a missile leaves on the map where it comes down, by hex, while
-// the watch lives; the map still shows each. With each mark, the units
-// standing on the hex, read in the missile's own step as it strikes (the
-// hook runs on the turn thread under the simulation lock). Made with the
+// the watch lives; the map still shows each. With each mark, the units and
+// facilities standing on the hex, read in the missile's own step as it
+// strikes (the hook runs on the turn thread under the simulation lock). Made with the
 // clock stopped, as the turn thread reads the hook.
 class StrikeMarks {
  public:
@@ -243,6 +243,14 @@ class StrikeMarks {
   }
   // The unit as the first strike on its hex left it; false when none struck
   // where it stood.
+  // What stood on the hex (units and facilities) as strikes came down on it.
+  static std::vector<StruckUnit> On(uint32_t hex) {
+    std::lock_guard lock(Mutex());
+    std::vector<StruckUnit> there;
+    for (const StruckUnit& u : Units())
+      if (u.hex == hex) there.push_back(u);
+    return there;
+  }
   static bool Struck(uint32_t unit, StruckUnit* found) {
     std::lock_guard lock(Mutex());
     for (const StruckUnit& u : Units())
@@ -282,8 +290,7 @@ class StrikeMarks {
       const World& w = g_world;
       std::vector<StruckUnit> there;
       for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
-        if (MakeHexPos(u->x, u->y) != position || u->carrier != 0 || (u->unitFlags & (kUnitStock | kUnitFacility)))
-          continue;
+        if (MakeHexPos(u->x, u->y) != position || u->carrier != 0 || (u->unitFlags & kUnitStock)) continue;
         const bool gone = (u->unitFlags & kUnitGone) != 0;
         there.push_back({u->id, position, gone ? 0.0f : u->strength, gone,
                          gone || NoFightNear(*u, w.gameState.localPlayer)});
