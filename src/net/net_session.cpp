@@ -12,6 +12,7 @@
 #include "net/held_sends.h"
 #include "net/net_ui_link.h"
 #include "platform/clock.h"
+#include "platform/threads.h"
 #include "net/net_message_queue.h"
 #include "net/net_slots.h"
 #include "net/relay_checks.h"
@@ -82,15 +83,11 @@ int FindSlotOfPlayer(NetSession& session, uint32_t playerId) {
   return -1;
 }
 
-namespace {
-uint32_t ReadWhole(const uint32_t* word) {
-  return word ? std::atomic_ref<uint32_t>(const_cast<uint32_t&>(*word)).load(std::memory_order_relaxed) : 0;
+uint32_t SessionTick(const NetSession& session) {
+  return session.game && session.game->currentTick ? plat::InterlockedRead(*session.game->currentTick) : 0;
 }
-}  // namespace
-
-uint32_t SessionTick(const NetSession& session) { return session.game ? ReadWhole(session.game->currentTick) : 0; }
 uint32_t SessionCommandLead(const NetSession& session) {
-  return session.game ? ReadWhole(session.game->commandLead) : 0;
+  return session.game && session.game->commandLead ? plat::InterlockedRead(*session.game->commandLead) : 0;
 }
 
 // ---- peer events (network thread)

@@ -141,4 +141,10 @@ int32_t InterlockedExchange(int32_t* target, int32_t value);
 int32_t InterlockedExchangeAdd(int32_t* target, int32_t value);  // returns the previous value
 int32_t InterlockedCompareExchange(int32_t* target, int32_t exchange, int32_t comparand);
 
+// A plain 32-bit word read whole while another thread moves it on (a field
+// of a fixed record that one thread writes and others only watch).
+inline uint32_t InterlockedRead(const uint32_t& word) {
+  return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(word)).load(std::memory_order_relaxed);
+}
+
 }  // namespace plat

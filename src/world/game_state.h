@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "app/calendar.h"
+#include "platform/threads.h"
 #include "records/player_record.h"
 #include "world/map_header.h"
 
@@ -197,9 +198,7 @@ void InitGameState(GameState& state, const MapHeader& map);
 
 // The game minute as another thread sees it while the turn thread moves it
 // on (computer players, posting threads).
-inline uint32_t CurrentTickNow(const GameState& state) {
-  return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(state.currentTick)).load(std::memory_order_relaxed);
-}
+inline uint32_t CurrentTickNow(const GameState& state) { return plat::InterlockedRead(state.currentTick); }
 
 // The game speed as another thread sees it: a host's change lands from the
 // network's handler, the clock's own keys from the window thread.
