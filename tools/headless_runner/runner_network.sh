@@ -114,7 +114,9 @@ same_game host8 join8
 grep -q "Sync Error" "$WORK/host8.err" "$WORK/join8.err" && fail "a sync error was reported in the saved game"
 first=$(grep '^day ' "$WORK/host8.out" | head -n 1 | cut -d' ' -f2)
 [ "$first" = $((saved + 1)) ] || fail "the saved game went on from day $first, not from day $((saved + 1))"
-grep -q "^chat 3: Has Joined Game\.$" "$WORK/host8.err" || fail "the host did not play region 3 again"
-grep -q "^chat 1: Has Joined Game\.$" "$WORK/host8.err" || fail "the joiner did not play region 1 again"
+# Each says whom it plays as it logs on; a joiner's greeting may reach the
+# host before the host's own game has logged on to print it.
+grep -q "Current Player 3 (" "$WORK/host8.err" || fail "the host did not play region 3 again"
+grep -q "Current Player 1 (" "$WORK/join8.err" || fail "the joiner did not play region 1 again"
 grep -q "^chat 2: " "$WORK/host8.err" && fail "region 2, which nobody played when it was saved, has a player"
 echo "network runs: all passed"
