@@ -179,7 +179,8 @@ void PickOnMap(uint32_t hex, uint32_t unit) {
     where = "clicked " + std::to_string(clicked.x) + "," + std::to_string(clicked.y) + " for " +
             std::to_string(HexX(hex)) + "," + std::to_string(HexY(hex)) + " at " + std::to_string(x) + "," +
             std::to_string(y) + ", the unit at " + (u ? std::to_string(u->x) + "," + std::to_string(u->y) : "none") +
-            ", pop-ups " + std::to_string(g_ui.popupCount) + ", modal " + std::to_string(g_ui.modal);
+            ", pop-ups " + std::to_string(g_ui.popupCount) + ", modal " + std::to_string(g_ui.modal) +
+            ", click mode " + std::to_string(g_screens.mapClickMode);
   }
   ASSERT_TRUE(g_screens.selectionOrdersShown) << "a unit is picked (" << where << ")";
   bool picked = false;
@@ -331,10 +332,16 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   // strength. Whoever fires on it from within reach is drawn on the map
   // while doing so, and the first such is picked as the target of Attack
   // Unit.
-  const float ammoRate = landedAmmoRate, strength = landedStrength;
+  // The ammunition per strength point and the strength as last looked at:
+  // losses take ammunition with strength, supplies bring more, only fire
+  // spends it (repairs, which add strength alone, are passed over).
+  float ammoRate = landedAmmoRate, lastStrength = landedStrength;
+  const float strength = landedStrength;
   bool fired = false, hit = false, alive = true;
   uint32_t foe = 0, unseenFoe = 0, shooter = 0, shooterAt = 0;
   const uint32_t landed = w.gameState.currentDay;
+  // Each foreign unit that fired on it: its id, class, kind and distance.
+  std::string firing;
   // Foreign units set on the infantry, or that fired at its hex last, with
   // it within their weapons' reach; whether the map draws each one. The
   // caller holds g_simulationLock.
@@ -344,6 +351,10 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
           (a->fireTarget != u.id && a->fireTargetPos != MakeHexPos(u.x, u.y)) || !(UnitHitChance(w, *a, u) > 0.0f))
         continue;
       if (!LocalPlayerSeesUnit(w, *a)) unseenFoe = a->id;
+      if (const std::string id = " unit " + std::to_string(a->id) + " "; firing.find(id) == std::string::npos)
+        firing += id + "of class " + std::to_string(a->classIndex) + ", kind " + std::to_string(a->kind) + ", " +
+                  std::to_string(HexDistance(MapShape(w), MakeHexPos(a->x, a->y), MakeHexPos(u.x, u.y))) +
+                  " hexes off;";
       // The one picked is one the infantry can hurt, so that its attack fires.
       if (!shooter && LocalPlayerSeesUnit(w, *a) && LandUnitOn(*a, a->owner, true))
         shooter = a->id, shooterAt = MakeHexPos(a->x, a->y);
@@ -395,7 +406,9 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     }
     ASSERT_TRUE(alive) << "the infantry stands (" << seen << "; it fired " << fired << ", was hit " << hit
                        << ", saw a shooter " << (shooter != 0) << ")";
-    if (!(fired && hit)) {
+    // Until one of them is caught firing on it, it is sent at them again
+    // each round: troops that fell back or fell leave it none in reach.
+    if (!(fired && hit) || !shooter) {
       ASSERT_NE(foe, 0u) << "Kessaria has troops left to fight (" << seen << ")";
       ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
       ASSERT_NO_FATAL_FAILURE(OrderAt(foe, "Attack Area"));
@@ -406,13 +419,16 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
       const UnitRecord* u = FindUnitById(w, infantry);
       alive = u && IsUnitLive(*u) && u->strength > 0.0f;
       if (alive) {
-        fired = fired || u->ammo / u->strength < ammoRate * 0.9999f;
+        fired = fired || (u->strength <= lastStrength && u->ammo / u->strength < ammoRate * 0.9999f);
+        ammoRate = u->ammo / u->strength, lastStrength = u->strength;
         hit = hit || u->strength < strength;
         lookForShooters(*u);
       }
       if (u)
         seen = std::string("the infantry ") + (alive ? "alive" : "lost") + " at " + std::to_string(u->x) + "," +
-               std::to_string(u->y) + " after " + std::to_string(w.gameState.currentDay - landed) + " days";
+               std::to_string(u->y) + " after " + std::to_string(w.gameState.currentDay - landed) + " days, ammunition " +
+               std::to_string(u->ammo) + ", strength " + std::to_string(u->strength) + ", order " +
+               std::to_string(u->orders[kOrderId]) + ", fired on by" + firing;
       return (fired && hit && aimed) || (shooter && !aimed) || unseenFoe || !alive ||
              w.gameState.currentDay > sent + 12;
     }));
