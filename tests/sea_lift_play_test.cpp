@@ -179,6 +179,9 @@ void PickOnMap(uint32_t hex, uint32_t unit) {
     where = "clicked " + std::to_string(clicked.x) + "," + std::to_string(clicked.y) + " for " +
             std::to_string(HexX(hex)) + "," + std::to_string(HexY(hex)) + " at " + std::to_string(x) + "," +
             std::to_string(y) + ", the unit at " + (u ? std::to_string(u->x) + "," + std::to_string(u->y) : "none") +
+            (u ? ", its posture " + std::to_string(u->ordersShown[kPostureBits]) + " and state " +
+                     std::to_string(u->ordersShown[kStateFlags])
+               : "") +
             ", pop-ups " + std::to_string(g_ui.popupCount) + ", modal " + std::to_string(g_ui.modal) +
             ", click mode " + std::to_string(g_screens.mapClickMode);
   }
