@@ -363,16 +363,39 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
         shooter = a->id, shooterAt = MakeHexPos(a->x, a->y);
     }
   };
+  // A unit the game holds out of action for a while takes no orders, and a
+  // click on its hex does not pick it: the player lets the clock run until
+  // it is free.
+  const auto untilFree = [&] {
+    bool busy = false;
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      const UnitRecord* u = FindUnitById(w, infantry);
+      busy = u && (u->ordersShown[kPostureBits] & 1u);
+    }
+    if (!busy) return;
+    const uint32_t from = w.gameState.currentDay;
+    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+      HoldOtherWarsStill(kessaria);
+      const UnitRecord* u = FindUnitById(w, infantry);
+      busy = u && (u->ordersShown[kPostureBits] & 1u);
+      return !busy || w.gameState.currentDay > from + 2;
+    }));
+    ASSERT_FALSE(busy) << "the infantry is free for orders again within two days";
+  };
   // Attack Unit: the infantry picked, the shooter's hex right-clicked, Attack
   // Unit chosen, and the shooter among the units the order may aim at.
   bool aimed = false;
   const auto aimAtShooter = [&] {
+    ASSERT_NO_FATAL_FAILURE(untilFree());
     uint32_t at = 0;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
       const UnitRecord* u = FindUnitById(w, infantry);
       ASSERT_NE(u, nullptr);
       at = MakeHexPos(u->x, u->y);
+      // It may have moved while the infantry was busy.
+      if (const UnitRecord* a = FindUnitById(w, shooter); a && IsUnitLive(*a)) shooterAt = MakeHexPos(a->x, a->y);
     }
     ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
     ASSERT_NO_FATAL_FAILURE(OrderAt(shooterAt, "Attack Unit"));
@@ -397,6 +420,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     aimed = true;
   };
   for (int round = 0; round < 4 && !(fired && hit && aimed); ++round) {
+    ASSERT_NO_FATAL_FAILURE(untilFree());
     uint32_t at = 0;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
