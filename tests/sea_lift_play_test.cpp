@@ -3,15 +3,15 @@
 // infantry picked on the map and ordered to Load onto the ship from the
 // order menu (the ship picked among the port's units) marches there and
 // boards; the loaded ship picked in port and sent to Unload on a Kessarian
-// coast (the next one, should another region take it first) sails there,
-// and once war on Kessaria is declared on the diplomacy page the infantry
+// coast sails there, and once war on Kessaria is declared on the diplomacy page the infantry
 // lands, takes the hex and, sent at the Kessarian troops next door with
 // Attack Area, exchanges fire with them; every unit firing on it from
 // within reach is drawn on the map, and the first such is attacked with
-// Attack Unit from the order menu.
+// Attack Unit from the order menu. Kessaria's wars with the other computer
+// regions are held still throughout, so that its coast stays its own and
+// the only fire its troops meet is Westholm's.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +30,7 @@
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
 #include "ui/popups.h"
+#include "ui/screen_manager.h"
 #include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
@@ -53,18 +54,11 @@ bool Water(const World& w, const HexCell& cell) {
   return terrain && (TerrainFlags(*terrain) & kTerrainWater);
 }
 
-// The region is the owner asked for; an owner below 0 asks for any region
-// at war with the local one. The caller holds g_simulationLock.
-bool OwnerFits(int32_t region, int32_t owner) {
-  return owner < 0 ? region != g_world.gameState.localPlayer && AtWar(g_world.gameState.localPlayer, region)
-                   : region == owner;
-}
-
 // A live land unit of the owner on the map (that the infantry can hurt,
 // when asked). The caller holds g_simulationLock.
 bool LandUnitOn(const UnitRecord& u, int32_t owner, bool prey) {
   const World& w = g_world;
-  if (!OwnerFits(u.owner, owner) || u.kind != 0 || !IsUnitLive(u) || (u.unitFlags & kUnitFacility) || u.carrier != 0)
+  if (u.owner != owner || u.kind != 0 || !IsUnitLive(u) || (u.unitFlags & kUnitFacility) || u.carrier != 0)
     return false;
   const UnitClassRecord* cls = UnitClassOf(w, u);
   return !prey || (cls && AttackValueAgainst(w.unitClasses[kSampleInfantry], cls->targetType) > 0);
@@ -85,7 +79,7 @@ uint32_t TroopsBeside(World& w, int32_t owner, uint32_t hex) {
   for (int d = 0; d < 6; ++d) {
     const uint32_t next = HexNeighbour(map, hex, d);
     const HexCell* cell = HexCellAt(w, map, next);
-    if (cell && OwnerFits(CellOwner(cell->word), owner) && LandUnitOf(owner, next, true)) return next;
+    if (cell && CellOwner(cell->word) == owner && LandUnitOf(owner, next, true)) return next;
   }
   return 0;
 }
@@ -130,9 +124,9 @@ std::vector<bool> SailableFrom(World& w, uint32_t from) {
 
 // The owner's coast nearest the hex with its troops next door (unless one
 // without is a few hexes nearer), free of its troops while one is: a hex of
-// its land beside the sea a ship there sails, not one tried before; 0 for
-// none. The caller holds g_simulationLock.
-uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from, const std::vector<uint32_t>& tried) {
+// its land beside the sea a ship there sails; 0 for none. The caller holds
+// g_simulationLock.
+uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from) {
   const HexMapShape map = MapShape(w);
   const std::vector<bool> sea = SailableFrom(w, from);
   uint32_t coast = 0;
@@ -140,9 +134,7 @@ uint32_t CoastBesideTroops(World& w, int32_t owner, uint32_t from, const std::ve
   for (int32_t i = 0; i < map.width * map.height; ++i) {
     const uint32_t hex = MakeHexPos(i % map.width, i / map.width);
     const HexCell* cell = HexCellAt(w, map, hex);
-    if (!cell || CellOwner(cell->word) != owner || Water(w, *cell) ||
-        std::find(tried.begin(), tried.end(), hex) != tried.end())
-      continue;
+    if (!cell || CellOwner(cell->word) != owner || Water(w, *cell)) continue;
     bool shore = false;
     for (int d = 0; d < 6; ++d)
       if (const int64_t n = HexCellIndex(map, HexNeighbour(map, hex, d)); n >= 0)
@@ -166,15 +158,34 @@ bool Up(const Screen& popup) {
 // the unit's row is chosen there.
 void PickOnMap(uint32_t hex, uint32_t unit) {
   HexListPopupB& stack = g_screens.stackList;
-  // The list of the hex picked before is put away first.
-  if (Up(stack)) SampleGame::PressKey(plat::kVkEscape);
+  // The list of the hex picked before, any message the running game put up
+  // over the map, and the units picked before are put away first: while a
+  // pick's orders are shown, a click on the map aims them, picking nothing.
+  for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
+  for (int i = 0; i < 4 && g_screens.selectionOrdersShown; ++i) SampleGame::PressKey(plat::kVkEscape);
+  ASSERT_EQ(g_ui.popupCount, 0) << "Escape puts every pop-up away";
+  ASSERT_FALSE(g_screens.selectionOrdersShown) << "Escape lets the units picked before go";
   int32_t x = 0, y = 0;
   ASSERT_TRUE(SampleGame::PointOn(hex, x, y));
   SampleGame::Click(x, y);
   if (Up(stack)) {
     ASSERT_NO_FATAL_FAILURE(ChooseRow(stack.list, static_cast<int32_t>(unit)));
   }
-  ASSERT_TRUE(g_screens.selectionOrdersShown) << "a unit is picked";
+  std::string where;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const HexPosition& clicked = g_world.gameState.currentHex;
+    const UnitRecord* u = FindUnitById(g_world, unit);
+    where = "clicked " + std::to_string(clicked.x) + "," + std::to_string(clicked.y) + " for " +
+            std::to_string(HexX(hex)) + "," + std::to_string(HexY(hex)) + " at " + std::to_string(x) + "," +
+            std::to_string(y) + ", the unit at " + (u ? std::to_string(u->x) + "," + std::to_string(u->y) : "none") +
+            (u ? ", its posture " + std::to_string(u->ordersShown[kPostureBits]) + " and state " +
+                     std::to_string(u->ordersShown[kStateFlags])
+               : "") +
+            ", pop-ups " + std::to_string(g_ui.popupCount) + ", modal " + std::to_string(g_ui.modal) +
+            ", click mode " + std::to_string(g_screens.mapClickMode);
+  }
+  ASSERT_TRUE(g_screens.selectionOrdersShown) << "a unit is picked (" << where << ")";
   bool picked = false;
   ListHolder& selection = g_screens.SelectionList();
   for (ListItem28* i = FirstInHolder(selection); i; i = NextInHolder(selection, i))
@@ -208,6 +219,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   uint32_t port = 0, ship = 0, infantry = 0, infantryHex = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
+    HoldOtherWarsStill(kessaria);
     for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kSampleNavalBase)) port = MakeHexPos(u->x, u->y);
     for (const UnitRecord* u : SampleGame::OwnUnitsOnMap(kSampleCargoShip))
       if (MakeHexPos(u->x, u->y) == port) ship = u->id;
@@ -245,6 +257,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   ASSERT_GE(shipRow, 0) << "the Cargo Ship is offered";
   SampleGame::ClickControl(picker.list, shipRow);
   ASSERT_TRUE(SampleGame::PlayUntil(40, [&] {
+    HoldOtherWarsStill(kessaria);
     const UnitRecord* u = FindUnitById(w, infantry);
     return u && u->carrier == ship;
   })) << "the infantry marches to the port and boards the Cargo Ship";
@@ -252,96 +265,86 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   // Unload: the loaded ship picked, the Kessarian coast nearest it with
   // Kessarian troops next door right-clicked, Unload chosen. The ship sails
   // and lies off the coast until war on Kessaria is declared on the
-  // diplomacy page; then the infantry lands. When another region takes the
-  // coast first, the ship is sent on to the Kessarian coast nearest it, as
-  // a player would send it; with none left, at the region that took the
-  // coast: it holds the troops there now.
+  // diplomacy page; then the infantry lands and takes the hex.
   std::string seen;
-  bool taken = false;
-  int32_t enemy = kessaria, taker = 0;
-  // The infantry's ammunition per strength point and its strength as it landed.
-  float landedAmmoRate = 0.0f, landedStrength = 0.0f;
-  std::vector<uint32_t> tried;
-  for (int attempt = 0; attempt < 6 && !taken; ++attempt) {
-    uint32_t coast = 0, shipAt = 0;
-    {
-      plat::CriticalSectionLock lock(g_simulationLock);
-      const UnitRecord* boat = FindUnitById(w, ship);
-      ASSERT_TRUE(boat && IsUnitLive(*boat)) << "the Cargo Ship is afloat (" << seen << ")";
-      shipAt = MakeHexPos(boat->x, boat->y);
-      coast = CoastBesideTroops(w, enemy, shipAt, tried);
-      if (!coast && taker) {
-        enemy = taker;
-        tried.clear();
-        coast = CoastBesideTroops(w, enemy, shipAt, tried);
-      }
-    }
-    ASSERT_NE(coast, 0u) << "region " << enemy << " holds a coast (" << seen << ")";
-    tried.push_back(coast);
-    if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
-    ASSERT_NO_FATAL_FAILURE(PickOnMap(shipAt, ship));
-    ASSERT_NO_FATAL_FAILURE(OrderAt(coast, "Unload"));
-    bool fallen = false;
-    // Troops that came onto the coast meanwhile hold it until they leave or
-    // fall, so the take may wait some days after the landing.
+  uint32_t coast = 0, shipAt = 0;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    HoldOtherWarsStill(kessaria);
+    const UnitRecord* boat = FindUnitById(w, ship);
+    ASSERT_TRUE(boat && IsUnitLive(*boat)) << "the Cargo Ship is afloat";
+    shipAt = MakeHexPos(boat->x, boat->y);
+    coast = CoastBesideTroops(w, kessaria, shipAt);
+  }
+  ASSERT_NE(coast, 0u) << "Kessaria holds a coast the ship can reach";
+  if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
+  ASSERT_NO_FATAL_FAILURE(PickOnMap(shipAt, ship));
+  ASSERT_NO_FATAL_FAILURE(OrderAt(coast, "Unload"));
+  const auto describe = [&](const UnitRecord& u, int32_t owner) {
+    seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
+           std::to_string(owner) + (LandUnitOf(kessaria, coast) ? " with its troops" : "") + ", the infantry " +
+           (u.carrier ? "aboard" : "at " + std::to_string(u.x) + "," + std::to_string(u.y)) + " with " +
+           std::to_string(u.ammo) + " ammunition, day " + std::to_string(w.gameState.currentDay);
+  };
+  bool atWar = false;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    atWar = AtWar(local, kessaria);
+  }
+  if (!atWar) {
+    bool offCoast = false;
     const uint32_t sailed = w.gameState.currentDay;
-    const auto watch = [&](bool& reached, auto&& reachedNow) {
+    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+      HoldOtherWarsStill(kessaria);
       const UnitRecord* u = FindUnitById(w, infantry);
       const HexCell* cell = HexCellAt(w, MapShape(w), coast);
       if (!u || !cell) return true;
-      const int32_t owner = CellOwner(cell->word);
-      fallen = owner != enemy && owner != local;
-      if (fallen) taker = owner;
-      reached = reachedNow(*u, owner);
-      seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
-             std::to_string(owner) + (LandUnitOf(enemy, coast) ? " with its troops" : "") + ", the infantry " +
-             (u->carrier ? "aboard" : "at " + std::to_string(u->x) + "," + std::to_string(u->y)) + " with " +
-             std::to_string(u->ammo) + " ammunition";
-      return reached || fallen;
-    };
-    bool atWar = false;
-    {
-      plat::CriticalSectionLock lock(g_simulationLock);
-      atWar = AtWar(local, enemy);
-    }
-    if (!atWar) {
-      bool offCoast = false;
-      ASSERT_TRUE(SampleGame::RunClockUntil([&] {
-        const auto told = [](const UnitRecord& u, int32_t) { return (u.orders[kOrderFlags] & kOrderUnloadDue) != 0; };
-        return watch(offCoast, told) || w.gameState.currentDay > sailed + 40;
-      }));
-      if (fallen) continue;
-      ASSERT_TRUE(offCoast) << "the ship sails to the coast and is told to set the infantry down (" << seen << ")";
-      if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
-      ASSERT_NO_FATAL_FAILURE(DeclareWarOnTheDiplomacyPage(enemy));
-      SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
-    }
-    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
-      return watch(taken,
-                   [&](const UnitRecord& u, int32_t owner) {
-                     // Landed, it may have moved on from the hex by the time it is its side's.
-                     const bool on = IsUnitLive(u) && u.carrier == 0 && owner == local;
-                     if (on && u.strength > 0.0f) landedAmmoRate = u.ammo / u.strength, landedStrength = u.strength;
-                     return on;
-                   }) ||
-             w.gameState.currentDay > sailed + 40;
+      describe(*u, CellOwner(cell->word));
+      offCoast = (u->orders[kOrderFlags] & kOrderUnloadDue) != 0;
+      return offCoast || w.gameState.currentDay > sailed + 30;
     }));
-    ASSERT_TRUE(taken || fallen) << "the infantry lands on the coast and takes the hex (" << seen << ")";
+    ASSERT_TRUE(offCoast) << "the ship sails to the coast and is told to set the infantry down (" << seen << ")";
+    if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
+    ASSERT_NO_FATAL_FAILURE(DeclareWarOnTheDiplomacyPage(kessaria));
+    SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
   }
-  ASSERT_TRUE(taken) << "the infantry lands on a coast of region " << enemy << " and takes the hex (" << seen << ")";
+  // The infantry's ammunition per strength point and its strength as it landed.
+  float landedAmmoRate = 0.0f, landedStrength = 0.0f;
+  bool taken = false;
+  // Troops that came onto the coast meanwhile hold it until they leave or
+  // fall, so the take may wait some days after the landing.
+  const uint32_t declared = w.gameState.currentDay;
+  ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+    HoldOtherWarsStill(kessaria);
+    const UnitRecord* u = FindUnitById(w, infantry);
+    const HexCell* cell = HexCellAt(w, MapShape(w), coast);
+    if (!u || !cell) return true;
+    const int32_t owner = CellOwner(cell->word);
+    describe(*u, owner);
+    // Landed, it may have moved on from the hex by the time it is its side's.
+    taken = IsUnitLive(*u) && u->carrier == 0 && owner == local;
+    if (taken && u->strength > 0.0f) landedAmmoRate = u->ammo / u->strength, landedStrength = u->strength;
+    return taken || w.gameState.currentDay > declared + 20;
+  }));
+  ASSERT_TRUE(taken) << "the infantry lands on the coast and takes the hex (" << seen << ")";
 
-  // It fights the troops of the region whose coast it took (or, should none
-  // be left, any enemy's):
+  // It fights Kessaria's troops:
   // picked on the map, it is sent at the troops beside it with Attack Area
   // (at the nearest, should they have left before it came), and it and they
   // exchange fire: it spends ammunition on them, and their fire costs it
   // strength. Whoever fires on it from within reach is drawn on the map
   // while doing so, and the first such is picked as the target of Attack
   // Unit.
-  const float ammoRate = landedAmmoRate, strength = landedStrength;
+  // The ammunition per strength point and the strength as last looked at:
+  // losses take ammunition with strength, supplies bring more, only fire
+  // spends it (repairs, which add strength alone, are passed over).
+  float ammoRate = landedAmmoRate, lastStrength = landedStrength;
+  const float strength = landedStrength;
   bool fired = false, hit = false, alive = true;
   uint32_t foe = 0, unseenFoe = 0, shooter = 0, shooterAt = 0;
   const uint32_t landed = w.gameState.currentDay;
+  // Each foreign unit that fired on it: its id, class, kind and distance.
+  std::string firing;
   // Foreign units set on the infantry, or that fired at its hex last, with
   // it within their weapons' reach; whether the map draws each one. The
   // caller holds g_simulationLock.
@@ -351,21 +354,48 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
           (a->fireTarget != u.id && a->fireTargetPos != MakeHexPos(u.x, u.y)) || !(UnitHitChance(w, *a, u) > 0.0f))
         continue;
       if (!LocalPlayerSeesUnit(w, *a)) unseenFoe = a->id;
+      if (const std::string id = " unit " + std::to_string(a->id) + " "; firing.find(id) == std::string::npos)
+        firing += id + "of class " + std::to_string(a->classIndex) + ", kind " + std::to_string(a->kind) + ", " +
+                  std::to_string(HexDistance(MapShape(w), MakeHexPos(a->x, a->y), MakeHexPos(u.x, u.y))) +
+                  " hexes off;";
       // The one picked is one the infantry can hurt, so that its attack fires.
       if (!shooter && LocalPlayerSeesUnit(w, *a) && LandUnitOn(*a, a->owner, true))
         shooter = a->id, shooterAt = MakeHexPos(a->x, a->y);
     }
   };
+  // A unit the game holds out of action for a while takes no orders, and a
+  // click on its hex does not pick it: the player lets the clock run until
+  // it is free.
+  const auto untilFree = [&] {
+    bool busy = false;
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      const UnitRecord* u = FindUnitById(w, infantry);
+      busy = u && (u->ordersShown[kPostureBits] & 1u);
+    }
+    if (!busy) return;
+    const uint32_t from = w.gameState.currentDay;
+    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+      HoldOtherWarsStill(kessaria);
+      const UnitRecord* u = FindUnitById(w, infantry);
+      busy = u && (u->ordersShown[kPostureBits] & 1u);
+      return !busy || w.gameState.currentDay > from + 2;
+    }));
+    ASSERT_FALSE(busy) << "the infantry is free for orders again within two days";
+  };
   // Attack Unit: the infantry picked, the shooter's hex right-clicked, Attack
   // Unit chosen, and the shooter among the units the order may aim at.
   bool aimed = false;
   const auto aimAtShooter = [&] {
+    ASSERT_NO_FATAL_FAILURE(untilFree());
     uint32_t at = 0;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
       const UnitRecord* u = FindUnitById(w, infantry);
       ASSERT_NE(u, nullptr);
       at = MakeHexPos(u->x, u->y);
+      // It may have moved while the infantry was busy.
+      if (const UnitRecord* a = FindUnitById(w, shooter); a && IsUnitLive(*a)) shooterAt = MakeHexPos(a->x, a->y);
     }
     ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
     ASSERT_NO_FATAL_FAILURE(OrderAt(shooterAt, "Attack Unit"));
@@ -390,39 +420,42 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     aimed = true;
   };
   for (int round = 0; round < 4 && !(fired && hit && aimed); ++round) {
+    ASSERT_NO_FATAL_FAILURE(untilFree());
     uint32_t at = 0;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
       const UnitRecord* u = FindUnitById(w, infantry);
       alive = u && IsUnitLive(*u) && u->strength > 0.0f;
       at = alive ? MakeHexPos(u->x, u->y) : 0u;
-      // The region's troops beside it, else any enemy's there, else the
-      // region's nearest, else any enemy's nearest.
-      foe = 0;
-      for (const int32_t owner : {enemy, -1})
-        if (alive && !foe) foe = TroopsBeside(w, owner, at);
-      for (const int32_t owner : {enemy, -1})
-        if (alive && !foe) foe = NearestTroops(w, owner, at);
+      // Kessaria's troops beside it, else its nearest.
+      foe = alive ? TroopsBeside(w, kessaria, at) : 0u;
+      if (alive && !foe) foe = NearestTroops(w, kessaria, at);
     }
     ASSERT_TRUE(alive) << "the infantry stands (" << seen << "; it fired " << fired << ", was hit " << hit
                        << ", saw a shooter " << (shooter != 0) << ")";
-    if (!(fired && hit)) {
-      ASSERT_NE(foe, 0u) << "an enemy has troops left to fight (" << seen << ")";
+    // Until one of them is caught firing on it, it is sent at them again
+    // each round: troops that fell back or fell leave it none in reach.
+    if (!(fired && hit) || !shooter) {
+      ASSERT_NE(foe, 0u) << "Kessaria has troops left to fight (" << seen << ")";
       ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
       ASSERT_NO_FATAL_FAILURE(OrderAt(foe, "Attack Area"));
     }
     const uint32_t sent = w.gameState.currentDay;
     ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+      HoldOtherWarsStill(kessaria);
       const UnitRecord* u = FindUnitById(w, infantry);
       alive = u && IsUnitLive(*u) && u->strength > 0.0f;
       if (alive) {
-        fired = fired || u->ammo / u->strength < ammoRate * 0.9999f;
+        fired = fired || (u->strength <= lastStrength && u->ammo / u->strength < ammoRate * 0.9999f);
+        ammoRate = u->ammo / u->strength, lastStrength = u->strength;
         hit = hit || u->strength < strength;
         lookForShooters(*u);
       }
       if (u)
         seen = std::string("the infantry ") + (alive ? "alive" : "lost") + " at " + std::to_string(u->x) + "," +
-               std::to_string(u->y) + " after " + std::to_string(w.gameState.currentDay - landed) + " days";
+               std::to_string(u->y) + " after " + std::to_string(w.gameState.currentDay - landed) + " days, ammunition " +
+               std::to_string(u->ammo) + ", strength " + std::to_string(u->strength) + ", order " +
+               std::to_string(u->orders[kOrderId]) + ", fired on by" + firing;
       return (fired && hit && aimed) || (shooter && !aimed) || unseenFoe || !alive ||
              w.gameState.currentDay > sent + 12;
     }));
