@@ -462,10 +462,19 @@ inline void HoldOtherWarsStill(int region) {
 inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   ScreenSet& s = g_screens;
   // A message the running game put up is put away first, as a player
-  // would: under a pop-up the department keys wait.
-  for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
-  ASSERT_EQ(g_ui.popupCount, 0) << "Escape puts every pop-up away";
-  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
+  // would: under a pop-up the department keys wait. One that comes up just
+  // as F5 is pressed holds the page back: the player puts it away and
+  // presses F5 again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
+    ASSERT_EQ(g_ui.popupCount, 0) << "Escape puts every pop-up away";
+    SampleGame::PressKey(plat::kVkF1 + 4);  // F5
+    if (RowOfUnit(s.diplomacyScreen.regionList, static_cast<uint32_t>(region)) >= 0) break;
+  }
+  ASSERT_GE(RowOfUnit(s.diplomacyScreen.regionList, static_cast<uint32_t>(region)), 0)
+      << "the diplomacy page lists region " << region << " (rows "
+      << (s.diplomacyScreen.regionList ? s.diplomacyScreen.regionList->rowCount : -1) << ", pop-ups "
+      << g_ui.popupCount << ", kind " << g_world.players[region & 31].kind << ")";
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.diplomacyScreen.regionList, region));
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
   ASSERT_NE(s.warDeclaration->currentForm->parent, nullptr) << "WAR asks to confirm the declaration";
