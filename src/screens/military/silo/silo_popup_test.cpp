@@ -157,7 +157,7 @@ TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
   for (UnitRecord* u : loaded) {
     DropUnitTableEntry(*u);
     RemoveUnitFromMap(g_world, *u);
-    DeleteZeroed(u);
+    delete u;
   }
 }
 
