@@ -135,7 +135,7 @@ bool Passes(const World& world, const UnitRecord& u, const CollectUnitsArgs& a, 
     if (stock || want != 0 ? !(load & want) : load != 0) return false;
   }
   if (a.minimumFirepower != 0.0f && !(cls->firepower * u.strength >= a.minimumFirepower)) return false;
-  if (a.visibleOnly && !LocalPlayerListsUnit(world, u)) return false;
+  if (a.visibleOnly && LocalPlayerIndex(world) >= 0 && !SideListsUnit(world, u, LocalPlayerIndex(world))) return false;
   if (a.excludeInBase && (u.unitFlags & kUnitInBase)) return false;
   return true;
 }
@@ -164,11 +164,6 @@ uint32_t UnitRelationCode(const World& world, const UnitRecord& unit, int32_t vi
 bool LocalPlayerSeesUnit(const World& world, const UnitRecord& unit) {
   const int32_t local = LocalPlayerIndex(world);
   return local < 0 || SideSeesUnit(world, unit, local);
-}
-
-bool LocalPlayerListsUnit(const World& world, const UnitRecord& unit) {
-  const int32_t local = LocalPlayerIndex(world);
-  return local < 0 || SideListsUnit(world, unit, local);
 }
 
 int32_t CollectUnits(World& world, const CollectUnitsArgs& args) {

@@ -53,9 +53,6 @@ uint32_t UnitRelationCode(const World& world, const UnitRecord& unit, int32_t vi
 // SideSeesUnit (units/combat/fire_sight.h) for the local player: what the
 // map draws; every unit when there is no local player.
 bool LocalPlayerSeesUnit(const World& world, const UnitRecord& unit);
-// SideListsUnit for the local player: what a list of units with the
-// visible-only filter offers; every unit when there is no local player.
-bool LocalPlayerListsUnit(const World& world, const UnitRecord& unit);
 
 // The list the hex's stack fills (the unit panel and the target rows read
 // it). Window thread.
