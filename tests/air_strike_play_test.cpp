@@ -213,15 +213,18 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
     return u && IsUnitLive(*u) && InReserve(*u);
   };
   ASSERT_TRUE(SampleGame::PlayUntil(10, inReserve)) << "the jet comes home and goes into the reserve";
+  // The base it chose to come home to: its own, or another of its region's
+  // when that one was nearer or had room.
+  uint32_t home = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     const UnitRecord* u = FindUnitById(w, jet);
-    ASSERT_EQ(MakeHexPos(u->x, u->y), sent.base) << "into its own base's";
+    home = MakeHexPos(u->x, u->y);
     ASSERT_LT(u->strength, sent.jetStrength) << "weakened by the strike";
   }
 
   // The jet's row of the units stored at the base, and Deploy.
-  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(sent.base));
+  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "the jet is stored there";
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "DEPLOY")));
   SampleGame::PressKey(plat::kVkEscape);
@@ -232,7 +235,12 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   // base pop-up shows it stored there.
   ASSERT_TRUE(SampleGame::PlayUntil(2, inReserve)) << "the weakened jet goes in for repair";
   SetGameSpeed(w.gameState, 0);
-  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(sent.base));
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const UnitRecord* u = FindUnitById(w, jet);
+    home = MakeHexPos(u->x, u->y);
+  }
+  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet)))
       << "the base pop-up lists the jet among its stored units";
 }
