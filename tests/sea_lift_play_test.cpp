@@ -1,13 +1,15 @@
 // The whole program on the sample scenario as Westholm: the infantry's
-// Load page (U, its row opened) lists the Cargo Ship in the naval base; the
+// Load page (U, its row opened) lists the Cargo Ship in the naval base, and
+// its engagement page sets it to hold on under heavy losses; the
 // infantry picked on the map and ordered to Load onto the ship from the
 // order menu (the ship picked among the port's units) marches there and
 // boards; the loaded ship picked in port and sent to Unload on a Kessarian
 // coast sails there, and once war on Kessaria is declared on the diplomacy page the infantry
 // lands, takes the hex and, sent at the Kessarian troops next door with
 // Attack Area, exchanges fire with them; every unit firing on it from
-// within reach is drawn on the map, and the first such is attacked with
-// Attack Unit from the order menu. Kessaria's wars with the other computer
+// within reach is drawn on the map, and once the infantry has fired, one
+// such (a land unit before a ship, a ship before an aircraft) is attacked with Attack Unit from the
+// order menu. Kessaria's wars with the other computer
 // regions are held still throughout, so that its coast stays its own and
 // the only fire its troops meet is Westholm's.
 #include <gtest/gtest.h>
@@ -20,7 +22,9 @@
 #include "records/order_words.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
+#include "records/unit_table_arrays.h"
 #include "screens/common/units/order_choice.h"
+#include "screens/common/units/order_settings.h"
 #include "screens/common/units/unit_lists.h"
 #include "screens/main/popups/hex_list_popups.h"
 #include "screens/screen_set.h"
@@ -31,6 +35,7 @@
 #include "ui/list_control.h"
 #include "ui/popups.h"
 #include "ui/screen_manager.h"
+#include "ui/slide_bar.h"
 #include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
@@ -45,8 +50,11 @@ namespace {
 constexpr int32_t kSampleInfantry = 2, kSampleCargoShip = 35, kSampleNavalBase = 4014;
 // How much nearer a coast must be to be taken before one with troops beside it.
 constexpr int32_t kFewHexes = 8;
-// The unit pop-up's button that opens its Load page.
-constexpr int32_t kLoadPageButton = 113;
+// The unit pop-up's buttons that open its Load and engagement pages, and
+// the latter's loss tolerance slider.
+constexpr int32_t kLoadPageButton = 113, kEngagementPageButton = 104, kLossToleranceSlider = 117;
+// The orders word's field that slider sets.
+constexpr int kLossToleranceField = 8;
 
 // The cell is open water. The caller holds g_simulationLock.
 bool Water(const World& w, const HexCell& cell) {
@@ -205,11 +213,7 @@ void OrderAt(uint32_t hex, const char* order) {
   SampleGame::ClickControl(menu.list, row);
 }
 
-// Left out of the default run until it is certain: in about one run in six
-// the landed infantry is destroyed, or withdrawn out of action, before a
-// unit that fires on it can be picked for Attack Unit, and the chain has no
-// second unit ashore to pick. Run it with --gtest_also_run_disabled_tests.
-TEST(SeaLiftPlay, DISABLED_InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFights) {
+TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFights) {
   plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
@@ -248,6 +252,16 @@ TEST(SeaLiftPlay, DISABLED_InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTak
   ASSERT_TRUE(Up(s.unitDetail) && s.unitDetail.unit == infantry) << "its row opens the infantry's pop-up";
   SampleGame::ClickControl(FormFindControlById(s.unitCommands.currentForm, kLoadPageButton));
   EXPECT_GE(RowOfUnit(s.unitCargoLoad.list, ship), 0) << "its Load page lists the Cargo Ship";
+  // Troops sent ashore alone are told to hold on: the pop-up's engagement
+  // page, its loss tolerance dragged to High, so that the infantry goes back
+  // for repairs only once four fifths of it is lost.
+  SampleGame::ClickControl(FormFindControlById(s.unitCommands.currentForm, kEngagementPageButton));
+  auto* tolerance =
+      dynamic_cast<SlideBarControl*>(FormFindControlById(s.unitEngagement->currentForm, kLossToleranceSlider));
+  ASSERT_NE(tolerance, nullptr) << "the engagement page shows the loss tolerance";
+  tolerance->SetSelected(kSliderRange);
+  SampleGame::Pump();
+  EXPECT_EQ(FormFindControlByTag(s.unitEngagement->currentForm, "LOSSTOL")->text, "High");
   for (int i = 0; i < 4 && (Up(s.unitDetail) || Up(s.unitList)); ++i) SampleGame::PressKey(plat::kVkEscape);
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
 
@@ -337,8 +351,9 @@ TEST(SeaLiftPlay, DISABLED_InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTak
   // (at the nearest, should they have left before it came), and it and they
   // exchange fire: it spends ammunition on them, and their fire costs it
   // strength. Whoever fires on it from within reach is drawn on the map
-  // while doing so, and the first such is picked as the target of Attack
-  // Unit.
+  // while doing so, and once it has fired, one such is picked as the target
+  // of Attack Unit (picked sooner, the infantry would stop firing at the
+  // troops to aim at a ship it cannot hurt).
   // The ammunition per strength point and the strength as last looked at:
   // losses take ammunition with strength, supplies bring more, only fire
   // spends it (repairs, which add strength alone, are passed over).
@@ -346,6 +361,7 @@ TEST(SeaLiftPlay, DISABLED_InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTak
   const float strength = landedStrength;
   bool fired = false, hit = false, alive = true;
   uint32_t foe = 0, unseenFoe = 0, shooter = 0, shooterAt = 0;
+  int shooterRank = 0;
   const uint32_t landed = w.gameState.currentDay;
   // Each foreign unit that fired on it: its id, class, kind and distance.
   std::string firing;
@@ -362,9 +378,11 @@ TEST(SeaLiftPlay, DISABLED_InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTak
         firing += id + "of class " + std::to_string(a->classIndex) + ", kind " + std::to_string(a->kind) + ", " +
                   std::to_string(HexDistance(MapShape(w), MakeHexPos(a->x, a->y), MakeHexPos(u.x, u.y))) +
                   " hexes off;";
-      // The one picked is one the infantry can hurt, so that its attack fires.
-      if (!shooter && LocalPlayerSeesUnit(w, *a) && LandUnitOn(*a, a->owner, true))
-        shooter = a->id, shooterAt = MakeHexPos(a->x, a->y);
+      // Any will do; one the infantry can hurt comes first, then a ship or
+      // another land unit, which stays near, then an aircraft.
+      const int rank = LandUnitOn(*a, a->owner, true) ? 3 : a->kind != kUnitKindAir ? 2 : 1;
+      if (rank > shooterRank && LocalPlayerSeesUnit(w, *a))
+        shooter = a->id, shooterAt = MakeHexPos(a->x, a->y), shooterRank = rank;
     }
   };
   // A unit the game holds out of action for a while takes no orders, and a
@@ -460,12 +478,13 @@ TEST(SeaLiftPlay, DISABLED_InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTak
         seen = std::string("the infantry ") + (alive ? "alive" : "lost") + " at " + std::to_string(u->x) + "," +
                std::to_string(u->y) + " after " + std::to_string(w.gameState.currentDay - landed) + " days, ammunition " +
                std::to_string(u->ammo) + ", strength " + std::to_string(u->strength) + ", order " +
-               std::to_string(u->orders[kOrderId]) + ", fired on by" + firing;
-      return (fired && hit && aimed) || (shooter && !aimed) || unseenFoe || !alive ||
+               std::to_string(u->orders[kOrderId]) + ", loss tolerance " +
+               std::to_string(OrderWordField(u->orders[kOrdersWord], kLossToleranceField)) + ", fired on by" + firing;
+      return (fired && hit && aimed) || (fired && shooter && !aimed) || unseenFoe || !alive ||
              w.gameState.currentDay > sent + 12;
     }));
     ASSERT_EQ(unseenFoe, 0u) << "a unit firing on the infantry is drawn (" << seen << ")";
-    if (shooter && !aimed && alive) {
+    if (fired && shooter && !aimed && alive) {
       ASSERT_NO_FATAL_FAILURE(aimAtShooter());
     }
   }
