@@ -24,7 +24,6 @@
 #include "records/unit_record.h"
 #include "records/unit_table_arrays.h"
 #include "screens/common/units/order_choice.h"
-#include "screens/common/units/order_settings.h"
 #include "screens/common/units/unit_lists.h"
 #include "screens/main/popups/hex_list_popups.h"
 #include "screens/screen_set.h"
@@ -53,8 +52,6 @@ constexpr int32_t kFewHexes = 8;
 // The unit pop-up's buttons that open its Load and engagement pages, and
 // the latter's loss tolerance slider.
 constexpr int32_t kLoadPageButton = 113, kEngagementPageButton = 104, kLossToleranceSlider = 117;
-// The orders word's field that slider sets.
-constexpr int kLossToleranceField = 8;
 
 // The cell is open water. The caller holds g_simulationLock.
 bool Water(const World& w, const HexCell& cell) {
@@ -179,21 +176,7 @@ void PickOnMap(uint32_t hex, uint32_t unit) {
   if (Up(stack)) {
     ASSERT_NO_FATAL_FAILURE(ChooseRow(stack.list, static_cast<int32_t>(unit)));
   }
-  std::string where;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    const HexPosition& clicked = g_world.gameState.currentHex;
-    const UnitRecord* u = FindUnitById(g_world, unit);
-    where = "clicked " + std::to_string(clicked.x) + "," + std::to_string(clicked.y) + " for " +
-            std::to_string(HexX(hex)) + "," + std::to_string(HexY(hex)) + " at " + std::to_string(x) + "," +
-            std::to_string(y) + ", the unit at " + (u ? std::to_string(u->x) + "," + std::to_string(u->y) : "none") +
-            (u ? ", its posture " + std::to_string(u->ordersShown[kPostureBits]) + " and state " +
-                     std::to_string(u->ordersShown[kStateFlags])
-               : "") +
-            ", pop-ups " + std::to_string(g_ui.popupCount) + ", modal " + std::to_string(g_ui.modal) +
-            ", click mode " + std::to_string(g_screens.mapClickMode);
-  }
-  ASSERT_TRUE(g_screens.selectionOrdersShown) << "a unit is picked (" << where << ")";
+  ASSERT_TRUE(g_screens.selectionOrdersShown) << "a unit is picked at " << HexX(hex) << "," << HexY(hex);
   bool picked = false;
   ListHolder& selection = g_screens.SelectionList();
   for (ListItem28* i = FirstInHolder(selection); i; i = NextInHolder(selection, i))
@@ -299,10 +282,8 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   ASSERT_NO_FATAL_FAILURE(PickOnMap(shipAt, ship));
   ASSERT_NO_FATAL_FAILURE(OrderAt(coast, "Unload"));
   const auto describe = [&](const UnitRecord& u, int32_t owner) {
-    seen = "the coast " + std::to_string(HexX(coast)) + "," + std::to_string(HexY(coast)) + " of owner " +
-           std::to_string(owner) + (LandUnitOf(kessaria, coast) ? " with its troops" : "") + ", the infantry " +
-           (u.carrier ? "aboard" : "at " + std::to_string(u.x) + "," + std::to_string(u.y)) + " with " +
-           std::to_string(u.ammo) + " ammunition, day " + std::to_string(w.gameState.currentDay);
+    seen = "the coast's owner " + std::to_string(owner) + ", the infantry " +
+           (u.carrier ? "aboard" : "at " + std::to_string(u.x) + "," + std::to_string(u.y));
   };
   bool atWar = false;
   {
@@ -362,9 +343,6 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   bool fired = false, hit = false, alive = true;
   uint32_t foe = 0, unseenFoe = 0, shooter = 0, shooterAt = 0;
   int shooterRank = 0;
-  const uint32_t landed = w.gameState.currentDay;
-  // Each foreign unit that fired on it: its id, class, kind and distance.
-  std::string firing;
   // Foreign units set on the infantry, or that fired at its hex last, with
   // it within their weapons' reach; whether the map draws each one. The
   // caller holds g_simulationLock.
@@ -374,10 +352,6 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
           (a->fireTarget != u.id && a->fireTargetPos != MakeHexPos(u.x, u.y)) || !(UnitHitChance(w, *a, u) > 0.0f))
         continue;
       if (!LocalPlayerSeesUnit(w, *a)) unseenFoe = a->id;
-      if (const std::string id = " unit " + std::to_string(a->id) + " "; firing.find(id) == std::string::npos)
-        firing += id + "of class " + std::to_string(a->classIndex) + ", kind " + std::to_string(a->kind) + ", " +
-                  std::to_string(HexDistance(MapShape(w), MakeHexPos(a->x, a->y), MakeHexPos(u.x, u.y))) +
-                  " hexes off;";
       // Any will do; one the infantry can hurt comes first, then a ship or
       // another land unit, which stays near, then an aircraft.
       const int rank = LandUnitOn(*a, a->owner, true) ? 3 : a->kind != kUnitKindAir ? 2 : 1;
@@ -385,39 +359,12 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
         shooter = a->id, shooterAt = MakeHexPos(a->x, a->y), shooterRank = rank;
     }
   };
-  // A unit the game holds out of action for a while takes no orders, and a
-  // click on its hex does not pick it: the player lets the clock run until
-  // it is free, up to ten days a time (one withdrawn to be repaired may
-  // take longer); whether it is free.
-  const auto untilFree = [&] {
-    bool busy = false;
-    {
-      plat::CriticalSectionLock lock(g_simulationLock);
-      const UnitRecord* u = FindUnitById(w, infantry);
-      busy = u && (u->ordersShown[kPostureBits] & 1u);
-    }
-    if (!busy) return true;
-    const uint32_t from = w.gameState.currentDay;
-    EXPECT_TRUE(SampleGame::RunClockUntil([&] {
-      HoldOtherWarsStill(kessaria);
-      const UnitRecord* u = FindUnitById(w, infantry);
-      busy = u && (u->ordersShown[kPostureBits] & 1u);
-      return !busy || w.gameState.currentDay > from + 10;
-    }));
-    return !busy;
-  };
   // Attack Unit: the infantry picked, the shooter's hex right-clicked, Attack
   // Unit chosen, and the shooter among the units the order may aim at.
   bool aimed = false;
-  const auto aimAtShooter = [&] {
-    if (!untilFree()) return;  // the next round tries again
-    uint32_t at = 0;
+  const auto aimAtShooter = [&](uint32_t at) {
     {
       plat::CriticalSectionLock lock(g_simulationLock);
-      const UnitRecord* u = FindUnitById(w, infantry);
-      ASSERT_NE(u, nullptr);
-      at = MakeHexPos(u->x, u->y);
-      // It may have moved while the infantry was busy.
       if (const UnitRecord* a = FindUnitById(w, shooter); a && IsUnitLive(*a)) shooterAt = MakeHexPos(a->x, a->y);
     }
     ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
@@ -434,8 +381,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     plat::CriticalSectionLock lock(g_simulationLock);
     const UnitRecord* u = FindUnitById(w, infantry);
     ASSERT_NE(u, nullptr);
-    EXPECT_EQ(u->ordersShown[kOrderId], static_cast<uint32_t>(kOrderAttackUnit))
-        << "the infantry is ordered to Attack Unit";
+    EXPECT_EQ(u->ordersShown[kOrderId], static_cast<uint32_t>(kOrderAttackUnit)) << "the infantry attacks the unit";
     EXPECT_EQ(u->ordersShown[kFireHex], shooterAt) << "at the hex of the unit that fires on it";
     if (picked) {
       EXPECT_EQ(u->ordersShown[kFireUnit], shooter) << "at the unit that fires on it";
@@ -443,7 +389,6 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
     aimed = true;
   };
   for (int round = 0; round < 6 && !(fired && hit && aimed); ++round) {
-    if (!untilFree()) continue;
     uint32_t at = 0;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
@@ -454,47 +399,34 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
       foe = alive ? TroopsBeside(w, kessaria, at) : 0u;
       if (alive && !foe) foe = NearestTroops(w, kessaria, at);
     }
-    ASSERT_TRUE(alive) << "the infantry stands (" << seen << "; it fired " << fired << ", was hit " << hit
-                       << ", saw a shooter " << (shooter != 0) << ")";
-    // Until one of them is caught firing on it, it is sent at them again
-    // each round: troops that fell back or fell leave it none in reach.
-    if (!(fired && hit) || !shooter) {
-      ASSERT_NE(foe, 0u) << "Kessaria has troops left to fight (" << seen << ")";
-      ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
-      ASSERT_NO_FATAL_FAILURE(OrderAt(foe, "Attack Area"));
+    ASSERT_TRUE(alive) << "the infantry stands (" << seen << ")";
+    if (fired && shooter && !aimed) {
+      ASSERT_NO_FATAL_FAILURE(aimAtShooter(at));
+      continue;
     }
+    // Until it has fired, it is sent at them again each round: troops that
+    // fell back or fell leave it none in reach.
+    ASSERT_NE(foe, 0u) << "Kessaria has troops left to fight (" << seen << ")";
+    ASSERT_NO_FATAL_FAILURE(PickOnMap(at, infantry));
+    ASSERT_NO_FATAL_FAILURE(OrderAt(foe, "Attack Area"));
     const uint32_t sent = w.gameState.currentDay;
     ASSERT_TRUE(SampleGame::RunClockUntil([&] {
       HoldOtherWarsStill(kessaria);
       const UnitRecord* u = FindUnitById(w, infantry);
       alive = u && IsUnitLive(*u) && u->strength > 0.0f;
-      if (alive) {
-        fired = fired || (u->strength <= lastStrength && u->ammo / u->strength < ammoRate * 0.9999f);
-        ammoRate = u->ammo / u->strength, lastStrength = u->strength;
-        hit = hit || u->strength < strength;
-        lookForShooters(*u);
-      }
-      if (u)
-        seen = std::string("the infantry ") + (alive ? "alive" : "lost") + " at " + std::to_string(u->x) + "," +
-               std::to_string(u->y) + " after " + std::to_string(w.gameState.currentDay - landed) + " days, ammunition " +
-               std::to_string(u->ammo) + ", strength " + std::to_string(u->strength) + ", order " +
-               std::to_string(u->orders[kOrderId]) + ", loss tolerance " +
-               std::to_string(OrderWordField(u->orders[kOrdersWord], kLossToleranceField)) + ", fired on by" + firing;
-      return (fired && hit && aimed) || (fired && shooter && !aimed) || unseenFoe || !alive ||
-             w.gameState.currentDay > sent + 12;
+      if (!alive) return true;
+      fired = fired || (u->strength <= lastStrength && u->ammo / u->strength < ammoRate * 0.9999f);
+      ammoRate = u->ammo / u->strength, lastStrength = u->strength;
+      hit = hit || u->strength < strength;
+      lookForShooters(*u);
+      seen = "strength " + std::to_string(u->strength) + " on day " + std::to_string(w.gameState.currentDay - sent) +
+             " of round " + std::to_string(round);
+      return (fired && hit && shooter) || unseenFoe || w.gameState.currentDay > sent + 12;
     }));
     ASSERT_EQ(unseenFoe, 0u) << "a unit firing on the infantry is drawn (" << seen << ")";
-    if (fired && shooter && !aimed && alive) {
-      ASSERT_NO_FATAL_FAILURE(aimAtShooter());
-    }
   }
   EXPECT_TRUE(fired) << "the infantry fires on the enemy troops (" << seen << ")";
   EXPECT_TRUE(hit) << "their fire reaches the infantry (" << seen << ")";
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* u = FindUnitById(w, infantry);
-    if (u) seen += ", posture " + std::to_string(u->ordersShown[kPostureBits]) + ", flags " + std::to_string(u->unitFlags);
-  }
   EXPECT_TRUE(aimed) << "a unit firing on the infantry is picked for Attack Unit (" << seen << ")";
 }
 
