@@ -98,10 +98,8 @@ TEST_F(PolicyRestore, OnlyThePolicyBlockChanges) {
   EXPECT_EQ(std::memcmp(before.get(), record_.get(), sizeof(PlayerRecord)), 0);
 }
 
-// The goods and materials prices are the price limits (byte 80) of the
-// entries of products 10 and 9, which start at 10,732 + 96 x product: with
-// every word of the record holding its own offset, each reads its word and
-// no decoy beside it.
+// Goods and materials prices are the price limits (byte 80) of products 10 and 9's
+// entries at 10,732 + 96 x product: with each word holding its own offset, no decoy is read.
 TEST(PlayerRecord, GoodsAndMaterialPricesReadTheirProductsPriceLimits) {
   auto rp = NewRecord();
   uint8_t* b = reinterpret_cast<uint8_t*>(rp.get());
