@@ -102,10 +102,9 @@ TEST_F(PolicyRestore, OnlyThePolicyBlockChanges) {
 // entries at 10,732 + 96 x product: with each word holding its own offset, no decoy is read.
 TEST(PlayerRecord, GoodsAndMaterialPricesReadTheirProductsPriceLimits) {
   auto rp = NewRecord();
-  uint8_t* b = reinterpret_cast<uint8_t*>(rp.get());
   for (size_t at = 0; at + 4 <= sizeof(PlayerRecord); at += 4) {
     const float value = static_cast<float>(at);
-    std::memcpy(b + at, &value, 4);
+    std::memcpy(reinterpret_cast<uint8_t*>(rp.get()) + at, &value, 4);
   }
   EXPECT_EQ(GoodsPrice(*rp), 11772.0f);
   EXPECT_EQ(MaterialPrice(*rp), 11676.0f);
