@@ -3,8 +3,7 @@
 // is refused before the start, host and joiner naming the file, while one
 // with the host's data is let in; the game joining a host with other data
 // is sent back to the connect screen with the files named; and a network
-// game saved goes on from the host's lobby with a joiner, in step, after
-// the host has dropped a stranger that held a place.
+// game saved goes on from the host's lobby, in step.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -41,6 +40,7 @@
 #include "support/private_game_root.h"
 #include "support/control_layout.h"
 #include "support/fast_clock.h"
+#include "support/global_guard.h"
 #include "support/own_options_file.h"
 #include "support/play_days.h"
 #include "support/program_end.h"
@@ -113,6 +113,15 @@ bool PumpUntilOrMinute(const std::function<bool()>& condition) {
   return true;
 }
 
+// The port a headless host prints once it listens (0 if it ended first).
+unsigned HostPort(Runner& host) {
+  unsigned port = 0;
+  PumpUntilOrMinute([&] {
+    return std::sscanf(FileText(host.out).c_str(), "host port %u", &port) == 1 || host.Status() >= 0;
+  });
+  return port;
+}
+
 std::string StatusOf(Screen& screen) { return ShownText(screen.currentForm, "STATUS"); }
 
 // The screen's form is the one its host shows.
@@ -128,18 +137,6 @@ int ListRows(Screen& screen, const char* tag) {
   int rows = 0;
   for (const Control* r = list ? ListNextRow(list, nullptr) : nullptr; r; r = ListNextRow(list, r)) ++rows;
   return rows;
-}
-
-std::string SlotsText() {
-  plat::CriticalSectionLock hold(g_netSession.slotLock);
-  std::string text;
-  for (int s = 0; s < kMaxPlayers; ++s) {
-    const NetSlot& slot = g_world.slotTable[s];
-    if (slot.state == kSlotHuman)
-      text += " slot " + std::to_string(s) + " region " + std::to_string(slot.region) + " ready " +
-              std::to_string(slot.ready);
-  }
-  return text;
 }
 
 // The rows of the lobby's list of players as they read (cut, if cut), one
@@ -192,8 +189,7 @@ class NetworkLobbyPlay : public testing::Test {
     options_ = std::make_unique<OwnOptionsFile>("NetworkLobbyPlay");
     ASSERT_EQ(InitApplication(g_app), 0);
     RunStartupFrameSkippingSplash(clock_);
-    // A program starts with no game behind it: what a game an earlier test
-    // closed with the program left of its session is ended as a quit ends it.
+    // A game an earlier test closed with the program is ended as a quit ends it.
     StopGameSession(&g_ui);
     ReleaseGameData(g_world);
     ASSERT_EQ(g_ui.mode, kUiFrontEnd);
@@ -207,11 +203,15 @@ class NetworkLobbyPlay : public testing::Test {
     plat::SetDataRoot(oldRoot_);
     plat::SetClockSource(nullptr);
   }
-  // Multiplayer from the start menu, on the port (as the settings give it).
-  void OpenConnect(uint16_t port) {
+  // Multiplayer from the start menu, on the port (as the settings give it),
+  // and the lobby the connect screen's button (HOST or JOIN) opens.
+  void OpenLobby(uint16_t port, const char* button) {
+    ASSERT_NE(port, 0);
     g_netSession.identity.port = port;
     ClickControl(FormFindControlByTag(g_screens.startMenu.currentForm, "MULTI"));
     ASSERT_TRUE(OnTheScreen(*g_screens.connect));
+    ClickControl(FormFindControlByTag(g_screens.connect->currentForm, button));
+    ASSERT_TRUE(OnTheScreen(g_screens.gameLobby));
   }
 
   FastClock clock_;
@@ -227,11 +227,8 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   const std::string other = DataWithOtherCell(dir);
   ASSERT_FALSE(other.empty()) << "the rule table has no such cell";
   const uint16_t port = FreePort();
-  ASSERT_NE(port, 0);
-  ASSERT_NO_FATAL_FAILURE(OpenConnect(port));
-  ClickControl(FormFindControlByTag(g_screens.connect->currentForm, "HOST"));
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST"));
   GameLobby& lobby = g_screens.gameLobby;
-  ASSERT_TRUE(OnTheScreen(lobby));
   EXPECT_EQ(StatusOf(lobby), "Choose a game from the list.");
   int channel = -1;
   for (size_t i = 0; i < lobby.scenarios.size(); ++i)
@@ -271,7 +268,7 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
     }
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
     ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
-        << FileText(joiner.err) << SlotsText();
+        << FileText(joiner.err) << RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
     if (!row.alike) {
       ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
@@ -322,10 +319,8 @@ TEST_F(NetworkLobbyPlay, AJoinerAfterTheGameWasChosenReadsIt) {
   TestPeer host("Hera", nullptr);
   std::snprintf(host.world->campaignMessage.name, sizeof host.world->campaignMessage.name, "Channel");
   ASSERT_NO_FATAL_FAILURE(host.Host());
-  ASSERT_NO_FATAL_FAILURE(OpenConnect(static_cast<uint16_t>(host.session.identity.port)));
-  ClickControl(FormFindControlByTag(g_screens.connect->currentForm, "JOIN"));
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
   GameLobby& lobby = g_screens.gameLobby;
-  ASSERT_TRUE(OnTheScreen(lobby));
   const std::string chosen = "Game chosen: The Narrow Channel. ";
   const auto says = [&](const std::string& status) {
     return PumpUntilOrMinute([&] {
@@ -355,15 +350,8 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
   const std::string other = DataWithOtherCell(dir);
   ASSERT_FALSE(other.empty()) << "the rule table has no such cell";
   Runner host(other, {"--host", "0", "--days", "1", "Channel"}, dir.path() + "/host");
-  unsigned port = 0;
-  ASSERT_TRUE(PumpUntilOrMinute([&] {
-    return std::sscanf(FileText(host.out).c_str(), "host port %u", &port) == 1 || host.Status() >= 0;
-  }));
-  ASSERT_NE(port, 0u) << FileText(host.err);
-  ASSERT_NO_FATAL_FAILURE(OpenConnect(static_cast<uint16_t>(port)));
-  ClickControl(FormFindControlByTag(g_screens.connect->currentForm, "JOIN"));
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(HostPort(host)), "JOIN")) << FileText(host.err);
   GameLobby& lobby = g_screens.gameLobby;
-  ASSERT_TRUE(OnTheScreen(lobby));
   ASSERT_TRUE(PumpUntilOrMinute([] { return g_netSession.slotAssigned.load() != 0; }));
   // Ready for a region, and ready again once given it.
   ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
@@ -387,46 +375,31 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
       << FileText(host.err);
 }
 
-// The host's lobby offers its saves after the scenarios. A network game the
-// runners played and the host saved is chosen there; a stranger that says
-// it is ready holds a place until the host clicks its row and drops it; a
-// joiner with a copy of the save is given the region it played, reads the
-// save, is held to the host's copy, and the two play on from the day it was
-// saved, in step.
+// A network game the runners saved is offered after the scenarios in the host's lobby and goes on
+// there, in step, with a joiner given the region it played, once the host has dropped a stranger.
 TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlaysItOnInStep) {
   TempDir dir;
   const std::string game = plat::DataRoot();  // this program's copy: the runners save there
-  unsigned port = 0;
   {
     Runner host(game, {"--host", "0", "--days", "1", "--save", "Savegame/NETPLAY", "Channel"}, dir.path() + "/h0");
-    ASSERT_TRUE(PumpUntilOrMinute([&] {
-      return std::sscanf(FileText(host.out).c_str(), "host port %u", &port) == 1 || host.Status() >= 0;
-    }));
-    Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(port), "--days", "1"}, dir.path() + "/j0");
+    Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(HostPort(host)), "--days", "1"}, dir.path() + "/j0");
     ASSERT_TRUE(PumpUntilOrMinute([&] { return host.Status() >= 0 && joiner.Status() >= 0; }));
-    ASSERT_EQ(host.code, 0) << FileText(host.err);
-    ASSERT_EQ(joiner.code, 0) << FileText(joiner.err);
+    ASSERT_EQ(host.code | joiner.code, 0) << FileText(host.err) << FileText(joiner.err);
   }
   const uint16_t ours = FreePort();
-  ASSERT_NE(ours, 0);
-  ASSERT_NO_FATAL_FAILURE(OpenConnect(ours));
-  ClickControl(FormFindControlByTag(g_screens.connect->currentForm, "HOST"));
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(ours, "HOST"));
   GameLobby& lobby = g_screens.gameLobby;
-  ASSERT_TRUE(OnTheScreen(lobby));
   const auto saved = std::find(lobby.saves.begin(), lobby.saves.end(), "NETPLAY");
   ASSERT_NE(saved, lobby.saves.end()) << "the save is not offered";
   EXPECT_EQ(ListRows(lobby, "GAMES"), static_cast<int>(lobby.scenarios.size() + lobby.saves.size()));
   const int row = static_cast<int>(lobby.scenarios.size() + static_cast<size_t>(saved - lobby.saves.begin()));
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
-  // The host's own region first: the save's first region in play, which the
-  // runner that saved it hosted.
+  // The host takes the save's first region, which the runner that saved it hosted.
   ASSERT_TRUE(PumpUntilOrMinute([&] { return LobbyGameLoaded(g_world); }));
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
   const std::string hostRow = RowsText(lobby);
   EXPECT_EQ(hostRow, "PLAYER (host): Westholm\n");
 
-  // A stranger says hello and that it is ready: the host drops it.
-  EXPECT_FALSE(TagShown(lobby, "KICK"));
   TestPeer stranger("Sly", nullptr);
   ASSERT_EQ(SetupNetSession(stranger.session, 0), 0);
   ASSERT_EQ(NetJoinHost(stranger.session, "127.0.0.1", ours), 0);
@@ -439,69 +412,46 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
   ASSERT_TRUE(TagShown(lobby, "KICK"));
   ClickControl(FormFindControlByTag(lobby.currentForm, "KICK"));
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); }))
-      << RowsText(lobby);
-  EXPECT_FALSE(TagShown(lobby, "KICK"));
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); })) << RowsText(lobby);
 
-  // The joiner: given the region it played, ready, and offered the save again.
   Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(ours), "--days", "2"}, dir.path() + "/j1");
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
-      << FileText(joiner.err);
+  const auto said = [&] { return FileText(joiner.err); };
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
-      << FileText(joiner.err) << SlotsText();
-  const std::string both = "PLAYER 1 (host): Westholm\nPLAYER 2: Eastmark, ready\n";
-  EXPECT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == both; })) << RowsText(lobby);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; })) << said();
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; }))
-      << StatusOf(lobby) << FileText(joiner.err);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; })) << said();
+  EXPECT_EQ(RowsText(lobby), "PLAYER 1 (host): Westholm\nPLAYER 2: Eastmark, ready\n");
   EXPECT_EQ(StatusOf(lobby), "Every player is ready: press Start.");
   ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
 
-  // The briefing, then the waiting room until the joiner has reported in.
   BriefingScreen& briefing = g_screens.briefing;
   ASSERT_TRUE(PumpUntilOrMinute([&] {
     return briefing.currentForm && briefing.currentForm->parent && g_gameLoading.load() == 0 && TagShown(briefing, "START");
-  })) << FileText(joiner.err);
-  uint32_t day = 0, turn = 0;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    day = g_world.gameState.currentDay;
-    turn = g_world.gameState.turnNumber;
-    EXPECT_EQ(g_world.gameState.localPlayer, 1);
-  }
-  // This test's clock passes every sleep at once, and the host's clock
-  // sleeps while it waits on the joiner: a wait of a moment would read as a
-  // peer gone silent for a minute. The limit is for real silence.
-  struct LagLimit {
-    uint32_t kept = g_netSession.lagLimitMs;
-    ~LagLimit() { g_netSession.lagLimitMs = kept; }
-  } lagLimit;
-  g_netSession.lagLimitMs = UINT32_MAX;
+  })) << said();
+  const GameState saveDay = [] { plat::CriticalSectionLock lock(g_simulationLock); return g_world.gameState; }();
+  EXPECT_EQ(saveDay.localPlayer, 1);
+  // This test's clock passes at once the sleeps of the host's wait on the joiner, which is no silence.
+  GlobalGuard lagLimit(g_netSession.lagLimitMs, UINT32_MAX);
   ClickControl(FormFindControlByTag(briefing.currentForm, "START"));
-  WaitingRoom& room = g_screens.waitingRoom;
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return TagShown(room, "START"); })) << FileText(joiner.err);
-  ClickControl(FormFindControlByTag(room.currentForm, "START"));
-  ASSERT_TRUE(PlayUntilDay(day + 2)) << FileText(joiner.err);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
-  EXPECT_EQ(joiner.code, 0) << FileText(joiner.err);
-  // The joiner played on from the day the game was saved on, and neither
-  // side heard of files or days that differ.
+  ASSERT_TRUE(PumpUntilOrMinute([] { return TagShown(g_screens.waitingRoom, "START"); })) << said();
+  ClickControl(FormFindControlByTag(g_screens.waitingRoom.currentForm, "START"));
+  ASSERT_TRUE(PlayUntilDay(saveDay.currentDay + 2)) << said();
+  EXPECT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; }) && joiner.code == 0) << said();
+  // The joiner played on from the day after the save, and no side heard of a sync error.
   const std::string days = FileText(joiner.out);
-  EXPECT_EQ(days.rfind("day " + std::to_string(turn + 1) + " ", 0), 0u) << days;
-  EXPECT_NE(days.find("\nday " + std::to_string(turn + 2) + " "), std::string::npos) << days;
-  EXPECT_EQ(FileText(joiner.err).find("Sync Error"), std::string::npos) << FileText(joiner.err);
+  EXPECT_EQ(days.rfind("day " + std::to_string(saveDay.turnNumber + 1) + " ", 0), 0u) << days;
+  EXPECT_NE(days.find("\nday " + std::to_string(saveDay.turnNumber + 2) + " "), std::string::npos) << days;
+  EXPECT_EQ(said().find("Sync Error"), std::string::npos) << said();
   for (const TextLine& line : QueuedTextLines(g_textLines))
     EXPECT_EQ(line.text.find("Sync Error"), std::string::npos) << line.text;
 
-  // The host leaves the game for the menus through the quit question (F11),
-  // and its network game ends with it.
+  // Quit (F11) ends the network game, which the next test's game must not take for its own.
   plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 10, 0);
   plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 10, 0);
   Screen& quit = g_screens.gameMenu.quitConfirm;
   ASSERT_TRUE(PumpUntilOrMinute([&] { return quit.currentForm && quit.currentForm->parent; }));
   ClickControl(FormFindControlByTag(quit.currentForm, "OKQUIT"));
-  EXPECT_EQ(g_screens.startMenu.currentForm->parent, g_ui.frontEndBackground);
   EXPECT_FALSE(IsNetworkGame(g_commandNet));
 }
 

@@ -45,9 +45,7 @@ uint32_t SimOrder(uint32_t id) {
   return u ? u->orders[kOrderId] : 0xFFFFFFFFu;
 }
 
-// Far enough that the tank, at the Normal speed it starts with, is still on
-// its way when its row is read, to a hex without a place name, whose row
-// gives its coordinates.
+// Far enough that the tank, at its Normal speed, is still on its way to an unnamed hex when its row is read.
 constexpr int kStepsAway = 5;
 
 // Runs the game until the tank's order word is (or is not) 0, at most a day.

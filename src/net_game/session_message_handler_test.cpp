@@ -96,12 +96,9 @@ TEST(SessionMessageHandler, SessionMessagesArriveInOrderForOneWakeUp) {
   EXPECT_EQ(bench.host.Slot(2).progress, 4321u);
   EXPECT_EQ(g_profileChoices.remoteProfiles[5], 0x03020100u);
   g_profileChoices.remoteProfiles[5] = 0;
-  // A start tick handled after a later progress report (which the network
-  // thread writes at once) does not take the slot back to it.
+  // A start tick handled after a later progress report (written at once) keeps the later one.
   ASSERT_EQ(bench.ToHost(Session(kSmPlayerTick, 5, 4000), &bench.fromJoiner), 0);
-  DrainNetQueue(bench.host.queue, [&](const SessionMessage& m) {
-    HandleSessionMessage(bench.host.session, *bench.host.world, m, nullptr);
-  });
+  DrainNetQueue(bench.host.queue, [&](const SessionMessage& m) { HandleSessionMessage(bench.host.session, *bench.host.world, m, nullptr); });
   EXPECT_EQ(bench.host.Slot(2).progress, 4321u);
 }
 

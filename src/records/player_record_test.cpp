@@ -98,16 +98,13 @@ TEST_F(PolicyRestore, OnlyThePolicyBlockChanges) {
   EXPECT_EQ(std::memcmp(before.get(), record_.get(), sizeof(PlayerRecord)), 0);
 }
 
-// The goods and materials prices are the price limits (byte 80) of the
-// entries of products 10 and 9, which start at 10,732 + 96 x product: with
-// every word of the record holding its own offset, each reads its word and
-// no decoy beside it.
+// Goods and materials prices are the price limits (byte 80) of products 10 and 9's
+// entries at 10,732 + 96 x product: with each word holding its own offset, no decoy is read.
 TEST(PlayerRecord, GoodsAndMaterialPricesReadTheirProductsPriceLimits) {
   auto rp = NewRecord();
-  uint8_t* b = reinterpret_cast<uint8_t*>(rp.get());
   for (size_t at = 0; at + 4 <= sizeof(PlayerRecord); at += 4) {
     const float value = static_cast<float>(at);
-    std::memcpy(b + at, &value, 4);
+    std::memcpy(reinterpret_cast<uint8_t*>(rp.get()) + at, &value, 4);
   }
   EXPECT_EQ(GoodsPrice(*rp), 11772.0f);
   EXPECT_EQ(MaterialPrice(*rp), 11676.0f);

@@ -219,8 +219,7 @@ TEST(SyncEntries, OnlyNetworkGamesBuildAndOnlyClientsSend) {
   // since the last entries and the low byte of their bytes' sum. Player 3's
   // command of id 16 due at 600 (58 02) with arg28 0x0102 and payload
   // {1, 2}: 01 00 02 00 (3) + size 64 + id 16 + due 90 + player 3 + 1 + 2 +
-  // length 2 + 1 + 2 = 184, whatever its sequence word and whatever the
-  // spare bytes that never travel hold.
+  // length 2 + 1 + 2 = 184, whatever its sequence word and spare bytes.
   w.gameState.currentTick = 600;
   GameCommand c;
   c.id = kCmdMinWage;
