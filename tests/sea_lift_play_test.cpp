@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,49 +282,44 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
   ASSERT_NO_FATAL_FAILURE(PickOnMap(shipAt, ship));
   ASSERT_NO_FATAL_FAILURE(OrderAt(coast, "Unload"));
-  const auto describe = [&](const UnitRecord& u, int32_t owner) {
-    seen = "the coast's owner " + std::to_string(owner) + ", the infantry " +
-           (u.carrier ? "aboard" : "at " + std::to_string(u.x) + "," + std::to_string(u.y));
-  };
-  bool atWar = false;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    atWar = AtWar(local, kessaria);
-  }
-  if (!atWar) {
-    bool offCoast = false;
-    const uint32_t sailed = w.gameState.currentDay;
-    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+  // Lets the clock run until `done` holds of the infantry and the coast's
+  // owner, at most so many days.
+  const auto watch = [&](uint32_t days, const auto& done) {
+    const uint32_t from = w.gameState.currentDay;
+    return SampleGame::RunClockUntil([&] {
       HoldOtherWarsStill(kessaria);
       const UnitRecord* u = FindUnitById(w, infantry);
       const HexCell* cell = HexCellAt(w, MapShape(w), coast);
       if (!u || !cell) return true;
-      describe(*u, CellOwner(cell->word));
-      offCoast = (u->orders[kOrderFlags] & kOrderUnloadDue) != 0;
-      return offCoast || w.gameState.currentDay > sailed + 30;
+      const int32_t owner = CellOwner(cell->word);
+      seen = "the coast's owner " + std::to_string(owner) + ", the infantry " +
+             (u->carrier ? "aboard" : "at " + std::to_string(u->x) + "," + std::to_string(u->y));
+      return done(*u, owner) || w.gameState.currentDay > from + days;
+    });
+  };
+  if (!std::invoke([&] {
+        plat::CriticalSectionLock lock(g_simulationLock);
+        return AtWar(local, kessaria);
+      })) {
+    bool offCoast = false;
+    ASSERT_TRUE(watch(30, [&](const UnitRecord& u, int32_t) {
+      return offCoast = (u.orders[kOrderFlags] & kOrderUnloadDue) != 0;
     }));
     ASSERT_TRUE(offCoast) << "the ship sails to the coast and is told to set the infantry down (" << seen << ")";
     if (Up(s.stackList)) SampleGame::PressKey(plat::kVkEscape);
     ASSERT_NO_FATAL_FAILURE(DeclareWarOnTheDiplomacyPage(kessaria));
     SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
   }
-  // The infantry's ammunition per strength point and its strength as it landed.
+  // The infantry's ammunition per strength point and its strength as it
+  // landed. Troops that came onto the coast meanwhile hold it until they
+  // leave or fall, so the take may wait some days after the landing; landed,
+  // the infantry may have moved on from the hex by the time it is its side's.
   float landedAmmoRate = 0.0f, landedStrength = 0.0f;
   bool taken = false;
-  // Troops that came onto the coast meanwhile hold it until they leave or
-  // fall, so the take may wait some days after the landing.
-  const uint32_t declared = w.gameState.currentDay;
-  ASSERT_TRUE(SampleGame::RunClockUntil([&] {
-    HoldOtherWarsStill(kessaria);
-    const UnitRecord* u = FindUnitById(w, infantry);
-    const HexCell* cell = HexCellAt(w, MapShape(w), coast);
-    if (!u || !cell) return true;
-    const int32_t owner = CellOwner(cell->word);
-    describe(*u, owner);
-    // Landed, it may have moved on from the hex by the time it is its side's.
-    taken = IsUnitLive(*u) && u->carrier == 0 && owner == local;
-    if (taken && u->strength > 0.0f) landedAmmoRate = u->ammo / u->strength, landedStrength = u->strength;
-    return taken || w.gameState.currentDay > declared + 20;
+  ASSERT_TRUE(watch(20, [&](const UnitRecord& u, int32_t owner) {
+    taken = IsUnitLive(u) && u.carrier == 0 && owner == local;
+    if (taken && u.strength > 0.0f) landedAmmoRate = u.ammo / u.strength, landedStrength = u.strength;
+    return taken;
   }));
   ASSERT_TRUE(taken) << "the infantry lands on the coast and takes the hex (" << seen << ")";
 
