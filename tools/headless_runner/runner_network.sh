@@ -96,21 +96,18 @@ wait "$HOST_PID" || fail "the host ended with an error after dropping a stranger
 ran_all host6 && ran_all join6
 grep -q "^the player in slot 2 has no region to play: dropped" "$WORK/host6.err" || fail "the stranger was not dropped"
 exec {silent}>&-
-# 7. A network game saved by its host goes on from the save: the host
-# offers it, the joiner reads its copy under the same name (the two share
-# this folder), both start from the day it was saved on, with the regions
-# its people played (not the runner's 1 and 2), and play on in step.
+# 7. A network game saved by its host goes on from the save, which the joiner
+# reads under the same name, from the next day with the regions its people
+# played (not the runner's 1 and 2), in step.
+both_end() { wait "$JOIN_PID" || fail "join$1 ended with an error"; wait "$HOST_PID" || fail "host$1 ended with an error"; }
 DAYS=3 start_host host7 --regions 3,1 --save Savegame/NETRESUME Channel
 DAYS=3 start_joiner join7
-wait "$JOIN_PID" || fail "the joiner of the game to be saved ended with an error"
-wait "$HOST_PID" || fail "the host of the game to be saved ended with an error"
+both_end 7
 saved=$(grep '^day ' "$WORK/host7.out" | tail -n 1 | cut -d' ' -f2)
 start_host host8 Savegame/NETRESUME.SAV
 start_joiner join8
-wait "$JOIN_PID" || fail "the joiner of the saved game ended with an error"
-wait "$HOST_PID" || fail "the host of the saved game ended with an error"
-ran_all host8 && ran_all join8
-same_game host8 join8
+both_end 8
+ran_all host8 && ran_all join8 && same_game host8 join8
 grep -q "Sync Error" "$WORK/host8.err" "$WORK/join8.err" && fail "a sync error was reported in the saved game"
 first=$(grep '^day ' "$WORK/host8.out" | head -n 1 | cut -d' ' -f2)
 [ "$first" = $((saved + 1)) ] || fail "the saved game went on from day $first, not from day $((saved + 1))"
