@@ -238,16 +238,16 @@ std::string PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int d
   options.save = joinSave;
   options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
   std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *log = std::tmpfile();
-  if (port != 0 && out && err && log) {
+  if (port != 0) {
     const runner_test::LogMirrorTo mirror(log);
     code = headless::Run(options, out, err);
   }
   if (!ended) {
     EXPECT_EQ(::waitpid(host, &status, 0), host);
   }
-  const std::string joined = out ? runner_test::ReadAll(out) : "", lines = log ? runner_test::ReadAll(log) : "";
+  const std::string joined = runner_test::ReadAll(out), lines = runner_test::ReadAll(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
-  EXPECT_EQ(code, 0) << (err ? runner_test::ReadAll(err) : "") << "\nthe host said:\n" << FileText(hostErr);
+  EXPECT_EQ(code, 0) << runner_test::ReadAll(err) << "\nthe host said:\n" << FileText(hostErr);
   const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
   EXPECT_EQ(hostDays.size(), static_cast<size_t>(days)) << FileText(hostOut);
   EXPECT_EQ(SyncFields(joined), hostDays);
@@ -292,8 +292,8 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
   EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
   EXPECT_GT(refused, 0u);
   EXPECT_EQ(Count(lines, " refused: "), refused) << "one line for each command refused";
-  // Both saves hold worlds a fresh program loads and plays (every region
-  // and unit figure in range, as the reader checks).
+  // In step every day; both saves hold worlds a fresh program loads and
+  // plays (every region and unit figure in range, as the reader checks).
   for (const std::string& save : {hostSave, joinSave}) {
     const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
     const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
