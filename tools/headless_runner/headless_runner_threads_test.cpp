@@ -330,7 +330,7 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
   constexpr int kDays = 7, kJoiner = 3, kOther = 7;
   const uint32_t kAway = PackHex(1, 1);  // where no region sends a unit of its own
   std::vector<uint32_t> missiles;
-  size_t own = 0, refusedWanted = 0, posted[6] = {};
+  size_t own = 0, refusedWanted = 0, strayed = 0, posted[6] = {};
   int row = 0;
   const auto post = [&](World& w, uint32_t id, const CommandArgWords& words) {
     GameCommand c = MakeGameCommand(w.gameState, id, w.gameState.localPlayer);
@@ -410,8 +410,7 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
       // The other regions' units as they were.
       [&](World& w) {
         for (const UnitRecord* u : UnitsOf(w, kJoiner, true))
-          EXPECT_FALSE(u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway)
-              << "unit " << u->id << " heads where the joiner sent it";
+          strayed += u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway;
       },
   };
   const std::string lines = PlayAgainstAHostProcess(
@@ -427,6 +426,7 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
   EXPECT_GT(posted[2], 100u) << "orders on others' units";
   EXPECT_GT(refusedWanted, 10u);
   EXPECT_EQ(posted[4], 2u) << "facility orders";
+  EXPECT_EQ(strayed, 0u) << "other regions' units head where the joiner sent them";
   // Each refused once, with its reason; a unit that left play before its
   // order ran is no refusal.
   const size_t notOwn = Count(lines, ", not the sender's"), noHex = Count(lines, " with no hex to go to");
