@@ -207,7 +207,6 @@ TEST_F(GameMessagesToASpy, SendsUnderTheLockGoAsItIsLetGoInTheirOrder) {
     EXPECT_EQ(NetSendsHeldBack() - held, 3u);
     EXPECT_EQ(NetSendsWaiting(), 1u) << "the other thread sent what waited before it";
   }
-  // The release itself sent them, on this thread, before it returned.
   ASSERT_EQ(NetSendsWaiting(), 0u) << "letting the lock go sends what waited for it";
   ASSERT_TRUE(Eventually([&] { return spy.Of(kProgressReportId).size() == 4; }));
   std::vector<uint32_t> order;

@@ -309,6 +309,7 @@ void AddClasses(World& world) {
 // Each id with one absurd word at a time, in both passes as the local
 // player's: no region or unit takes an absurd figure, every id that once
 // broke a game refuses, and each refusal is one line of the simulation pass.
+// Every id with a handler has its check beside it in the table.
 TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
   CommandTestWorld t;
   World& w = *t.world;
@@ -319,7 +320,10 @@ TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
   size_t refused = 0;
   std::set<uint32_t> refusing;
   uint32_t counter = 0;
+  size_t handled = 0;
   for (uint32_t id : testsupport::AllCommandIds()) {
+    handled += CommandEntryOf(id).run != nullptr;
+    EXPECT_TRUE(!CommandEntryOf(id).run || CommandEntryOf(id).check) << "id " << id << " has a handler and no check";
     for (int word = 0; word < 4; ++word) {
       for (uint32_t absurd : testsupport::kAbsurdWords) {
         GameCommand c = testsupport::SoundCommand(w, id, 1);
@@ -338,23 +342,10 @@ TEST(CommandChecks, NoIdTakesAnAbsurdWordAndEachRefusalIsOneLine) {
   for (char line[512]; std::fgets(line, sizeof line, log);) lines += std::strstr(line, " refused: ") != nullptr;
   std::fclose(log);
   EXPECT_EQ(lines, refused);
+  EXPECT_GT(handled, 101u) << "the settings ids and more";
   for (uint32_t id : {16u, 18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 51u, 53u, 54u, 57u, 58u, 59u, 65u, 66u, 67u, 68u,
                       81u, 82u, 83u, 128u, 129u, 130u, 132u, 133u, 134u, 135u, 136u, 138u, 272u, 275u, 288u, 290u})
     EXPECT_TRUE(refusing.count(id)) << "id " << id << " took every absurd word";
-}
-
-// Every id the executor runs a handler for has its check beside it in the
-// table: an id added with a handler and no check fails here, and is refused
-// where it runs.
-TEST(CommandChecks, EveryIdWithAHandlerHasItsCheck) {
-  size_t handled = 0;
-  for (uint32_t id : testsupport::AllCommandIds()) {
-    const CommandEntry entry = CommandEntryOf(id);
-    if (!entry.run) continue;
-    ++handled;
-    EXPECT_NE(entry.check, nullptr) << "id " << id << " has a handler and no check";
-  }
-  EXPECT_GT(handled, 101u) << "the settings ids and more";
 }
 
 // Each kind of fault is refused with its field named, and the same command
@@ -369,9 +360,7 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
     CommandArgWords bad, good;
     const char* field;
   };
-  // The hexes the hex commands' sound rows name are the sender's.
-  StoreCellOwner(w.cells[0], 1);
-  StoreCellOwner(w.cells[5 * 8], 1);
+  StoreCellOwner(w.cells[0], 1), StoreCellOwner(w.cells[5 * 8], 1);  // the sound rows' hexes are the sender's
   const Row rows[] = {
       {kCmdUserFees, {.arg28 = nan}, {.arg28 = BitsOf(0.0f)}, "userfees that is not a finite number"},
       {kCmdPensSpend, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "pensspend of 1e+30, outside 0 to 5"},

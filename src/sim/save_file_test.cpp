@@ -588,21 +588,18 @@ TEST_F(SaveFileTest, AWholeSaveIsJudgedAsTheLoaderJudgesItWithoutTouchingTheGame
   for (size_t i = 0; i < 4; ++i) changed[changed.size() / 2 + i] ^= 0x5A;
   root_.dir().Write("Savegame/CHANGED.SAV", std::string(changed.begin(), changed.end()));
   root_.dir().Write("Savegame/CUT.SAV", std::string(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)));
-  const struct {
-    const char* name;
-    bool loads;
-  } rows[] = {{"JUDGED", true}, {"CHANGED", false}, {"CUT", false}, {"NOSUCH", false}};
+  const std::pair<const char*, bool> rows[] = {{"JUDGED", true}, {"CHANGED", false}, {"CUT", false}, {"NOSUCH", false}};
   World w;
   ASSERT_EQ(LoadSaveImage(w, good, "x", false, false), 0);
   const std::string before = Fingerprint(w);
-  for (const auto& r : rows) {
+  for (const auto& [name, loads] : rows) {
     std::string judged, loaded;
-    EXPECT_EQ(CheckSaveGame(w, r.name, nullptr, &judged) == plat::kOk, r.loads) << r.name;
-    EXPECT_EQ(Fingerprint(w), before) << r.name << ": judging it changed the game";
+    EXPECT_EQ(CheckSaveGame(w, name, nullptr, &judged) == plat::kOk, loads) << name;
+    EXPECT_EQ(Fingerprint(w), before) << name << ": judging it changed the game";
     World other;
-    EXPECT_EQ(LoadSaveGame(other, r.name, nullptr, false, false, &loaded) == plat::kOk, r.loads) << r.name;
-    EXPECT_EQ(judged, loaded) << r.name;
-    EXPECT_EQ(judged.empty(), r.loads) << r.name;
+    EXPECT_EQ(LoadSaveGame(other, name, nullptr, false, false, &loaded) == plat::kOk, loads) << name;
+    EXPECT_EQ(judged, loaded) << name;
+    EXPECT_EQ(judged.empty(), loads) << name;
     FreeMapData(other);
   }
   FreeMapData(w);

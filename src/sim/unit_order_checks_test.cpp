@@ -127,10 +127,7 @@ TEST_F(OrderChecks, BadArgumentsChangeNothingInEitherPass) {
   offMap.waypoints[2] = 0x00050040;  // column 64 of an 8-column map
   PathRequestImage badIndex{};
   badIndex.waypointIndex = 9;
-  PathRequestImage sound{};
-  sound.waypoints[0] = 0x00020002;
-  sound.waypoints[1] = 0x00040005;
-  sound.waypointIndex = 1;
+  const PathRequestImage sound{.waypoints = {0x00020002, 0x00040005}, .waypointIndex = 1};
   struct Row {
     const char* name;
     uint32_t id;
@@ -173,9 +170,7 @@ TEST_F(OrderChecks, BadArgumentsChangeNothingInEitherPass) {
     EXPECT_EQ(UnitOutstanding(u), 0) << r.name;
     EXPECT_EQ(std::memcmp(static_cast<const UnitImage*>(&u), &before, sizeof(UnitImage)), 0) << r.name;
     EXPECT_EQ(u.route, nullptr) << r.name;
-    EXPECT_EQ(std::memcmp(&t.world->players[1].simPolicy, &sender.simPolicy, sizeof sender.simPolicy), 0) << r.name;
-    EXPECT_EQ(uf::SupplyStock(t.world->players[1]), uf::SupplyStock(sender)) << r.name << ": nothing credited";
-    EXPECT_EQ(uf::FuelStock(t.world->players[1]), uf::FuelStock(sender)) << r.name << ": nothing credited";
+    EXPECT_EQ(std::memcmp(&t.world->players[1], &sender, sizeof sender), 0) << r.name << ": the sender changed";
   }
   // A good position at the edge passes.
   UnitRecord& u = MakeUnit(1, kInfantry, 2, 2);

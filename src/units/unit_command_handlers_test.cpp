@@ -78,20 +78,15 @@ TEST_F(OrderedUnits, ConfirmationFilesAndCountsOnlyThePlayersProvisionalUnit) {
 // simulation words when confirmed, with the launch bit it was made with; a
 // stock keeps none.
 TEST_F(OrderedUnits, ConfirmationTakesTheSimulationDefaultOrders) {
-  P3().displayPolicy.defsetadvorders[0] = 0x80000000u;
-  P3().displayPolicy.defsetadvorders[1] = 0x21145u;
-  P3().simPolicy.defsetadvorders[0] = 0x80000400u;
-  P3().simPolicy.defsetadvorders[1] = 0x10C0u;
-  struct Row {
-    uint32_t flags;
-    uint32_t header;
-  };
-  for (const Row& r : {Row{0, 0x80000400u}, Row{kCreateHeaderBit, 0x80002400u}}) {
-    UnitRecord* u = CreateUnit(*world, P3(), ++nextId, kArmour, 1.0f, 0, 0, r.flags);
+  P3().displayPolicy.defsetadvorders[0] = 0x80000000u, P3().displayPolicy.defsetadvorders[1] = 0x21145u;
+  P3().simPolicy.defsetadvorders[0] = 0x80000400u, P3().simPolicy.defsetadvorders[1] = 0x10C0u;
+  // The flags it is made with, and the header it takes.
+  for (const auto& [flags, header] : {std::pair{0u, 0x80000400u}, std::pair{kCreateHeaderBit, 0x80002400u}}) {
+    UnitRecord* u = CreateUnit(*world, P3(), ++nextId, kArmour, 1.0f, 0, 0, flags);
     EXPECT_EQ(u->orders[kOrdersWord], 0x21145u) << "made from the displayed words";
-    ASSERT_EQ(ConfirmNewUnit(*world, P3(), u->id, r.flags), u);
-    EXPECT_EQ(u->orders[kOrdersHeader], r.header) << r.flags;
-    EXPECT_EQ(u->orders[kOrdersWord], 0x10C0u) << r.flags;
+    ASSERT_EQ(ConfirmNewUnit(*world, P3(), u->id, flags), u);
+    EXPECT_EQ(u->orders[kOrdersHeader], header) << flags;
+    EXPECT_EQ(u->orders[kOrdersWord], 0x10C0u) << flags;
   }
   UnitRecord* stock = CreateUnit(*world, P3(), ++nextId, kStockClass, 5.0f, 0, 0, 0);
   ASSERT_EQ(ConfirmNewUnit(*world, P3(), stock->id, 0), stock);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,7 +45,6 @@
 #include "world/hex_extra.h"
 #include "world/unit_class.h"
 #include "world/unit_class_flags.h"
-#include "units/hex_geometry.h"
 #include "world/id_lookups.h"
 #include "support/absurd_commands.h"
 #include "world/scenario_load.h"
@@ -212,65 +212,46 @@ std::vector<std::string> SyncFields(const std::string& printed) {
   return fields;
 }
 
-// How a two-process game went: the host's exit status and printing, the
-// joiner's exit code, printing and game log.
-struct TwoProcessRun {
-  int hostStatus = 0, joinCode = 0;
-  std::string hostOut, hostErr, joined, joinErr, lines;
-};
-
-// A two-process game: the runner hosts the sample as a process of its own
-// from this process's copy of the game's folder, and this process joins it
-// with the runner, calling `afterTurn` with its world and the turn's number
-// at each of its turn ends. Both save their games under the names given;
-// the host takes its options besides.
-TwoProcessRun PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
-                                      const std::string& joinSave, const std::function<void(World&, int)>& afterTurn,
-                                      const std::vector<std::string>& hostOptions = {}) {
-  TwoProcessRun run;
+// The runner hosts the sample (with the options given) as a process of its
+// own and this process joins it, calling `afterTurn` with its world and turn
+// number at each turn end. Both save, end well and are in step every day.
+// Returns the joiner's game log.
+std::string PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
+                                    const std::string& joinSave, const std::function<void(World&, int)>& afterTurn,
+                                    std::vector<std::string> args = {}) {
   const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
-  std::vector<std::string> args = {"--days", std::to_string(days), "--save", hostSave, "--host", "0"};
-  args.insert(args.end(), hostOptions.begin(), hostOptions.end());
-  args.push_back("Channel");
+  args.insert(args.end(), {"--days", std::to_string(days), "--save", hostSave, "--host", "0", "Channel"});
   const pid_t host = SpawnRunner(root, args, hostOut, hostErr);
-  EXPECT_GT(host, 0);
-  if (host <= 0) return run;
   unsigned port = 0;
-  bool ended = false;
+  int status = 0, code = -1, turn = 0;
+  bool ended = host <= 0;
   // The host prints its port once it listens, or ends having failed.
   while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
-    ended = ::waitpid(host, &run.hostStatus, WNOHANG) == host;
+    ended = ::waitpid(host, &status, WNOHANG) == host;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_NE(port, 0u) << FileText(hostErr);
+  headless::Options options;
+  options.days = days;
+  options.joinAddress = "127.0.0.1";
+  options.joinPort = static_cast<uint16_t>(port);
+  options.save = joinSave;
+  options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
+  std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *log = std::tmpfile();
   if (port != 0) {
-    headless::Options options;
-    options.days = days;
-    options.joinAddress = "127.0.0.1";
-    options.joinPort = static_cast<uint16_t>(port);
-    options.save = joinSave;
-    int turn = 0;
-    options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::FILE* log = std::tmpfile();
-    EXPECT_TRUE(out && err && log);
-    if (out && err && log) {
-      {
-        const runner_test::LogMirrorTo mirror(log);
-        run.joinCode = headless::Run(options, out, err);
-      }
-      run.joined = runner_test::ReadAll(out);
-      run.joinErr = runner_test::ReadAll(err);
-      run.lines = runner_test::ReadAll(log);
-    }
+    const runner_test::LogMirrorTo mirror(log);
+    code = headless::Run(options, out, err);
   }
   if (!ended) {
-    EXPECT_EQ(::waitpid(host, &run.hostStatus, 0), host);
+    EXPECT_EQ(::waitpid(host, &status, 0), host);
   }
-  run.hostOut = FileText(hostOut);
-  run.hostErr = FileText(hostErr);
-  return run;
+  const std::string joined = runner_test::ReadAll(out), lines = runner_test::ReadAll(log);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
+  EXPECT_EQ(code, 0) << runner_test::ReadAll(err) << "\nthe host said:\n" << FileText(hostErr);
+  const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
+  EXPECT_EQ(hostDays.size(), static_cast<size_t>(days)) << FileText(hostOut);
+  EXPECT_EQ(SyncFields(joined), hostDays);
+  return lines;
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -292,7 +273,7 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
   constexpr int kDays = 6;
   size_t sent = 0, refused = 0;
   std::string absurd;
-  const TwoProcessRun run = PlayAgainstAHostProcess(root, dir, kDays, hostSave, joinSave, [&](World& world, int word) {
+  const std::string lines = PlayAgainstAHostProcess(root, dir, kDays, hostSave, joinSave, [&](World& world, int word) {
     if (absurd.empty()) absurd = testsupport::AbsurdFigure(world);
     CommandLog* log = CommandLogOf(world);
     if (word >= 4 || !log) return;
@@ -307,18 +288,12 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
       }
     }
   });
-  EXPECT_TRUE(WIFEXITED(run.hostStatus) && WEXITSTATUS(run.hostStatus) == 0) << run.hostErr;
-  EXPECT_EQ(run.joinCode, 0) << run.joinErr << "\nthe host said:\n" << run.hostErr;
-
   EXPECT_EQ(absurd, "") << "the joiner's world took an absurd figure";
   EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
   EXPECT_GT(refused, 0u);
-  EXPECT_EQ(Count(run.lines, " refused: "), refused) << "one line for each command refused";
+  EXPECT_EQ(Count(lines, " refused: "), refused) << "one line for each command refused";
   // In step every day; both saves hold worlds a fresh program loads and
   // plays (every region and unit figure in range, as the reader checks).
-  const std::vector<std::string> hostDays = SyncFields(run.hostOut);
-  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << run.hostOut;
-  EXPECT_EQ(SyncFields(run.joined), hostDays);
   for (const std::string& save : {hostSave, joinSave}) {
     const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
     const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
@@ -332,181 +307,131 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
 // The live units of the region, or of every other region.
 std::vector<UnitRecord*> UnitsOf(World& world, int region, bool others = false) {
   std::vector<UnitRecord*> units;
-  UnitRecord* first = world.units;
-  for (UnitRecord* u = first; u;) {
+  for (UnitRecord* u = world.units; u; u = u->next == world.units ? nullptr : u->next)
     if (IsUnitLive(*u) && !(u->unitFlags & kUnitProvisional) && ((u->owner & 31) == region) != others)
       units.push_back(u);
-    u = u->next;
-    if (u == first) break;
-  }
   return units;
 }
 
-GameCommand OrderOf(World& world, uint32_t id, const CommandArgWords& words) {
-  GameCommand c = MakeGameCommand(world.gameState, id, world.gameState.localPlayer);
-  SetArgWords(c, words);
-  return c;
-}
+// A unit of the map that takes orders of its own (no stock, no facility).
+bool Fighting(const UnitRecord& u) { return (u.x || u.y) && !(u.unitFlags & (kUnitStock | kUnitFacility)); }
 
-// A joiner's orders as its screens post them and as a joiner that speaks
-// the protocol could post them, a row at each of its turn ends: on its own
-// units they run alike on both peers; on other regions' units and with a
-// stock that has no hex they are refused on both, each with one line, and
-// change nothing; spare bytes set in its records part nothing. The two
-// peers stay in step for seven days.
+// A joiner's orders as its screens, or a peer that speaks the protocol,
+// post them, a row at each turn end: on its own units they run alike on both
+// peers; on others' units, or for a stock with no hex, both refuse them with
+// a line each and change nothing; spare bytes set change nothing. The peers
+// stay in step for seven days.
 TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) {
   const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
   plat::SetDataRoot(root);
   TempDir dir;
-  constexpr int kDays = 7;
   // Region 3 holds missiles in store at its silo and in store with no hex;
   // region 7 holds stock in its reserve.
-  constexpr int kJoiner = 3, kOther = 7;
+  constexpr int kDays = 7, kJoiner = 3, kOther = 7;
   const uint32_t kAway = PackHex(1, 1);  // where no region sends a unit of its own
-  std::vector<uint32_t> missiles, othersTargeted;
-  size_t own = 0, refusedWanted = 0, hostile = 0, facilityOrders = 0;
-  std::string untouched;
-  struct Row {
-    const char* name;
-    std::function<std::vector<GameCommand>(World&)> orders;
+  std::vector<uint32_t> missiles;
+  size_t own = 0, refusedWanted = 0, strayed = 0, posted[6] = {};
+  int row = 0;
+  const auto post = [&](World& w, uint32_t id, const CommandArgWords& words) {
+    GameCommand c = MakeGameCommand(w.gameState, id, w.gameState.localPlayer);
+    SetArgWords(c, words);
+    if (row == 3) {  // the row of spare bytes
+      c.bytes17[0] = 0x11, c.bytes17[2] = 0x7F;
+      for (uint8_t& b : c.bytes40) b = 0xA5;
+    }
+    ++posted[row];
+    PostCommand(*CommandLogOf(w), std::move(c), true);
   };
-  const Row rows[] = {
-      {"a lone 339 on each unit of its own, and its stored missiles deployed",
-       [&](World& w) {
-         std::vector<GameCommand> out;
-         for (UnitRecord* u : UnitsOf(w, kJoiner)) {
-           if ((u->unitFlags & kUnitStock) && InReserve(*u)) {
-             if (!(u->x || u->y)) {
-               ++refusedWanted;  // a stock with no hex stays in store
-               out.push_back(OrderOf(w, kCmdScheduleUnit, UnitArgs{u->id}.Pack()));
-             } else if (missiles.size() < 2) {
-               missiles.push_back(u->id);
-               out.push_back(OrderOf(w, kCmdScheduleUnit, UnitArgs{u->id}.Pack()));
-             }
-             continue;
-           }
-           if (!(u->x || u->y) || (u->unitFlags & (kUnitStock | kUnitFacility))) continue;
-           ++own;
-           const uint32_t to = PackHex(std::min<int32_t>(u->x + 3, w.mapWidth - 1), u->y);
-           out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = to}.Pack()));
-         }
-         return out;
-       }},
-      {"the silo's launch of one missile and the orders' strike of the other",
-       [&](World& w) {
-         std::vector<GameCommand> out;
-         if (missiles.size() < 2) return out;
-         const UnitRecord* silo = FindUnitById(w, missiles[0]);
-         const uint32_t at = silo ? PackHex(silo->x, silo->y + 4) : kAway;
-         // The silo panel's launch.
-         const uint32_t a = missiles[0];
-         out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = a, .hex = at}.Pack()));
-         out.push_back(OrderOf(w, kCmdUnitSetFireHex, OrderHexArgs{.unit = a, .hex = at}.Pack()));
-         out.push_back(
-             OrderOf(w, kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = a, .bits = kHeaderLaunchAllowed, .set = 1}.Pack()));
-         out.push_back(OrderOf(w, kCmdUnitSetOrderLevel, OrderValueArgs{.unit = a, .value = 1}.Pack()));
-         out.push_back(OrderOf(w, kCmdAddOrderFlags,
-                               OrderFlagsArgs{.unit = a, .flags = kOrderLaunchCargo | kOrderHexFacility}.Pack()));
-         // The orders screen's missile strike, with no target unit.
-         const uint32_t b = missiles[1];
-         out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = b, .hex = at}.Pack()));
-         out.push_back(OrderOf(w, kCmdUnitSetFireHex, OrderHexArgs{.unit = b, .hex = at}.Pack()));
-         out.push_back(OrderOf(w, kCmdUnitSetFireUnit, OrderTargetArgs{.unit = b, .target = 0}.Pack()));
-         out.push_back(
-             OrderOf(w, kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = b, .bits = kHeaderLaunchAllowed, .set = 1}.Pack()));
-         out.push_back(OrderOf(w, kCmdUnitSetOrderLevel, OrderValueArgs{.unit = b, .value = 1}.Pack()));
-         out.push_back(OrderOf(w, kCmdAddOrderFlags, OrderFlagsArgs{.unit = b, .flags = 0xA00u}.Pack()));
-         return out;
-       }},
-      {"another region's reserve disbanded and deployed, and every other region's unit moved",
-       [&](World& w) {
-         std::vector<GameCommand> out;
-         for (UnitRecord* u : UnitsOf(w, kJoiner, true)) {
-           if ((u->owner & 31) == kOther && InReserve(*u)) {
-             for (uint32_t id : {kCmdDisbandUnit, kCmdScheduleUnit}) out.push_back(OrderOf(w, id, UnitArgs{u->id}.Pack()));
-             refusedWanted += 2;
-           }
-           out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = kAway}.Pack()));
-           othersTargeted.push_back(u->id);
-         }
-         hostile = out.size();
-         return out;
-       }},
-      {"spare bytes set in a lawful order and a setting",
-       [&](World& w) {
-         std::vector<GameCommand> out;
-         for (UnitRecord* u : UnitsOf(w, kJoiner))
-           if ((u->x || u->y) && !(u->unitFlags & (kUnitStock | kUnitFacility)))
-             out.push_back(OrderOf(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = MakeHexPos(u->x, u->y)}.Pack()));
-         out.push_back(OrderOf(w, kCmdDefcon, {.arg28 = 2}));
-         for (GameCommand& c : out) {
-           c.bytes17[0] = 0x11;
-           c.bytes17[2] = 0x7F;
-           for (uint8_t& b : c.bytes40) b = 0xA5;
-         }
-         return out;
-       }},
-      {"a facility built on a hex of its own and another's output set, as the map's panels post them",
-       [&](World& w) {
-         std::vector<GameCommand> out;
-         uint32_t facilityClass = 0;
-         for (size_t i = 1; i < w.unitClasses.size() && !facilityClass; ++i)
-           if ((w.unitClasses[i].flags & kClassFacility) && UnitClassOrderable(w, static_cast<int32_t>(i)))
-             facilityClass = static_cast<uint32_t>(i);
-         bool built = false, output = false;
-         for (int32_t y = 0; y < w.mapHeight && !(built && output); ++y)
-           for (int32_t x = 0; x < w.mapWidth && !(built && output); ++x) {
-             const HexCell& cell = w.cells[static_cast<size_t>(y) * static_cast<size_t>(w.mapWidth) + static_cast<size_t>(x)];
-             if (CellOwner(cell.word) != kJoiner) continue;
-             const HexUnitStack* stack = LoadHexStack(cell);
-             const bool led = stack && stack->lead && IsUnitLive(*stack->lead);
-             if (!led && !built && facilityClass) {
-               out.push_back(OrderOf(w, kCmdHexStack288, HexPlaceArgs{.hex = PackHex(x, y), .classIndex = facilityClass, .size = 1.0f}.Pack()));
-               built = true;
-             } else if (led && !output) {
-               out.push_back(OrderOf(w, kCmdSetFacilityOutput, HexOutputArgs{.hex = PackHex(x, y), .level = 1.0f}.Pack()));
-               output = true;
-             }
-           }
-         facilityOrders = out.size();
-         return out;
-       }},
-      {"the other regions' units as they were",
-       [&](World& w) {
-         for (uint32_t id : othersTargeted) {
-           const UnitRecord* u = FindUnitById(w, id);
-           if (u && IsUnitLive(*u) && (u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway))
-             untouched += "unit " + std::to_string(id) + " heads where the joiner sent it\n";
-         }
-         return std::vector<GameCommand>{};
-       }},
+  const std::function<void(World&)> rows[] = {
+      // A lone 339 on each unit of its own; missiles deployed (none with no hex).
+      [&](World& w) {
+        for (UnitRecord* u : UnitsOf(w, kJoiner)) {
+          if ((u->unitFlags & kUnitStock) && InReserve(*u)) {
+            if (!(u->x || u->y)) ++refusedWanted;
+            else if (missiles.size() < 2) missiles.push_back(u->id);
+            else continue;
+            post(w, kCmdScheduleUnit, UnitArgs{u->id}.Pack());
+          } else if (Fighting(*u)) {
+            ++own;
+            const uint32_t to = PackHex(std::min<int32_t>(u->x + 3, w.mapWidth - 1), u->y);
+            post(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = to}.Pack());
+          }
+        }
+      },
+      // The silo panel's launch of one, the orders screen's strike of the other.
+      [&](World& w) {
+        const UnitRecord* silo = missiles.size() == 2 ? FindUnitById(w, missiles[0]) : nullptr;
+        const uint32_t at = silo ? PackHex(silo->x, silo->y + 4) : kAway;
+        for (size_t i = 0; i < missiles.size(); ++i) {
+          const uint32_t m = missiles[i];
+          post(w, kCmdUnitSetDestination, OrderHexArgs{.unit = m, .hex = at}.Pack());
+          post(w, kCmdUnitSetFireHex, OrderHexArgs{.unit = m, .hex = at}.Pack());
+          if (i == 1) post(w, kCmdUnitSetFireUnit, OrderTargetArgs{.unit = m, .target = 0}.Pack());
+          post(w, kCmdUnitSetOrdersHeaderBits, OrderBitsArgs{.unit = m, .bits = kHeaderLaunchAllowed, .set = 1}.Pack());
+          post(w, kCmdUnitSetOrderLevel, OrderValueArgs{.unit = m, .value = 1}.Pack());
+          const uint32_t flags = i == 0 ? kOrderLaunchCargo | kOrderHexFacility : 0xA00u;
+          post(w, kCmdAddOrderFlags, OrderFlagsArgs{.unit = m, .flags = flags}.Pack());
+        }
+      },
+      // Another region's reserve disbanded and deployed, every other unit moved.
+      [&](World& w) {
+        for (UnitRecord* u : UnitsOf(w, kJoiner, true)) {
+          if ((u->owner & 31) == kOther && InReserve(*u)) {
+            for (uint32_t id : {kCmdDisbandUnit, kCmdScheduleUnit}) post(w, id, UnitArgs{u->id}.Pack());
+            refusedWanted += 2;
+          }
+          post(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = kAway}.Pack());
+        }
+      },
+      // Spare bytes set in a lawful order and a setting.
+      [&](World& w) {
+        for (UnitRecord* u : UnitsOf(w, kJoiner))
+          if (Fighting(*u)) post(w, kCmdUnitSetDestination, OrderHexArgs{.unit = u->id, .hex = PackHex(u->x, u->y)}.Pack());
+        post(w, kCmdDefcon, {.arg28 = 2});
+      },
+      // A facility built on an empty hex of its own, another's output set.
+      [&](World& w) {
+        uint32_t facilityClass = 0;
+        for (size_t i = 1; i < w.unitClasses.size() && !facilityClass; ++i)
+          if ((w.unitClasses[i].flags & kClassFacility) && UnitClassOrderable(w, static_cast<int32_t>(i)))
+            facilityClass = static_cast<uint32_t>(i);
+        bool built = !facilityClass, output = false;
+        for (size_t i = 0; i < w.cells.size(); ++i) {
+          if (CellOwner(w.cells[i].word) != kJoiner) continue;
+          const HexUnitStack* stack = LoadHexStack(w.cells[i]);
+          const bool led = stack && stack->lead && IsUnitLive(*stack->lead);
+          const uint32_t hex = PackHex(static_cast<int32_t>(i % w.mapWidth), static_cast<int32_t>(i / w.mapWidth));
+          if (!led && !std::exchange(built, true))
+            post(w, kCmdHexStack288, HexPlaceArgs{.hex = hex, .classIndex = facilityClass, .size = 1.0f}.Pack());
+          else if (led && !std::exchange(output, true))
+            post(w, kCmdSetFacilityOutput, HexOutputArgs{.hex = hex, .level = 1.0f}.Pack());
+        }
+      },
+      // The other regions' units as they were.
+      [&](World& w) {
+        for (const UnitRecord* u : UnitsOf(w, kJoiner, true))
+          strayed += u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway;
+      },
   };
-  const TwoProcessRun run = PlayAgainstAHostProcess(
+  const std::string lines = PlayAgainstAHostProcess(
       root, dir, kDays, "Savegame/ORDHOST" + tag, "Savegame/ORDJOIN" + tag,
       [&](World& world, int turn) {
-        CommandLog* log = CommandLogOf(world);
-        if (turn >= static_cast<int>(std::size(rows)) || !log) return;
+        if (turn >= static_cast<int>(std::size(rows)) || !CommandLogOf(world)) return;
         ASSERT_EQ(world.gameState.localPlayer, kJoiner);
-        for (GameCommand& c : rows[turn].orders(world)) PostCommand(*log, std::move(c), true);
+        rows[row = turn](world);
       },
       {"--regions", "1," + std::to_string(kJoiner)});
-  EXPECT_TRUE(WIFEXITED(run.hostStatus) && WEXITSTATUS(run.hostStatus) == 0) << run.hostErr;
-  EXPECT_EQ(run.joinCode, 0) << run.joinErr << "\nthe host said:\n" << run.hostErr;
-  const std::vector<std::string> hostDays = SyncFields(run.hostOut);
-  EXPECT_EQ(hostDays.size(), static_cast<size_t>(kDays)) << run.hostOut;
-  EXPECT_EQ(SyncFields(run.joined), hostDays);
-
   EXPECT_GT(own, 20u);
   EXPECT_EQ(missiles.size(), 2u);
-  EXPECT_GT(hostile, 100u);
+  EXPECT_GT(posted[2], 100u) << "orders on others' units";
   EXPECT_GT(refusedWanted, 10u);
-  EXPECT_EQ(facilityOrders, 2u);
-  EXPECT_EQ(untouched, "");
+  EXPECT_EQ(posted[4], 2u) << "facility orders";
+  EXPECT_EQ(strayed, 0u) << "other regions' units head where the joiner sent them";
   // Each refused once, with its reason; a unit that left play before its
   // order ran is no refusal.
-  const size_t notOwn = Count(run.lines, ", not the sender's"), noHex = Count(run.lines, " with no hex to go to");
-  EXPECT_GE(notOwn + noHex, refusedWanted) << run.lines;
-  EXPECT_LE(notOwn + noHex, hostile + refusedWanted) << run.lines;
+  const size_t notOwn = Count(lines, ", not the sender's"), noHex = Count(lines, " with no hex to go to");
+  EXPECT_GE(notOwn + noHex, refusedWanted) << lines;
+  EXPECT_LE(notOwn + noHex, posted[2] + refusedWanted) << lines;
   EXPECT_GT(noHex, 0u);
 }
 

@@ -37,10 +37,8 @@ wait_for() {
 # Starts a host in the background, of the sample scenario unless other
 # arguments follow the name; sets HOST_PID and PORT.
 start_host() {
-  local name=$1
-  shift
-  [ $# -gt 0 ] || set -- Channel
-  "$RUNNER" --host 0 --days "$DAYS" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  local name=$1 && shift
+  "$RUNNER" --host 0 --days "$DAYS" "${@:-Channel}" >"$WORK/$name.out" 2>"$WORK/$name.err" &
   HOST_PID=$! && PIDS+=("$HOST_PID")
   wait_for "$WORK/$name.out" "^host port" || fail "$name: no port printed"
   PORT=$(awk '/^host port/ {print $3}' "$WORK/$name.out")

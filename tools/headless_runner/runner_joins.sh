@@ -43,14 +43,18 @@ other_data cell "sed -i 's/^Consumer goods per unit,0.1,/Consumer goods per unit
 other_data harder "sed -i 's/^difficulty: 2/difficulty: 3/' Scenario/Channel.GMC"
 cmp -s INI/CVars2.CSV "$WORK/cell/INI/CVars2.CSV" && fail "the table copy is not changed"
 cmp -s Scenario/Channel.GMC "$WORK/harder/Scenario/Channel.GMC" && fail "the definition copy is not changed"
-start_host host2
-for copy in cell harder; do
-  status=0
+start_host host2 --save Savegame/JOINSAVE Channel
+# A joiner from the copy given is refused before the start with the reason given.
+refused() {
+  local copy=$1 status=0
   (cd "$WORK/$copy" && ./veldrane-headless --join "127.0.0.1:$PORT" --days "$DAYS") >"$WORK/$copy.out" 2>"$WORK/$copy.err" || status=$?
   [ "$status" -ne 0 ] || fail "the joiner with a changed $copy was let in"
   grep -q '^day ' "$WORK/$copy.out" && fail "the joiner with a changed $copy played a day"
-  grep -q "^the host refused this player: its files differ from the host's (Sync Error: Mismatched SCN File\.)" \
+  grep -q "^the host refused this player: its files differ from the host's (Sync Error: $2" \
     "$WORK/$copy.err" || fail "the joiner with a changed $copy did not name the mismatch"
+}
+for copy in cell harder; do
+  refused $copy "Mismatched SCN File\.)"
   grep -q '; the files: Scenario\\Channel\.GMC, .* a rule table (INI\\\*\.CSV' "$WORK/$copy.err" ||
     fail "the joiner with a changed $copy did not name the files"
 done
@@ -60,24 +64,14 @@ grep -q 'dropped; the files: Scenario\\Channel\.GMC, ' "$WORK/host2.err" || fail
 "$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join2.out" 2>"$WORK/join2.err" || fail "the joiner with the host's data ended with an error"
 wait "$HOST_PID" || fail "the host that refused two joiners ended with an error"
 ran_all host2 && ran_all join2 && same_game host2 join2
-# 3. A game the host saved goes on only with joiners that hold the host's
-# save: one whose file of that name is another game is refused before the
-# start, both sides naming the save; the next, which shares the host's
-# folder, plays every day with it.
-start_host host3 --save Savegame/JOINSAVE Channel
-"$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join3.out" 2>"$WORK/join3.err" || fail "the joiner of the game to save ended with an error"
-wait "$HOST_PID" || fail "the host of the game to save ended with an error"
+# 3. The second game, saved, goes on only with joiners that hold the host's
+# save: one whose file of that name is another game is refused, both naming it.
 other_data othersave "mkdir -p Savegame && cp '$GAME_DIR/Tutorials/Basics.SAV' Savegame/JOINSAVE.SAV"
-start_host host4 Savegame/JOINSAVE.SAV
-status=0
-(cd "$WORK/othersave" && ./veldrane-headless --join "127.0.0.1:$PORT" --days "$DAYS") >"$WORK/othersave.out" 2>"$WORK/othersave.err" || status=$?
-[ "$status" -ne 0 ] || fail "the joiner with another save of that name was let in"
-grep -q '^day ' "$WORK/othersave.out" && fail "the joiner with another save of that name played a day"
-grep -q "^the host refused this player: its files differ from the host's (Sync Error: Mismatched Save Game File\.); the files: Savegame.JOINSAVE\.SAV" \
-  "$WORK/othersave.err" || fail "the joiner with another save did not name it"
+start_host host3 Savegame/JOINSAVE.SAV
+refused othersave "Mismatched Save Game File\.); the files: Savegame.JOINSAVE\.SAV"
 grep -q "^the player in slot [0-9]* plays with other files (Sync Error: Mismatched Save Game File\.): dropped; the files: Savegame.JOINSAVE\.SAV" \
-  "$WORK/host4.err" || fail "the host did not name the other save"
-"$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join4.out" 2>"$WORK/join4.err" || fail "the joiner with the host's save ended with an error"
+  "$WORK/host3.err" || fail "the host did not name the other save"
+"$RUNNER" --join "127.0.0.1:$PORT" --days "$DAYS" >"$WORK/join3.out" 2>"$WORK/join3.err" || fail "the joiner with the host's save ended with an error"
 wait "$HOST_PID" || fail "the host of the saved game ended with an error"
-ran_all host4 && ran_all join4 && same_game host4 join4
+ran_all host3 && ran_all join3 && same_game host3 join3
 echo "joins: all passed"

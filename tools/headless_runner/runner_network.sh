@@ -14,8 +14,8 @@ start_joiner() {
   JOIN_PID=$! && PIDS+=("$JOIN_PID")
 }
 
-# 1. A whole game in step.
-start_host host
+# 1. A whole game in step, of regions 3 and 1, saved for the seventh.
+start_host host --regions 3,1 --save Savegame/NETRESUME Channel
 start_joiner join
 wait "$JOIN_PID" || fail "the joiner ended with an error"
 wait "$HOST_PID" || fail "the host ended with an error"
@@ -96,27 +96,21 @@ wait "$HOST_PID" || fail "the host ended with an error after dropping a stranger
 ran_all host6 && ran_all join6
 grep -q "^the player in slot 2 has no region to play: dropped" "$WORK/host6.err" || fail "the stranger was not dropped"
 exec {silent}>&-
-# 7. A network game saved by its host goes on from the save: the host
-# offers it, the joiner reads its copy under the same name (the two share
-# this folder), both start from the day it was saved on, with the regions
-# its people played (not the runner's 1 and 2), and play on in step.
-DAYS=3 start_host host7 --regions 3,1 --save Savegame/NETRESUME Channel
-DAYS=3 start_joiner join7
-wait "$JOIN_PID" || fail "the joiner of the game to be saved ended with an error"
-wait "$HOST_PID" || fail "the host of the game to be saved ended with an error"
-saved=$(grep '^day ' "$WORK/host7.out" | tail -n 1 | cut -d' ' -f2)
-start_host host8 Savegame/NETRESUME.SAV
-start_joiner join8
+# 7. The first game goes on from its host's save, which the joiner reads
+# under the same name, from the next day with the regions its people played
+# (not the runner's 1 and 2), in step.
+saved=$(grep '^day ' "$WORK/host.out" | tail -n 1 | cut -d' ' -f2)
+start_host host7 Savegame/NETRESUME.SAV
+start_joiner join7
 wait "$JOIN_PID" || fail "the joiner of the saved game ended with an error"
 wait "$HOST_PID" || fail "the host of the saved game ended with an error"
-ran_all host8 && ran_all join8
-same_game host8 join8
-grep -q "Sync Error" "$WORK/host8.err" "$WORK/join8.err" && fail "a sync error was reported in the saved game"
-first=$(grep '^day ' "$WORK/host8.out" | head -n 1 | cut -d' ' -f2)
+ran_all host7 && ran_all join7 && same_game host7 join7
+grep -q "Sync Error" "$WORK/host7.err" "$WORK/join7.err" && fail "a sync error was reported in the saved game"
+first=$(grep '^day ' "$WORK/host7.out" | head -n 1 | cut -d' ' -f2)
 [ "$first" = $((saved + 1)) ] || fail "the saved game went on from day $first, not from day $((saved + 1))"
 # Each says whom it plays as it logs on; a joiner's greeting may reach the
 # host before the host's own game has logged on to print it.
-grep -q "Current Player 3 (" "$WORK/host8.err" || fail "the host did not play region 3 again"
-grep -q "Current Player 1 (" "$WORK/join8.err" || fail "the joiner did not play region 1 again"
-grep -q "^chat 2: " "$WORK/host8.err" && fail "region 2, which nobody played when it was saved, has a player"
+grep -q "Current Player 3 (" "$WORK/host7.err" || fail "the host did not play region 3 again"
+grep -q "Current Player 1 (" "$WORK/join7.err" || fail "the joiner did not play region 1 again"
+grep -q "^chat 2: " "$WORK/host7.err" && fail "region 2, which nobody played when it was saved, has a player"
 echo "network runs: all passed"

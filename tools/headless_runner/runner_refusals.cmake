@@ -37,6 +37,5 @@ expect_option_refusal("is an absolute path" ${GAME_DIR}/Savegame/ANY.SAV)
 expect_option_refusal("is an absolute path" --save /tmp/OUT Channel)
 # A save name the game cannot hold as its own (Windows-1252) text.
 expect_option_refusal("holds characters a game's file name cannot" --save "日本 save" Channel)
-# A network game goes on from a save the joiners find by its name, in the
-# save-game folder.
+# A network game goes on from a save the joiners find in the save-game folder.
 expect_option_refusal("a network game goes on from a save in the save-game folder" --host 0 Tutorials/Basics.SAV)
