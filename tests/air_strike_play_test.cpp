@@ -117,7 +117,7 @@ struct Strike {
 };
 
 // War on Kessaria, and the base's first jet sent on an Air Strike at its
-// nearest facility, as the file's head tells.
+// nearest facility, as the test below tells.
 void SendAJetOnAStrike(Strike& out) {
   ScreenSet& s = g_screens;
   World& w = g_world;
@@ -192,38 +192,34 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   const Target target = sent.target;
   const uint32_t startDay = sent.startDay;
   const uint32_t jet = sent.jets.front();
-  {
-    // Other sides at war with Kessaria strike it too: the shot asked for is
-    // the jet's own.
-    ShotWatch shots(jet, target.hex);
-    bool struck = false, jetFired = false;
-    ASSERT_TRUE(SampleGame::RunClockUntil([&] {
-      const UnitRecord* f = FindUnitById(w, target.id);
-      struck = struck || !f || !IsUnitLive(*f) || f->strength < target.strength;
-      jetFired = jetFired || ShotWatch::Saw();
-      return (struck && jetFired) || w.gameState.currentDay > startDay + 4;
-    }));
-    SetGameSpeed(w.gameState, 0);
-    ASSERT_TRUE(struck) << "the facility is struck within four days";
-    ASSERT_TRUE(jetFired) << "the jet itself fired at the facility's hex";
-  }
+  // Other sides at war with Kessaria strike it too: the shot asked for is
+  // the jet's own.
+  ShotWatch shots(sent.jets.front(), target.hex);
+  bool struck = false, jetFired = false;
+  ASSERT_TRUE(SampleGame::RunClockUntil([&] {
+    const UnitRecord* f = FindUnitById(w, target.id);
+    struck = struck || !f || !IsUnitLive(*f) || f->strength < target.strength;
+    jetFired = jetFired || ShotWatch::Saw();
+    return (struck && jetFired) || w.gameState.currentDay > startDay + 4;
+  }));
+  EXPECT_TRUE(struck) << "the facility is struck within four days";
+  EXPECT_TRUE(jetFired) << "the jet itself fired at the facility's hex";
 
+  // The base it goes in at: its own, or whichever of its region's the game
+  // picks.
+  uint32_t home = 0;
   const auto inReserve = [&] {
     const UnitRecord* u = FindUnitById(w, jet);
+    home = u ? MakeHexPos(u->x, u->y) : 0;
     return u && IsUnitLive(*u) && InReserve(*u);
   };
   ASSERT_TRUE(SampleGame::PlayUntil(10, inReserve)) << "the jet comes home and goes into the reserve";
-  // The base it chose to come home to: its own, or another of its region's
-  // when that one was nearer or had room.
-  uint32_t home = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* u = FindUnitById(w, jet);
-    home = MakeHexPos(u->x, u->y);
-    ASSERT_LT(u->strength, sent.jetStrength) << "weakened by the strike";
+    ASSERT_LT(FindUnitById(w, jet)->strength, sent.jetStrength) << "weakened by the strike";
   }
 
-  // The jet's row of the units stored at the base, and Deploy.
+  // The jet's row of the units stored at its base, and Deploy.
   ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "the jet is stored there";
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "DEPLOY")));
@@ -235,11 +231,6 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   // base pop-up shows it stored there.
   ASSERT_TRUE(SampleGame::PlayUntil(2, inReserve)) << "the weakened jet goes in for repair";
   SetGameSpeed(w.gameState, 0);
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* u = FindUnitById(w, jet);
-    home = MakeHexPos(u->x, u->y);
-  }
   ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet)))
       << "the base pop-up lists the jet among its stored units";

@@ -84,12 +84,9 @@ int RowOfFinished(const ListBoxControl* list, int32_t classIndex, uint32_t* unit
   return -1;
 }
 
-// The nearest live facility leading its hex in the missile's reach from
-// the silo's hex, on ground of a region that is neither the missile
-// owner's nor a friend (of `region` when it is not 0), that the local
-// player sees and that neither the missile owner's forces nor any at war
-// with its region can fire at; null for none. The caller holds
-// g_simulationLock.
+// As QuietForeignUnitNear, a live facility that leads its hex on its own
+// region's ground: it stays where it was aimed at, as a unit on the march
+// does not. The caller holds g_simulationLock.
 const UnitRecord* QuietForeignFacilityNear(const UnitRecord& missile, uint32_t siloHex, int region) {
   World& w = g_world;
   const HexMapShape map = MapShape(w);
@@ -97,8 +94,7 @@ const UnitRecord* QuietForeignFacilityNear(const UnitRecord& missile, uint32_t s
   const UnitRecord* best = nullptr;
   int32_t nearest = missile.rangeLeft + 1;
   for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
-    if (!(u->unitFlags & kUnitFacility) || !IsUnitLive(*u) || (u->unitFlags & kUnitProvisional) || u->owner == 0 ||
-        (region != 0 && u->owner != region) ||
+    if (!(u->unitFlags & kUnitFacility) || !IsUnitLive(*u) || u->owner == 0 || (region != 0 && u->owner != region) ||
         (RelationClassOf(me, 1, u->owner) & (kRelationSelf | kRelationFriendly)))
       continue;
     const uint32_t at = PackHex(u->x, u->y);
@@ -318,11 +314,10 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
     SampleGame::ClickControl(FormFindControlByTag(s.missileStockView.currentForm, "CLOSEBUT"));
 
   // At war with the region of the nearest facility the missile reaches
-  // that no forces at war with it can fire at (a facility stays where it
-  // was aimed at, as a unit on the march does not), aimed at that
-  // facility's hex by a click on the map from the silo's panel and launched
-  // from its schedule: the launch orders name the target, and the missile
-  // leaves the silo to strike.
+  // that no forces at war with it can fire at, aimed at its hex by a click
+  // on the map from the silo's panel and launched from its schedule: the
+  // launch orders name the target, and the missile leaves the silo to
+  // strike.
   uint32_t target = 0;
   int enemy = 0;
   const auto pickTarget = [&] {
@@ -334,9 +329,8 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   pickTarget();
   ASSERT_NE(target, 0u) << "a foreign facility in the missile's reach, away from the fighting";
   // As the war declaration's dialog posts it; the target is chosen again
-  // from what is seen once the day has passed. The war's first day may
-  // draw forces into reach of every facility of that region near the
-  // silo: then another region's quiet facility is the target.
+  // from what is seen once the day has passed: when the war's first day
+  // has drawn forces near all of them, another region's is the target.
   for (int tries = 0; tries < 3; ++tries) {
     PostArgs(kCmdDeclareWar, RegionArgs{.region = static_cast<uint32_t>(enemy)});
     SampleGame::PlayDays(1);
@@ -362,8 +356,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   SampleGame::ClickControl(FormFindControlByTag(s.siloSidePanel.currentForm, "LAUNCH"));
 
   // What the region at war has standing before the launch and at each day's
-  // end until the missile leaves; meanwhile the other regions' wars with it
-  // are held still, so that the only fire its units meet is Westholm's.
+  // end until the missile leaves, its other wars held still.
   struct Standing {
     float strength = 0.0f;
     bool quiet = false;
@@ -402,22 +395,19 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   });
   ASSERT_NE(AboardOf(siloId), aboard) << "the missile leaves the silo";
 
-  // The missile flies to the hex it was sent at and strikes there: what
-  // stood on the hex is read in the missile's step as it strikes.
+  // The missile strikes the hex it was sent at, and what leads it (the
+  // facility, or a unit of its region there) loses strength, nothing else
+  // having any of them in reach from the launch to the strike.
   SampleGame::PlayUntil(kMostDays, [&] {
     HoldOtherWarsStill(enemy);
     return StrikeMarks::At(target);
   });
   ASSERT_TRUE(StrikeMarks::At(target)) << "the missile strikes the target within " << kMostDays << " days";
-  // The strike comes down on what leads the hex (the facility, or a unit
-  // of its region that stands on it): one loses strength, and nothing else
-  // had any of them in reach.
   int weakened = 0;
-  for (const StruckUnit& struck : StrikeMarks::On(target)) {
-    if (!enemyStanding.count(struck.id)) continue;
-    const Standing& before = enemyStanding[struck.id];
-    EXPECT_TRUE(before.quiet) << "nothing else had " << struck.id << " in reach the day the missile left";
-    EXPECT_TRUE(struck.quiet) << "nothing else has " << struck.id << " in reach as the missile strikes";
+  for (const auto& [id, before] : enemyStanding) {
+    StruckUnit struck;
+    if (!StrikeMarks::Struck(id, &struck) || struck.hex != target) continue;
+    EXPECT_TRUE(before.quiet && struck.quiet) << "nothing else had " << id << " in reach";
     weakened += struck.gone || struck.strength < before.strength ? 1 : 0;
   }
   EXPECT_GE(weakened, 1) << "what the missile struck loses strength";

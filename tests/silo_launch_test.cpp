@@ -42,6 +42,7 @@
 #include "screens/military/orders/orders_screen.h"
 #include "screens/military/silo/launch_keypad.h"
 #include "screens/military/silo/silo_popup.h"
+#include "screens/frontend/tutorial_window.h"
 #include "screens/screen_set.h"
 #include "sim/command_log.h"
 #include "sim/game_command.h"
@@ -49,6 +50,7 @@
 #include "sim/player_messages.h"
 #include "sim/simulation_lock.h"
 #include "sim/status_queue.h"
+#include "support/global_guard.h"
 #include "support/posted_since.h"
 #include "support/control_layout.h"
 #include "support/sample_game.h"
@@ -74,8 +76,6 @@ namespace {
 constexpr int32_t kCruiseMissile = 39;
 // A guard only: the waits end on the game's state.
 constexpr int kMostLaunchDays = 10;
-// Pixels of the box over a struck hex that the strike's mark changes.
-constexpr int32_t kMarkPixels = 8;
 
 uint32_t AboardCarrierOf(uint32_t unit) {
   plat::CriticalSectionLock lock(g_simulationLock);
@@ -293,72 +293,15 @@ TEST_F(SiloLaunch, AMissileAimedAtAForeignCapitalIsLaunchedFromTheLaunchPageThro
   EXPECT_TRUE(w.players[w.gameState.localPlayer].flags56 & kPlayerLaunchAuthorised) << "the code is given for good";
 }
 
-// The frame drawn last, as far as it has been drawn.
-struct DrawnMap {
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-};
-DrawnMap LastFrame() {
-  DrawnMap f;
-  EXPECT_EQ(g_renderer.device->ReadBackBuffer(&f.pixels, &f.width, &f.height), plat::kOk);
-  return f;
+// While the test's hook is in, each map frame is handed to `mapDrawn` as
+// soon as the map is drawn, before the panels go over it.
+std::function<void()> mapDrawn;
+decltype(UiScreenHooks::drawMap) drawMapFirst = nullptr;
+void DrawMapAndHandOver(ScreenManager& ui) {
+  if (drawMapFirst) drawMapFirst(ui);
+  FlushAllDrawing(g_renderer);
+  mapDrawn();
 }
-
-// The screen point where the map view now shows a point of the map (map
-// pixels); false when the map does not show it.
-bool OnTheMap(int32_t mapX, int32_t mapY, int32_t* x, int32_t* y) {
-  MapView& view = *g_ui.mapView;
-  *x = view.viewLeft + static_cast<int32_t>(static_cast<float>(mapX - view.panX) / view.zoom);
-  *y = view.viewTop + static_cast<int32_t>(static_cast<float>(mapY - view.panY) / view.zoom);
-  return ControlHitTest(g_ui.rootForm, *x, *y, kAnyDepth, 0) == g_ui.mapArea;
-}
-
-// Pixels that differ between two frames in a box of 16 by 16 round a
-// screen point.
-int32_t PixelsChanged(const DrawnMap& a, const DrawnMap& b, int32_t cx, int32_t cy) {
-  if (a.width != b.width || a.height != b.height) return 0;
-  int32_t n = 0;
-  for (int32_t y = std::max(cy - 8, 0); y < std::min(cy + 8, static_cast<int32_t>(a.height)); ++y)
-    for (int32_t x = std::max(cx - 8, 0); x < std::min(cx + 8, static_cast<int32_t>(a.width)); ++x) {
-      const size_t at = static_cast<size_t>(y) * a.width + static_cast<size_t>(x);
-      n += a.pixels[at] != b.pixels[at];
-    }
-  return n;
-}
-
-// While it lives, every map frame is handed to `seen` as soon as the map is
-// drawn, before the panels are drawn over it.
-class MapFrameWatch {
- public:
-  explicit MapFrameWatch(std::function<void()> seen) : chained_(g_uiScreenHooks.drawMap) {
-    Chained() = chained_;
-    Seen() = std::move(seen);
-    g_uiScreenHooks.drawMap = Draw;
-  }
-  ~MapFrameWatch() {
-    g_uiScreenHooks.drawMap = chained_;
-    Seen() = nullptr;
-  }
-  MapFrameWatch(const MapFrameWatch&) = delete;
-  MapFrameWatch& operator=(const MapFrameWatch&) = delete;
-
- private:
-  using Hook = decltype(UiScreenHooks::drawMap);
-  static Hook& Chained() {
-    static Hook hook = nullptr;
-    return hook;
-  }
-  static std::function<void()>& Seen() {
-    static std::function<void()> seen;
-    return seen;
-  }
-  static void Draw(ScreenManager& ui) {
-    if (Chained()) Chained()(ui);
-    FlushAllDrawing(g_renderer);
-    if (Seen()) Seen()();
-  }
-  Hook chained_;
-};
 
 // Not aimed first: the page sends a loaded missile that reaches the
 // capital, or says why none may and sends nothing.
@@ -386,41 +329,41 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
   EXPECT_EQ(ShownText(s.launchPanel.currentForm, "REACH"), "1 missile ordered to launch") << "the code is given";
   EXPECT_EQ(OrdersPostedSince(before, cruise), FiveLaunchOrders(cruise, capital));
   EXPECT_TRUE(OrdersPostedSince(before, missile).empty());
-  // The player centres the map on the capital from the page, goes back to
-  // the map and watches it as the missile flies. Every frame is read as it
-  // is drawn: the first drawn once the missile has struck shows its mark
-  // where it came down, which the last frame before the strike did not.
+  // The player centres the map on the capital and watches it: of the two
+  // map frames drawn once the missile has struck (the mark may come up just
+  // after the first), one shows it over the capital, unlike the last before.
   SampleGame::ClickControl(FormFindControlByTag(s.launchPanel.currentForm, "CENTRE"));
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
   SampleGame::Pump();
-  const Hex centre = HexCentre(HexX(capital), HexY(capital));
-  int32_t sx = 0, sy = 0;
-  ASSERT_TRUE(OnTheMap(centre.x, centre.y, &sx, &sy)) << "the map shows the capital";
   const uint32_t lastDay = w.gameState.currentDay + kMostLaunchDays;
-  // Each map frame as it is drawn, before the panels go over it: the last
-  // one before the strike came up, and the two after (it came up before or
-  // after the first of them was drawn; the first frame drawn after it shows
-  // it).
-  DrawnMap quiet = LastFrame();
-  std::vector<DrawnMap> after;
-  bool recorded = false;
-  int32_t x = 0, y = 0;
+  std::vector<uint32_t> quiet, after[2];
+  uint32_t width = 0, height = 0;
+  int32_t seen = 0, changed = 0;
+  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&quiet, &width, &height), plat::kOk);
+  mapDrawn = [&] {
+    if (seen == 2) return;
+    std::vector<uint32_t>* frame = seen > 0 || StrikeMarks::At(capital) ? &after[seen++] : &quiet;
+    EXPECT_EQ(g_renderer.device->ReadBackBuffer(frame, &width, &height), plat::kOk);
+  };
+  drawMapFirst = g_uiScreenHooks.drawMap;
   {
-    const MapFrameWatch watch([&] {
-      if (after.size() >= 2) return;
-      if (!recorded) recorded = StrikeMarks::OffsetAt(capital, &x, &y);
-      if (recorded)
-        after.push_back(LastFrame());
-      else
-        quiet = LastFrame();
-    });
-    SampleGame::RunClockUntil([&] { return after.size() >= 2 || w.gameState.currentDay > lastDay; });
+    const GlobalGuard<decltype(UiScreenHooks::drawMap)> hook{g_uiScreenHooks.drawMap, DrawMapAndHandOver};
+    SampleGame::RunClockUntil([&] { return seen == 2 || w.gameState.currentDay > lastDay; });
   }
-  int32_t changed = 0;
-  for (const DrawnMap& f : after)
-    if (OnTheMap(centre.x + x, centre.y + y, &sx, &sy)) changed = std::max(changed, PixelsChanged(quiet, f, sx, sy));
+  mapDrawn = nullptr;
   ASSERT_TRUE(StrikeMarks::At(capital)) << "the missile strikes within " << kMostLaunchDays << " days";
-  EXPECT_GE(changed, kMarkPixels) << "the map shows the strike where it came down";
+  const TutorialPoint c = TutorialHexPoint(*g_ui.mapView, HexX(capital), HexY(capital));
+  ASSERT_EQ(ControlHitTest(g_ui.rootForm, c.x, c.y, kAnyDepth, 0), g_ui.mapArea) << "the map shows the capital";
+  for (const std::vector<uint32_t>& f : after) {
+    int32_t n = 0;
+    for (int32_t py = std::max(c.y - 8, 0); py < std::min(c.y + 8, static_cast<int32_t>(height)); ++py)
+      for (int32_t px = std::max(c.x - 8, 0); px < std::min(c.x + 8, static_cast<int32_t>(width)); ++px) {
+        const size_t at = static_cast<size_t>(py) * width + static_cast<size_t>(px);
+        n += f.size() == quiet.size() && f[at] != quiet[at];
+      }
+    changed = std::max(changed, n);
+  }
+  EXPECT_GE(changed, 8) << "the map shows the strike where it came down";
 }
 
 TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
@@ -441,9 +384,7 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
     targetHex = MakeHexPos(u->x, u->y);
   }
 
-  // The unit's row, the missile's row, EXECUTE; the other regions' wars
-  // with the unit's held still, so that the only fire it meets is
-  // Kessaria's.
+  // The unit's row, the missile's row, EXECUTE.
   ASSERT_NO_FATAL_FAILURE(OpenTheStrikePanel(AboardCarrierOf(missile), targetHex, missile, target));
   uint32_t quantity = 0;
   {
@@ -465,15 +406,13 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
                                          {kCmdAddOrderFlags, 0, missile, 0x2200, 0}};
   EXPECT_EQ(OrdersPostedSince(posted, missile), strikeOrders);
 
-  // The missile leaves and comes down where the unit stands; what the unit
-  // lost is read in the missile's step as it strikes.
+  // The missile leaves and strikes.
   StruckUnit struck;
   SampleGame::PlayUntil(kMostLaunchDays, [&] {
     HoldOtherWarsStill(quiet.region);
     return StrikeMarks::Struck(target, &struck);
   });
-  ASSERT_TRUE(StrikeMarks::Struck(target, &struck)) << "the missile strikes the unit within " << kMostLaunchDays
-                                                     << " days";
+  ASSERT_TRUE(StrikeMarks::Struck(target, &struck)) << "the missile strikes within " << kMostLaunchDays << " days";
   EXPECT_TRUE(struck.quiet) << "nothing else has the unit in reach as the missile strikes";
   EXPECT_TRUE(struck.gone || struck.strength < before) << "the unit loses strength";
 }

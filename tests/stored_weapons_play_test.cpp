@@ -1,10 +1,9 @@
 // The whole program on the sample scenario as Kessaria, which keeps its
 // missiles by its silo. The O key opens the silo pop-up with the stock aboard
-// counted, the region's production queue and its size, and the stored
-// missiles drawn, and the missile stock pop-up's auto-build switch reaches
-// the simulation copy by the next day. A stored
+// counted and the stored missiles drawn, and the missile stock pop-up's
+// auto-build switch reaches the simulation copy by the next day. A stored
 // missile loaded into the silo from the army's stores page goes aboard once
-// the orders are due.
+// the orders are due. The pop-up's queue and size are the region's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,14 +107,11 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
   EXPECT_EQ(std::string(FormFindControlByTag(popup.currentForm, "SILO1")->text), std::to_string(aboardPoints));
   // Its queue and capacity are the region's production queue and size, as
   // the army page reads them.
-  {
-    const MilitaryFigures f = LockedLocalMilitaryFigures();
-    const int32_t used = f.productionCapacityUsed[0] + f.productionCapacityUsed[1] + f.productionCapacityUsed[2];
-    ASSERT_GT(f.productionCapacity, 0) << "Kessaria has room to build";
-    EXPECT_EQ(std::string(FormFindControlByTag(popup.currentForm, "QUEUE")->text), std::to_string(used));
-    EXPECT_EQ(std::string(FormFindControlByTag(popup.currentForm, "CAPACITY")->text),
-              std::to_string(f.productionCapacity));
-  }
+  const MilitaryFigures f = LockedLocalMilitaryFigures();
+  ASSERT_GT(f.productionCapacity, 0) << "Kessaria has room to build";
+  EXPECT_EQ(ShownText(popup.currentForm, "QUEUE"),
+            std::to_string(f.productionCapacityUsed[0] + f.productionCapacityUsed[1] + f.productionCapacityUsed[2]));
+  EXPECT_EQ(ShownText(popup.currentForm, "CAPACITY"), std::to_string(f.productionCapacity));
 
   ListBoxControl* list = popup.storedList;
   ASSERT_TRUE(list && list->firstRow) << "the stored missiles are listed";

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/messages.h"
@@ -198,10 +197,8 @@ uint32_t FirstMail(Picks is) {
 
 inline bool NoFightNear(const UnitRecord& unit, int striker);
 
-// A unit that stood on a hex a missile struck, as the strike left it: its
-// strength (0 when it is gone) and whether, at that moment, no other forces
-// at war with it, nor the striker's, had it in reach: what it lost at the
-// strike was then the missile's doing.
+// A unit on a hex a missile struck, as the strike left it; quiet when no
+// other forces had it in reach then, so that what it lost was the missile's.
 struct StruckUnit {
   uint32_t id = 0, hex = 0;
   float strength = 0.0f;
@@ -209,17 +206,14 @@ struct StruckUnit {
 };
 
 // The marks a missile leaves on the map where it comes down, by hex, while
-// the watch lives; the map still shows each. With each mark, the units and
-// facilities standing on the hex, read in the missile's own step as it
-// strikes (the hook runs on the turn thread under the simulation lock). Made with the
-// clock stopped, as the turn thread reads the hook.
+// the watch lives; the map still shows each. Made with the clock stopped,
+// as the turn thread reads the hook. With each, what stood on the hex.
 class StrikeMarks {
  public:
   StrikeMarks() : chained_(g_simUi.addMapEffect) {
     Chained() = chained_;
     std::lock_guard lock(Mutex());
     Hexes().clear();
-    Offsets().clear();
     Units().clear();
     g_simUi.addMapEffect = Record;
   }
@@ -231,34 +225,12 @@ class StrikeMarks {
     std::lock_guard lock(Mutex());
     return std::find(Hexes().begin(), Hexes().end(), hex) != Hexes().end();
   }
-  // Where in the hex the first strike's mark on it is centred (map pixels
-  // from the hex's centre); false when none came up there.
-  static bool OffsetAt(uint32_t hex, int32_t* x, int32_t* y) {
-    std::lock_guard lock(Mutex());
-    const auto at = std::find(Hexes().begin(), Hexes().end(), hex);
-    if (at == Hexes().end()) return false;
-    const std::pair<int32_t, int32_t>& offset = Offsets()[static_cast<size_t>(at - Hexes().begin())];
-    *x = offset.first, *y = offset.second;
-    return true;
-  }
-  // The unit as the first strike on its hex left it; false when none struck
-  // where it stood.
-  // What stood on the hex (units and facilities) as strikes came down on it.
-  static std::vector<StruckUnit> On(uint32_t hex) {
-    std::lock_guard lock(Mutex());
-    std::vector<StruckUnit> there;
-    for (const StruckUnit& u : Units())
-      if (u.hex == hex) there.push_back(u);
-    return there;
-  }
+  // The unit as the strike on its hex left it; false when none struck it.
   static bool Struck(uint32_t unit, StruckUnit* found) {
     std::lock_guard lock(Mutex());
-    for (const StruckUnit& u : Units())
-      if (u.id == unit) {
-        *found = u;
-        return true;
-      }
-    return false;
+    const auto u = std::find_if(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == unit; });
+    if (u != Units().end()) *found = *u;
+    return u != Units().end();
   }
 
  private:
@@ -275,10 +247,6 @@ class StrikeMarks {
     static std::vector<uint32_t> hexes;
     return hexes;
   }
-  static std::vector<std::pair<int32_t, int32_t>>& Offsets() {
-    static std::vector<std::pair<int32_t, int32_t>> offsets;
-    return offsets;
-  }
   static std::vector<StruckUnit>& Units() {
     static std::vector<StruckUnit> units;
     return units;
@@ -288,19 +256,15 @@ class StrikeMarks {
                      int32_t frameMs, uint32_t colour, float scale) {
     if (first == 16 && frames == 8 && colour == 0x9FFFFFFFu) {
       const World& w = g_world;
-      std::vector<StruckUnit> there;
-      for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
-        if (MakeHexPos(u->x, u->y) != position || u->carrier != 0 || (u->unitFlags & kUnitStock)) continue;
-        const bool gone = (u->unitFlags & kUnitGone) != 0;
-        there.push_back({u->id, position, gone ? 0.0f : u->strength, gone,
-                         gone || NoFightNear(*u, w.gameState.localPlayer)});
-      }
       std::lock_guard lock(Mutex());
       Hexes().push_back(position);
-      Offsets().push_back({x, y});
-      for (const StruckUnit& u : there)
-        if (std::none_of(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == u.id; }))
-          Units().push_back(u);
+      for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
+        const bool gone = (u->unitFlags & kUnitGone) != 0;
+        if (MakeHexPos(u->x, u->y) == position && u->carrier == 0 && !(u->unitFlags & kUnitStock) &&
+            std::none_of(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == u->id; }))
+          Units().push_back({u->id, position, gone ? 0.0f : u->strength, gone,
+                             gone || NoFightNear(*u, w.gameState.localPlayer)});
+      }
     }
     if (Chained()) Chained()(position, view, x, y, first, frames, frameMs, colour, scale);
   }
@@ -441,11 +405,9 @@ inline bool AtWar(int a, int b) {
          ((w.players[b & 31].simPolicy.hostileMask >> (a & 31)) & 1u);
 }
 
-// Holds the region's wars with every region but the local one still: none
-// of them is at war with it, in either copy of either side's policy, so
+// Holds the region's wars with every region but the local one still, so
 // that the only fire its units meet is the local region's. The caller holds
-// g_simulationLock; the computer players may declare war again, so a test
-// holds them still each time it looks.
+// g_simulationLock, each time it looks: the computer players declare again.
 inline void HoldOtherWarsStill(int region) {
   World& w = g_world;
   const int local = w.gameState.localPlayer & 31;
@@ -462,19 +424,14 @@ inline void HoldOtherWarsStill(int region) {
 inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   ScreenSet& s = g_screens;
   // A message the running game put up is put away first, as a player
-  // would: under a pop-up the department keys wait. One that comes up just
-  // as F5 is pressed holds the page back: the player puts it away and
-  // presses F5 again.
+  // would: under a pop-up the department keys wait; one that comes up as F5
+  // is pressed holds the page back, and F5 is pressed again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
     ASSERT_EQ(g_ui.popupCount, 0) << "Escape puts every pop-up away";
     SampleGame::PressKey(plat::kVkF1 + 4);  // F5
     if (RowOfUnit(s.diplomacyScreen.regionList, static_cast<uint32_t>(region)) >= 0) break;
   }
-  ASSERT_GE(RowOfUnit(s.diplomacyScreen.regionList, static_cast<uint32_t>(region)), 0)
-      << "the diplomacy page lists region " << region << " (rows "
-      << (s.diplomacyScreen.regionList ? s.diplomacyScreen.regionList->rowCount : -1) << ", pop-ups "
-      << g_ui.popupCount << ", kind " << g_world.players[region & 31].kind << ")";
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.diplomacyScreen.regionList, region));
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
   ASSERT_NE(s.warDeclaration->currentForm->parent, nullptr) << "WAR asks to confirm the declaration";

@@ -97,11 +97,10 @@ TEST_F(SiloPopupTest, ChoosingAStoredUnitClearsTheMissileListsChoice) {
 // Deploy (the chosen row), then Deploy all, load the stored missiles not
 // loading yet into this silo, every point: the silo as carrier, a full
 // count, no deployment asked for, the load mark. None is placed on the map.
-// Run as the game runs them, the orders take every point of both aboard
-// the silo (room for 10 missiles of 4 points: 3 aboard and 2 x 2 stored).
+// Run as the game runs them, the orders take every stored point aboard.
 TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
   const GlobalGuard<int32_t> mode{g_ui.mode};
-  const GlobalGuard<std::vector<uint8_t>> levels{g_world.cellBytes};
+  const GlobalGuard<std::vector<uint8_t>> levels{g_world.cellBytes, std::vector<uint8_t>(kSide * kSide, 1)};
   g_ui.mode = kUiInGame;
   g_world.unitClasses[kSiloClass].cargoSlots = 40;
   g_world.unitClasses[kMissileClass].loadableMask = kFacilityCarrierBit;
@@ -109,7 +108,6 @@ TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
   const GlobalGuard<decltype(g_world.mapHeader)> header{g_world.mapHeader};
   const GlobalGuard<PlayerRecord> counter{g_world.players[0]};  // the ids of what is made aboard
   g_world.mapHeader.width = g_world.mapHeader.height = kSide;
-  g_world.cellBytes.assign(kSide * kSide, 1);
   silo_.x = silo_.y = 2;
   silo_.unitFlags |= kUnitFacility;
   constexpr uint32_t kStored[2] = {0x03000011, 0x03000012};
@@ -121,27 +119,23 @@ TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
     Control* row = ListAddTextItem(popup_.storedList, "m", static_cast<int32_t>(kStored[i]), 0, 0, 0, 1);
     if (i == 1) ListSelectItem(1, popup_.storedList, row, 0);
   }
-  std::vector<GameCommand> run;
   for (const auto& [button, unit] : {std::pair{"DEPLOY", kStored[1]}, std::pair{"ALL", kStored[0]}}) {
     g_commandLog.Clear();
     popup_.OnCommand(form_[button], 0);  // refills the list from the world
     ListClear(popup_.storedList, 0);
     for (const uint32_t id : kStored) ListAddTextItem(popup_.storedList, "m", static_cast<int32_t>(id), 0, 0, 0, 1);
     std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> posted;
-    for (const GameCommand& c : g_commandLog.Entries()) {
-      posted.emplace_back(c.id, c.arg28, c.arg32);
-      run.push_back(c);
-    }
+    for (const GameCommand& c : g_commandLog.Entries()) posted.emplace_back(c.id, c.arg28, c.arg32);
     EXPECT_EQ(posted, (decltype(posted){{kCmdUnitSetLeaderUnit, unit, kSiloId},
                                         {kCmdUnitSetOrderLevel, unit, 255},
                                         {kCmdUnitSetStateBits, unit, kStateDeployRefused},
                                         {kCmdAddOrderFlags, unit, kOrderLoadInto}}))
         << button;
+    for (GameCommand c : g_commandLog.Entries()) ExecuteCommand(g_world, c, 1);  // as the simulation runs them
   }
   g_commandLog.Clear();
 
-  // Their simulation passes, then the stores' load orders a point a step.
-  for (GameCommand& c : run) ExecuteCommand(g_world, c, 1);
+  // The stores' load orders take a point a step.
   for (int step = 0; step < 8; ++step)
     for (UnitRecord& m : stored_) RunStockLoadOrder(g_world, m);
   float aboard = 0.0f;
