@@ -110,7 +110,6 @@ Target NearestFacility(int32_t owner, uint32_t from) {
 
 struct Strike {
   std::vector<uint32_t> jets;
-  uint32_t base = 0;
   Target target;
   uint32_t startDay = 0;
   float jetStrength = 0.0f;  // the first jet's, as it set out
@@ -167,7 +166,7 @@ void SendAJetOnAStrike(Strike& out) {
   ASSERT_GE(strike, 0) << "the menu offers Air Strike";
   SampleGame::ClickControl(menu.list, strike);
   plat::CriticalSectionLock lock(g_simulationLock);
-  out = {jets, base, target, w.gameState.currentDay, FindUnitById(w, jets.front())->strength};
+  out = {jets, target, w.gameState.currentDay, FindUnitById(w, jets.front())->strength};
 }
 
 // The base chosen on the map and its pop-up opened with B.
