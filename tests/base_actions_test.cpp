@@ -202,16 +202,7 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
     ASSERT_NE(base, nullptr) << "Kessaria has a naval base";
     baseHex = MakeHexPos(base->x, base->y);
   }
-  // The base picked on the map, the units the click lists put away, and B.
-  const auto openThePopup = [&] {
-    int32_t x = 0, y = 0;
-    ASSERT_TRUE(SampleGame::PointOn(baseHex, x, y));
-    SampleGame::Click(x, y);
-    SampleGame::PressKey(plat::kVkEscape);
-    SampleGame::PressKey('B');
-    ASSERT_TRUE(s.basePopup.currentForm && ShownInTree(s.basePopup.currentForm)) << "B opens the base pop-up";
-  };
-  ASSERT_NO_FATAL_FAILURE(openThePopup());
+  ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   // Seven patrol boats from its build list, kept in store, not reordered.
   BaseBuildListPanel& build = s.baseBuildList;
   ASSERT_GE(RowWithValue(build.list, kSamplePatrolBoatClass), 0) << "the naval base builds patrol boats";
@@ -241,7 +232,7 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
     plat::CriticalSectionLock lock(g_simulationLock);
     return BoatsAt(baseHex, false).size() + kBoats > kStackingLimit;
   }();
-  ASSERT_NO_FATAL_FAILURE(openThePopup());
+  ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "ALL")));
   SampleGame::PressKey(plat::kVkEscape);
   SampleGame::PlayDays(1);
