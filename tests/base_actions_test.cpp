@@ -18,6 +18,7 @@
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/order_words.h"
+#include "records/unit_table_arrays.h"
 #include "records/unit_record.h"
 #include "screens/common/frame/side_bars.h"
 #include "screens/common/facilities/facility_status.h"
@@ -172,7 +173,6 @@ TEST(BaseActions, PauseShowsPausedTheNextDayAndAMapClickGivesTheBaseARallyPoint)
 
 constexpr int32_t kSampleNavalBaseClass = 4014;
 constexpr int32_t kSamplePatrolBoatClass = 33;
-constexpr uint8_t kSeaKind = 2;
 
 // The local region's live units on the hex: its complete patrol boats in
 // store, or else its ships out on the water.
@@ -183,7 +183,7 @@ std::vector<uint32_t> BoatsAt(uint32_t hex, bool stored) {
     if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == hex &&
         InReserve(*u) == stored &&
         (stored ? u->classIndex == kSamplePatrolBoatClass && !(u->orders[kPostureBits] & kPostureUnderConstruction)
-                : u->kind == kSeaKind))
+                : u->kind == kUnitKindSea))
       ids.push_back(u->id);
   return ids;
 }
@@ -195,13 +195,12 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   ScreenSet& s = g_screens;
   World& w = g_world;
   constexpr size_t kBoats = 7;
-  uint32_t baseHex = 0;
-  {
+  const uint32_t baseHex = [] {
     plat::CriticalSectionLock lock(g_simulationLock);
     const UnitRecord* base = OwnUnitOfClass(kSampleNavalBaseClass);
-    ASSERT_NE(base, nullptr) << "Kessaria has a naval base";
-    baseHex = MakeHexPos(base->x, base->y);
-  }
+    return base ? MakeHexPos(base->x, base->y) : 0u;
+  }();
+  ASSERT_NE(baseHex, 0u) << "Kessaria has a naval base";
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   // Seven patrol boats from its build list, kept in store, not reordered.
   BaseBuildListPanel& build = s.baseBuildList;
@@ -211,9 +210,8 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   ASSERT_EQ(build.state.quantity, static_cast<int32_t>(kBoats));
   for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
     Control* box = FormFindControlByTag(build.currentForm, tag);
-    ASSERT_NE(box, nullptr);
-    if (box->Selected()) SampleGame::ClickControl(box);
-    ASSERT_FALSE(box->Selected()) << tag;
+    if (box && box->Selected()) SampleGame::ClickControl(box);
+    ASSERT_TRUE(box && !box->Selected()) << tag;
   }
   SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
   SampleGame::PressKey(plat::kVkEscape);
@@ -244,12 +242,12 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
     }();
     // The mail that names a boat held back says why, and reads whole.
     const bool why = FirstMail([&](const PlayerMessage& m) {
+                       if (m.params[0] != boat) return false;
                        const std::string body = m.texts[1] ? m.texts[1] : "";
-                       if (m.typeId == kMsgDeployBaseFull && m.params[0] == boat) {
-                         EXPECT_TRUE(body.find("cannot deploy") != body.npos && body.find('%') == body.npos) << body;
-                       }
-                       return (m.typeId == kMsgDeployBaseFull || m.typeId == kMsgUnitCompletedOverBudget) &&
-                              m.params[0] == boat;
+                       EXPECT_TRUE(m.typeId != kMsgDeployBaseFull ||
+                                   (body.find("cannot deploy") != body.npos && body.find('%') == body.npos))
+                           << body;
+                       return m.typeId == kMsgDeployBaseFull || m.typeId == kMsgUnitCompletedOverBudget;
                      }) != 0;
     EXPECT_NE(out, why) << "boat " << boat << " is deployed, or the mail says why not";
     told += why;

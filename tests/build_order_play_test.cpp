@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <chrono>
 #include <thread>
@@ -45,6 +44,8 @@
 namespace build_order_play_test {
 namespace {
 
+constexpr int32_t kSampleFarmClass = 4016;
+
 
 TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConstructionTheNextDay) {
   plat::SetGameFloatMode();
@@ -54,7 +55,6 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   World& w = g_world;
   ScreenSet& s = g_screens;
   uint32_t site = 0;
-  int32_t farm = 0;
   std::vector<uint32_t> farmland;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
@@ -62,16 +62,13 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
     DesignRow(w, w.gameState.localPlayer)[kSampleArmyBaseClass] |= 1;  // the sample offers no facility type
     const std::vector<uint32_t> sites = SampleGame::BuildSites(kSampleArmyBaseClass, 1);
     if (!sites.empty()) site = sites.front();
-    for (int32_t c = kBuildClassFirst; c < kBuildClassEnd && !farm; ++c)
-      if (!std::strncmp(w.unitClasses[static_cast<size_t>(c)].name, "Farm", sizeof w.unitClasses[0].name)) farm = c;
-    for (const uint32_t hex : SampleGame::BuildSites(farm, 64)) {
+    for (const uint32_t hex : SampleGame::BuildSites(kSampleFarmClass, 64)) {
       const TerrainRecord* t = TerrainOf(w, *HexCellAt(w, MapShape(w), hex));
       const std::string name = t ? TerrainName(*t) : "";
       if (hex != site && (name == "Grassland" || name == "Plains")) farmland.push_back(hex);
     }
   }
   ASSERT_NE(site, 0u);
-  ASSERT_NE(farm, 0);
   ASSERT_FALSE(farmland.empty()) << "Westholm has farmland a farm may stand on";
 
   // New facility starts placing the panel's first type; a right click leaves
@@ -80,7 +77,7 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   SampleGame::ClickControl(FormFindControlById(s.facilityScreen->currentForm, kNewFacilityControlId));
   ASSERT_EQ(g_mapPlacement.active, 1) << "New facility starts placing its first type";
   ASSERT_EQ(g_mapPlacement.classIndex, s.buildOrderPanel.pendingType);
-  ASSERT_NE(s.buildOrderPanel.pendingType, farm);
+  ASSERT_NE(s.buildOrderPanel.pendingType, kSampleFarmClass);
   int32_t x = 0, y = 0;
   const auto shown =
       std::find_if(farmland.begin(), farmland.end(), [&](uint32_t hex) { return SampleGame::PointOn(hex, x, y); });
@@ -90,7 +87,7 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   ASSERT_EQ(g_mapPlacement.active, 0);
   SampleGame::Click(x, y, true);
   HexProductList& menu = HexMenu();
-  for (const int32_t row : {10, 11, 1000 + farm}) {
+  for (const int32_t row : {10, 11, 1000 + kSampleFarmClass}) {
     ASSERT_TRUE(menu.currentForm && menu.currentForm->parent) << "the hex menu is open for row " << row;
     ASSERT_GE(RowWithId(menu.list, row), 0) << row;
     SampleGame::ClickControl(menu.list, RowWithId(menu.list, row));
@@ -132,7 +129,7 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   EXPECT_LT(stack->lead->strength, stack->lead->targetStrength) << "under construction";
   const HexUnitStack* farmStack = LoadHexStack(*HexCellAt(w, MapShape(w), farmSite));
   ASSERT_TRUE(farmStack && farmStack->lead);
-  EXPECT_EQ(farmStack->lead->classIndex, farm) << w.unitClasses[static_cast<size_t>(farmStack->lead->classIndex)].name;
+  EXPECT_EQ(farmStack->lead->classIndex, kSampleFarmClass) << "the hex menu's Farm is built";
 }
 
 }  // namespace

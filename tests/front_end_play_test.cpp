@@ -1,9 +1,10 @@
 // A new user's first game, in process with posted input: the start menu,
 // New game, the Channel scenario, Westholm, the briefing's start; every
 // screen holds its form; the game runs two days, is saved, left and loaded
-// again from the start menu's file dialog, which refuses a damaged or cut
-// copy of it, saying why; Escape's menu saves "Probe", refuses a damaged copy
-// of it with the game kept and the reason drawn, and loads it; its graphics page confirmed unchanged three times changes
+// again from the start menu's file dialog (a damaged or cut copy refused,
+// saying why); Escape's menu saves "Probe", refuses a damaged copy keeping
+// the game and saying why, and loads it; its graphics page confirmed
+// unchanged three times changes
 // nothing; a won game's notice opens its pop-up, whose button leaves for
 // the result screen and from there the start menu, where a second new game
 // starts and plays a day; the program closes with its threads joined. A
@@ -152,9 +153,8 @@ std::pair<int, int> MinimapPlace() {
   return m ? std::pair(m->rect.left, m->rect.right) : std::pair(-1, -1);
 }
 
-// Copies of a save as a disk or a hand might leave them, while they live:
-// four bytes in its middle changed, the header whole, and the file cut to
-// half its length.
+// Copies of a save while they live: four bytes in its middle changed (the
+// header whole), and the file cut to half its length.
 struct DamagedSaves {
   explicit DamagedSaves(const std::string& save) : changed(save + "Changed"), cut(save + "Cut") {
     auto bytes = plat::ReadFileBytes(SaveGamePath(save));
@@ -172,8 +172,7 @@ struct DamagedSaves {
   const std::string changed, cut;
 };
 
-// The control's text is drawn whole on the screen: the frame drawn again
-// cuts none of its texts, and the control's box holds drawn pixels.
+// The control's text is drawn, and no text of the frame is cut.
 void ExpectDrawnWhole(Control* control) {
   for (const std::string& fault : ShownTextFaultsOfFrame()) ADD_FAILURE() << fault;
   std::vector<uint32_t> pixels;

@@ -185,9 +185,8 @@ TEST_F(Deploy, PlacingOnTheMapByMode) {
 // The owner's own Deploy of a complete reserve tank (weight 30) that the
 // free budget (less 10 pending) cannot take names it and says the budget is
 // exhausted; one that fits, one on the map or still being built says
-// nothing, nor does the editor. Posted, one that its base refuses (10
-// friends there already) is named; at a base with 9, or on a
-// hex with 10 but no base, it deploys and nothing is said.
+// nothing, nor does the editor. One its base refuses (10 friends there)
+// is named; at a base with 9, or with 10 but no base, it deploys silently.
 TEST_F(Deploy, TheOwnersDeployHeldBackSaysWhy) {
   const struct {
     int32_t mode;

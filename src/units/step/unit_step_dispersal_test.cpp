@@ -77,12 +77,11 @@ TEST(StepOverStackingTest, OnlyTheSurplusLeaves) {
   }
 }
 
-// No unit goes onto another region's closed hex or next to a visible enemy;
-// with nowhere open a unit stays and the surplus stands. Facing up (heading
-// 0, direction 1) a unit tries 1, 2, 0, 5, 3, 4 and takes the first with the
-// fewest ready units. The map's edge counts as an empty neighbour: a unit
-// that faces it chooses it and stays, and the next unit, finding the edge
-// counted once, goes on to the next direction.
+// No unit goes off the map, onto another region's closed hex or next to a
+// visible enemy; with nowhere open a unit stays and the surplus stands.
+// Facing up (heading 0, direction 1) a unit tries 1, 2, 0, 5, 3, 4 and
+// takes the first with the fewest ready units. One facing the map's edge,
+// an empty neighbour, stays; the next, finding it taken, turns on.
 TEST(StepOverStackingTest, TurnsOutFromItsHeadingToAnOpenNeighbour) {
   const int order[6] = {1, 2, 0, 5, 3, 4};
   struct Row {
