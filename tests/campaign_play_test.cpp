@@ -3,8 +3,7 @@
 // runs out (brought to today) and so won; on the result screen the region changes to
 // the third government form and goes on to the next scenario, which starts
 // from the carried-over forces and runs a day as the campaign's second step.
-// A first step lost by surrendering, as either region of the island league,
-// goes on into the second in a region that stands.
+// A first step lost by surrendering goes on into the second as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>

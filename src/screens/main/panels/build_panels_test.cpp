@@ -381,11 +381,9 @@ TEST_F(BuildPanelsTest, TheConstructionPageCountsNothingADayForANoTimeBuildAndTh
     EXPECT_EQ(form["CONSTRUCT3"]->text, r.perDay) << r.days;
     EXPECT_EQ(form["CONSTRUCT"]->text, " 25 %");
   }
-  // Its days are the days the daily pass still needs: 24 of work left at
-  // level 125 and a supplier rate of 1 (a day's rate of (1 + 1 + 1) / 3 =
-  // 1), over the engineers' sqrt(1 + their share), halved for a facility at
-  // work rather than waiting on its build. A new build waiting on it reads
-  // what the build pop-up said for the hex.
+  // Its days are what the daily pass still needs: 24 of work at level 125
+  // and a supplier rate of 1, over the engineers' sqrt(1 + their share),
+  // halved at work; a build still waiting reads what the build pop-up said.
   works.buildWorkPerPoint = 24.0f;
   Class(4040, "Engineers", kClassFortifies);
   UnitRecord engineers{};
