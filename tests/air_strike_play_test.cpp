@@ -169,17 +169,6 @@ void SendAJetOnAStrike(Strike& out) {
   out = {jets, target, w.gameState.currentDay, FindUnitById(w, jets.front())->strength};
 }
 
-// The base chosen on the map and its pop-up opened with B.
-void PickBaseAndPressB(uint32_t base) {
-  int32_t x = 0, y = 0;
-  ASSERT_TRUE(SampleGame::PointOn(base, x, y));
-  SampleGame::Click(x, y);
-  SampleGame::PressKey(plat::kVkEscape);  // the base's units listed by the click
-  SampleGame::PressKey('B');
-  ASSERT_TRUE(g_screens.basePopup.currentForm && ShownInTree(g_screens.basePopup.currentForm))
-      << "B opens the base pop-up";
-}
-
 TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened) {
   plat::SetGameFloatMode();
   SampleGame game;
@@ -219,7 +208,7 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   }
 
   // The jet's row of the units stored at its base, and Deploy.
-  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(home));
+  ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "the jet is stored there";
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "DEPLOY")));
   SampleGame::PressKey(plat::kVkEscape);
@@ -230,7 +219,7 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   // base pop-up shows it stored there.
   ASSERT_TRUE(SampleGame::PlayUntil(2, inReserve)) << "the weakened jet goes in for repair";
   SetGameSpeed(w.gameState, 0);
-  ASSERT_NO_FATAL_FAILURE(PickBaseAndPressB(home));
+  ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet)))
       << "the base pop-up lists the jet among its stored units";
 }

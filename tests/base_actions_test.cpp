@@ -2,10 +2,9 @@
 // an empty hex of Westholm opens the base panel when clicked; its actions
 // tab pauses the construction, which the next day the base panel shows as
 // paused; RALLYBUT and a click on the map give the base a rally point that
-// the rally panel then shows. As Kessaria, seven patrol boats built into
-// the store of its naval base, where four ships lie already, go out with
-// the base pop-up's Deploy all, each one that cannot named in the region's
-// mail with the reason: a base takes ten ships.
+// the rally panel then shows. As Kessaria, patrol boats built into its
+// naval base's store go out with the base pop-up's Deploy all, or the mail
+// says why not: a base takes ten ships.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +18,7 @@
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/order_words.h"
+#include "records/unit_table_arrays.h"
 #include "records/unit_record.h"
 #include "screens/common/frame/side_bars.h"
 #include "screens/common/facilities/facility_status.h"
@@ -31,6 +31,7 @@
 #include "sim/facility_command_args.h"
 #include "sim/game_command.h"
 #include "sim/simulation_lock.h"
+#include "support/control_layout.h"
 #include "support/sample_game.h"
 #include "ui/control_tree.h"
 #include "ui/popups.h"
@@ -172,27 +173,19 @@ TEST(BaseActions, PauseShowsPausedTheNextDayAndAMapClickGivesTheBaseARallyPoint)
 
 constexpr int32_t kSampleNavalBaseClass = 4014;
 constexpr int32_t kSamplePatrolBoatClass = 33;
-constexpr uint8_t kSeaKind = 2;
 
-// The local region's complete units of the class in the reserve at the hex.
-std::vector<uint32_t> StoredAt(uint32_t hex, int32_t classIndex) {
+// The local region's live units on the hex: its complete patrol boats in
+// store, or else its ships out on the water.
+std::vector<uint32_t> BoatsAt(uint32_t hex, bool stored) {
   const World& w = g_world;
   std::vector<uint32_t> ids;
   for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-    if (u->owner == w.gameState.localPlayer && u->classIndex == classIndex && IsUnitLive(*u) && InReserve(*u) &&
-        !(u->orders[kPostureBits] & kPostureUnderConstruction) && MakeHexPos(u->x, u->y) == hex)
+    if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == hex &&
+        InReserve(*u) == stored &&
+        (stored ? u->classIndex == kSamplePatrolBoatClass && !(u->orders[kPostureBits] & kPostureUnderConstruction)
+                : u->kind == kUnitKindSea))
       ids.push_back(u->id);
   return ids;
-}
-
-// The local region's ships standing on the hex.
-int ShipsOn(uint32_t hex) {
-  const World& w = g_world;
-  int n = 0;
-  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-    n += u->owner == w.gameState.localPlayer && u->kind == kSeaKind && IsUnitLive(*u) && !InReserve(*u) &&
-         MakeHexPos(u->x, u->y) == hex;
-  return n;
 }
 
 TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
@@ -201,95 +194,64 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked("Kessaria"));
   ScreenSet& s = g_screens;
   World& w = g_world;
-  constexpr int kBoats = 7;
-  uint32_t baseHex = 0;
-  {
+  constexpr size_t kBoats = 7;
+  const uint32_t baseHex = [] {
     plat::CriticalSectionLock lock(g_simulationLock);
     const UnitRecord* base = OwnUnitOfClass(kSampleNavalBaseClass);
-    ASSERT_NE(base, nullptr) << "Kessaria has a naval base";
-    baseHex = MakeHexPos(base->x, base->y);
-  }
-  // The base picked on the map, its pop-up (B), the patrol boat's row of its
-  // build list, seven of them, not deployed when built, BUILD.
-  const auto openThePopup = [&] {
-    int32_t x = 0, y = 0;
-    ASSERT_TRUE(SampleGame::PointOn(baseHex, x, y));
-    SampleGame::Click(x, y);
-    SampleGame::PressKey(plat::kVkEscape);  // the base's units listed by the click
-    SampleGame::PressKey('B');
-    ASSERT_TRUE(s.basePopup.currentForm && ShownInTree(s.basePopup.currentForm)) << "B opens the base pop-up";
-  };
-  ASSERT_NO_FATAL_FAILURE(openThePopup());
+    return base ? MakeHexPos(base->x, base->y) : 0u;
+  }();
+  ASSERT_NE(baseHex, 0u) << "Kessaria has a naval base";
+  ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
+  // Seven patrol boats from its build list, kept in store, not reordered.
   BaseBuildListPanel& build = s.baseBuildList;
-  int boatRow = -1, n = 0;
-  for (Control* r = build.list ? build.list->firstRow : nullptr; r; r = ListNextRow(build.list, r), ++n)
-    if (ListRowValue(r) == kSamplePatrolBoatClass) boatRow = n;
-  ASSERT_GE(boatRow, 0) << "the naval base builds patrol boats";
-  SampleGame::ClickControl(build.list, boatRow);
-  for (int i = 1; i < kBoats; ++i) SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
-  ASSERT_EQ(build.state.quantity, kBoats);
-  Control* autoDeploy = FormFindControlByTag(build.currentForm, "AUTOBUT");
-  ASSERT_NE(autoDeploy, nullptr);
-  if (autoDeploy->Selected()) SampleGame::ClickControl(autoDeploy);
-  ASSERT_FALSE(autoDeploy->Selected()) << "the boats wait in store when built";
-  Control* repeat = FormFindControlByTag(build.currentForm, "CONTBUT");
-  ASSERT_NE(repeat, nullptr);
-  if (repeat->Selected()) SampleGame::ClickControl(repeat);
-  ASSERT_FALSE(repeat->Selected()) << "and no more are ordered";
+  ASSERT_GE(RowWithValue(build.list, kSamplePatrolBoatClass), 0) << "the naval base builds patrol boats";
+  SampleGame::ClickControl(build.list, RowWithValue(build.list, kSamplePatrolBoatClass));
+  for (size_t i = 1; i < kBoats; ++i) SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
+  ASSERT_EQ(build.state.quantity, static_cast<int32_t>(kBoats));
+  for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
+    Control* box = FormFindControlByTag(build.currentForm, tag);
+    if (box && box->Selected()) SampleGame::ClickControl(box);
+    ASSERT_TRUE(box && !box->Selected()) << tag;
+  }
   SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
   SampleGame::PressKey(plat::kVkEscape);
 
-  // Built, and the force budget grown to take them all: only the base can
-  // then refuse one.
-  const auto ready = [&] {
-    const std::vector<uint32_t> stored = StoredAt(baseHex, kSamplePatrolBoatClass);
-    float weight = 0.0f;
-    for (const uint32_t id : stored) weight += DeploymentWeight(w, *FindUnitById(w, id));
-    return stored.size() == kBoats &&
-           w.players[w.gameState.localPlayer].soldiers > weight + PendingDeployments(w, w.gameState.localPlayer);
-  };
-  ASSERT_TRUE(SampleGame::PlayUntil(60, ready)) << "the boats are built and the budget takes them within 60 days";
-  // The region's own ships come and go: whether the base can take every
-  // boat is read as Deploy all is given.
+  // Built, with the force budget grown to take them all, only the base can
+  // refuse one; whether it can take them all is read as Deploy all is given.
   std::vector<uint32_t> boats;
-  bool full = false;
-  {
+  ASSERT_TRUE(SampleGame::PlayUntil(60, [&] {
+    boats = BoatsAt(baseHex, true);
+    float weight = 0.0f;
+    for (const uint32_t id : boats) weight += DeploymentWeight(w, *FindUnitById(w, id));
+    return boats.size() == kBoats &&
+           w.players[w.gameState.localPlayer].soldiers > weight + PendingDeployments(w, w.gameState.localPlayer);
+  })) << "the boats are built and the budget takes them within 60 days";
+  const bool full = [&] {
     plat::CriticalSectionLock lock(g_simulationLock);
-    boats = StoredAt(baseHex, kSamplePatrolBoatClass);
-    full = ShipsOn(baseHex) + kBoats > kStackingLimit;
-  }
-
-  ASSERT_NO_FATAL_FAILURE(openThePopup());
+    return BoatsAt(baseHex, false).size() + kBoats > kStackingLimit;
+  }();
+  ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "ALL")));
   SampleGame::PressKey(plat::kVkEscape);
   SampleGame::PlayDays(1);
-  int deployed = 0, told = 0;
+  size_t told = 0;
   for (const uint32_t boat : boats) {
-    bool out = false;
-    {
+    const bool out = [&] {
       plat::CriticalSectionLock lock(g_simulationLock);
-      const UnitRecord* u = FindUnitById(w, boat);
-      out = u && !InReserve(*u);
-    }
+      return FindUnitById(w, boat) && !InReserve(*FindUnitById(w, boat));
+    }();
+    // The mail that names a boat held back says why, and reads whole.
     const bool why = FirstMail([&](const PlayerMessage& m) {
-                       return (m.typeId == kMsgDeployBaseFull || m.typeId == kMsgUnitCompletedOverBudget) &&
-                              m.params[0] == boat;
+                       if (m.params[0] != boat) return false;
+                       const std::string body = m.texts[1] ? m.texts[1] : "";
+                       EXPECT_TRUE(m.typeId != kMsgDeployBaseFull ||
+                                   (body.find("cannot deploy") != body.npos && body.find('%') == body.npos))
+                           << body;
+                       return m.typeId == kMsgDeployBaseFull || m.typeId == kMsgUnitCompletedOverBudget;
                      }) != 0;
-    EXPECT_TRUE(out || why) << "boat " << boat << " is deployed, or the mail says why not";
-    if (why) {
-      WorldLockGuard hold(w, kLockMail);
-      ListNode& head = w.messageLists[w.gameState.localPlayer];
-      for (ListNode* node = head.next(); node && node != &head; node = node->next())
-        if (const auto* m = static_cast<PlayerMessage*>(node); m->typeId == kMsgDeployBaseFull && m->params[0] == boat) {
-          const std::string body = m->texts[1] ? m->texts[1] : "";
-          EXPECT_NE(body.find("cannot deploy"), std::string::npos) << body;
-          EXPECT_EQ(body.find('%'), std::string::npos) << "the mail reads whole: " << body;
-        }
-    }
-    deployed += out;
+    EXPECT_NE(out, why) << "boat " << boat << " is deployed, or the mail says why not";
     told += why;
   }
-  EXPECT_EQ(deployed + told, kBoats);
   EXPECT_EQ(told > 0, full) << "a boat is held back only when the base holds as many ships as it takes";
 }
 

@@ -1,13 +1,13 @@
 // The whole program on the sample scenario as Westholm: the army base
 // chosen in the build order panel and clicked onto an own supplied hex is
 // confirmed in the build pop-up and placed; the next day it stands there,
-// unfinished. After New facility has started placing the panel's type, a
-// Farm chosen from the hex menu is built as a Farm.
+// unfinished. So does a Farm chosen from the hex menu after New facility
+// has started placing the panel's type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <chrono>
 #include <thread>
@@ -44,22 +44,65 @@
 namespace build_order_play_test {
 namespace {
 
+constexpr int32_t kSampleFarmClass = 4016;
 
-TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNextDay) {
+
+TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConstructionTheNextDay) {
   plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   GlobalGuard placement(g_mapPlacement);
   World& w = g_world;
+  ScreenSet& s = g_screens;
   uint32_t site = 0;
+  std::vector<uint32_t> farmland;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     SetGameSpeed(w.gameState, 0);
     DesignRow(w, w.gameState.localPlayer)[kSampleArmyBaseClass] |= 1;  // the sample offers no facility type
     const std::vector<uint32_t> sites = SampleGame::BuildSites(kSampleArmyBaseClass, 1);
     if (!sites.empty()) site = sites.front();
+    for (const uint32_t hex : SampleGame::BuildSites(kSampleFarmClass, 64)) {
+      const TerrainRecord* t = TerrainOf(w, *HexCellAt(w, MapShape(w), hex));
+      const std::string name = t ? TerrainName(*t) : "";
+      if (hex != site && (name == "Grassland" || name == "Plains")) farmland.push_back(hex);
+    }
   }
   ASSERT_NE(site, 0u);
+  ASSERT_FALSE(farmland.empty()) << "Westholm has farmland a farm may stand on";
+
+  // New facility starts placing the panel's first type; a right click leaves
+  // that, the next opens the hex menu: Build, industries, Farm (1000 on).
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyBasesPage));
+  SampleGame::ClickControl(FormFindControlById(s.facilityScreen->currentForm, kNewFacilityControlId));
+  ASSERT_EQ(g_mapPlacement.active, 1) << "New facility starts placing its first type";
+  ASSERT_EQ(g_mapPlacement.classIndex, s.buildOrderPanel.pendingType);
+  ASSERT_NE(s.buildOrderPanel.pendingType, kSampleFarmClass);
+  int32_t x = 0, y = 0;
+  const auto shown =
+      std::find_if(farmland.begin(), farmland.end(), [&](uint32_t hex) { return SampleGame::PointOn(hex, x, y); });
+  ASSERT_NE(shown, farmland.end()) << "a farm site is on the screen";
+  const uint32_t farmSite = *shown;
+  SampleGame::Click(x, y, true);
+  ASSERT_EQ(g_mapPlacement.active, 0);
+  SampleGame::Click(x, y, true);
+  HexProductList& menu = HexMenu();
+  for (const int32_t row : {10, 11, 1000 + kSampleFarmClass}) {
+    ASSERT_TRUE(menu.currentForm && menu.currentForm->parent) << "the hex menu is open for row " << row;
+    ASSERT_GE(RowWithId(menu.list, row), 0) << row;
+    SampleGame::ClickControl(menu.list, RowWithId(menu.list, row));
+  }
+  ASSERT_EQ(g_mapPlacement.active, 1);
+  ASSERT_EQ(g_mapPlacement.placementConfirm, 1) << "the build pop-up asks first, as the game starts";
+  // The pointer rests on the site for a beat of the window's timer first.
+  SampleGame::Post(plat::kWmMouseMove, 0, x, y);
+  SampleGame::Pump();
+  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmTimer, kUiTimerId, 0);
+  SampleGame::Click(x, y);
+  ASSERT_TRUE(s.upgradePopup.currentForm && s.upgradePopup.currentForm->parent) << "the build pop-up asks";
+  EXPECT_EQ(FormFindControlByTag(s.upgradePopup.currentForm, "BUILDWHAT")->text, "Build Farm");
+  SampleGame::ClickControl(FormFindControlByTag(s.upgradePopup.currentForm, "OKBUT"));
+
   SampleGame::ClickControl(FormFindControlByTag(g_screens.cmdBar.currentForm, "MAP"));
   BuildOrderPanel& panel = g_screens.buildOrderPanel;
   panel.Show(-1, nullptr);
@@ -70,7 +113,6 @@ TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNext
   SampleGame::ClickControl(panel.list, row);
   ASSERT_EQ(g_mapPlacement.classIndex, kSampleArmyBaseClass);
   g_mapPlacement.placementConfirm = 1;  // the build pop-up asks first
-  int32_t x = 0, y = 0;
   ASSERT_TRUE(SampleGame::PointOn(site, x, y));
   SampleGame::Click(x, y);
   SampleGame::Pump();
@@ -85,82 +127,9 @@ TEST(BuildOrderPlay, AnArmyBaseOrderedFromThePanelStandsUnderConstructionTheNext
   ASSERT_TRUE(stack && stack->lead);
   EXPECT_EQ(stack->lead->classIndex, kSampleArmyBaseClass);
   EXPECT_LT(stack->lead->strength, stack->lead->targetStrength) << "under construction";
-}
-
-// After Army, Bases, New facility has started placing the panel's type,
-// and the player has left that, a Farm chosen from the hex menu is what the
-// click on the map builds.
-TEST(BuildOrderPlay, AFarmPlacedFromTheHexMenuAfterNewFacilityIsBuiltAsAFarm) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  ASSERT_NO_FATAL_FAILURE(game.Start());
-  GlobalGuard placement(g_mapPlacement);
-  ScreenSet& s = g_screens;
-  World& w = g_world;
-  SampleGame::StopClock();
-  int32_t farm = 0;
-  std::vector<uint32_t> sites;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    for (int32_t c = kBuildClassFirst; c < kBuildClassEnd && !farm; ++c)
-      if (!std::strncmp(w.unitClasses[static_cast<size_t>(c)].name, "Farm", sizeof w.unitClasses[0].name)) farm = c;
-    for (const uint32_t hex : SampleGame::BuildSites(farm, 64)) {
-      const TerrainRecord* t = TerrainOf(w, *HexCellAt(w, MapShape(w), hex));
-      const std::string name = t ? TerrainName(*t) : "";
-      if (name == "Grassland" || name == "Plains") sites.push_back(hex);
-    }
-  }
-  ASSERT_NE(farm, 0);
-  ASSERT_FALSE(sites.empty()) << "Westholm has farmland a farm may stand on";
-
-  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyBasesPage));
-  SampleGame::ClickControl(FormFindControlById(s.facilityScreen->currentForm, kNewFacilityControlId));
-  BuildOrderPanel& panel = s.buildOrderPanel;
-  ASSERT_EQ(g_mapPlacement.active, 1) << "New facility starts placing its first type";
-  ASSERT_EQ(g_mapPlacement.classIndex, panel.pendingType);
-  ASSERT_NE(panel.pendingType, farm);
-
-  // A right click leaves that placement; the next opens the hex menu,
-  // whose Build, industries and Farm start placing a farm.
-  uint32_t site = 0;
-  int32_t x = 0, y = 0;
-  for (uint32_t hex : sites)
-    if (SampleGame::PointOn(hex, x, y)) {
-      site = hex;
-      break;
-    }
-  ASSERT_NE(site, 0u) << "a farm site is on the screen";
-  SampleGame::Click(x, y, true);
-  ASSERT_EQ(g_mapPlacement.active, 0);
-  SampleGame::Click(x, y, true);
-  HexProductList& menu = HexMenu();
-  // The menu's Build row, its industries row, and a class's row (1000 on).
-  for (const int32_t row : {10, 11, 1000 + farm}) {
-    SCOPED_TRACE(row);
-    ASSERT_TRUE(menu.currentForm && menu.currentForm->parent) << "the hex menu is open";
-    const int at = RowWithId(menu.list, row);
-    ASSERT_GE(at, 0);
-    SampleGame::ClickControl(menu.list, at);
-  }
-  ASSERT_EQ(g_mapPlacement.active, 1);
-  ASSERT_EQ(g_mapPlacement.placementConfirm, 1) << "the build pop-up asks first, as the game starts";
-  // The pointer comes to rest on the site for a beat of the window's
-  // timer before the click.
-  ASSERT_TRUE(SampleGame::PointOn(site, x, y));
-  SampleGame::Post(plat::kWmMouseMove, 0, x, y);
-  SampleGame::Pump();
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmTimer, kUiTimerId, 0);
-  SampleGame::Click(x, y);
-  Control* ask = s.upgradePopup.currentForm;
-  ASSERT_TRUE(ask && ask->parent) << "the build pop-up asks";
-  EXPECT_EQ(FormFindControlByTag(ask, "BUILDWHAT")->text, "Build Farm");
-  SampleGame::ClickControl(FormFindControlByTag(ask, "OKBUT"));
-  const uint32_t today = w.gameState.currentDay;
-  ASSERT_TRUE(PlayUntilDay(today + 1));
-  plat::CriticalSectionLock lock(g_simulationLock);
-  const HexUnitStack* stack = LoadHexStack(*HexCellAt(w, MapShape(w), site));
-  ASSERT_TRUE(stack && stack->lead);
-  EXPECT_EQ(stack->lead->classIndex, farm) << w.unitClasses[static_cast<size_t>(stack->lead->classIndex)].name;
+  const HexUnitStack* farmStack = LoadHexStack(*HexCellAt(w, MapShape(w), farmSite));
+  ASSERT_TRUE(farmStack && farmStack->lead);
+  EXPECT_EQ(farmStack->lead->classIndex, kSampleFarmClass) << "the hex menu's Farm is built";
 }
 
 }  // namespace

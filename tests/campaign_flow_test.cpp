@@ -176,10 +176,10 @@ TEST_F(CampaignFlow, ANextScenarioThatCannotStartLeavesForTheStartMenu) {
     int32_t group;
     const char* why;
     const char* name;  // the scenario's name as the game keeps it
-    bool asLinked;     // the entry is the finished scenario's own link, as the result screen passes it
-  } rows[] = {{"Nowhere", 0, "no definition", "Nowhere", false},
-              {"Lost", 0, "no game file", "", false},
-              {"Led", 1, "no human in the group", "", false},
+    bool asLinked = false;  // the entry is the finished scenario's own link, as the result screen passes it
+  } rows[] = {{"Nowhere", 0, "no definition", "Nowhere"},
+              {"Lost", 0, "no game file", ""},
+              {"Led", 1, "no human in the group", ""},
               {"Led", 1, "no human in the group of the finished scenario's link", "", true}};
   // A game an earlier test left in the world goes first: the one-unit
   // rings below take the world's place.
@@ -192,14 +192,13 @@ TEST_F(CampaignFlow, ANextScenarioThatCannotStartLeavesForTheStartMenu) {
     StartMenu& menu = g_screens.startMenu;
     menu.currentForm = nullptr;
     std::string name = r.scenario;
-    ScenarioMapLink own{};
-    own.mapName = name.data();
-    own.value1 = r.group;
-    // A link of the finished scenario goes with its settings as the next
-    // one loads: what it says must be taken first.
+    ScenarioMapLink entry{};
+    entry.mapName = name.data();
+    entry.value1 = r.group;
+    // The finished scenario's link goes with its settings as the next loads.
     ScenarioMapLink& linked = g_world.scenario.losemaps[0];
     if (r.asLinked) linked = ScenarioMapLink{strdup(r.scenario), r.group, 0};
-    StartScenarioGame(r.asLinked ? linked : own, 3);
+    StartScenarioGame(r.asLinked ? linked : entry, 3);
     EXPECT_EQ(menu.currentForm, menu.form) << r.why;
     EXPECT_EQ(g_world.units, nullptr) << r.why;
     EXPECT_EQ(g_campaignCarryOver.units, nullptr) << r.why << ": the finished game's units are freed";

@@ -3,10 +3,10 @@
 // runs out (brought to today) and so won; on the result screen the region changes to
 // the third government form and goes on to the next scenario, which starts
 // from the carried-over forces and runs a day as the campaign's second step.
-// A first step lost by surrendering, as either region of the island league,
-// goes on into the second in a region that stands.
+// A first step lost by surrendering goes on into the second as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <utility>
@@ -167,35 +167,21 @@ TEST(CampaignPlay, AWonFirstStepGoesOnAsTheSecondWithTheChosenGovernmentAndItsFo
   game.Stop();
 }
 
-// The hexes of the map the region holds.
-int HexesOf(int32_t region) {
-  int held = 0;
-  for (const HexCell& cell : g_world.cells) held += CellOwner(cell.word) == region;
-  return held;
-}
-
-// The first step lost, whichever region of the island league the player
-// led: he gives up to the other (F5, the region, its relations, Surrender,
-// OK), which ends the step as lost. The second step then starts with him
-// in a region that stands, its land and people its own, and the treasury
-// the first step ended with.
+// The first step lost, as either region of the island league, by giving up
+// to the other (F5, the region, its relations, Surrender, OK): the second
+// starts in his region, standing, with the treasury the first ended with.
 TEST(CampaignPlay, ALostFirstStepGoesOnIntoTheWarInARegionThatStands) {
-  const struct {
-    const char* led;
-    const char* givenTo;
-  } rows[] = {{"Eastmark", "Westholm"}, {"Westholm", "Eastmark"}};
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.led);
+  for (const auto& [led, givenTo] : {std::pair{"Eastmark", "Westholm"}, std::pair{"Westholm", "Eastmark"}}) {
+    SCOPED_TRACE(led);
     SampleGame game;
-    ASSERT_NO_FATAL_FAILURE(game.StartUnasked(r.led, "Straits1"));
+    ASSERT_NO_FATAL_FAILURE(game.StartUnasked(led, "Straits1"));
     ScreenSet& s = g_screens;
-    const int32_t led = g_world.gameState.localPlayer;
-    const int32_t winner = SampleGame::RegionNamed(r.givenTo);
-    ASSERT_EQ(led, SampleGame::RegionNamed(r.led));
+    const int32_t region = g_world.gameState.localPlayer;
+    ASSERT_EQ(region, SampleGame::RegionNamed(led));
     SampleGame::StopClock();
     SampleGame::PressKey(plat::kVkF1 + 4);  // F5
     DiplomacyScreen& d = s.diplomacyScreen;
-    SampleGame::ClickControl(d.regionList, RowWithId(d.regionList, winner));
+    SampleGame::ClickControl(d.regionList, RowWithId(d.regionList, SampleGame::RegionNamed(givenTo)));
     SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "RELATION"));
     SampleGame::ClickControl(FormFindControlByTag(s.alliancesPanel.currentForm, "SURRENDER"));
     SampleGame::ClickControl(FormFindControlByTag(s.surrenderConfirm->currentForm, "SUROK"));
@@ -203,30 +189,28 @@ TEST(CampaignPlay, ALostFirstStepGoesOnIntoTheWarInARegionThatStands) {
     float treasury = 0.0f;
     {
       plat::CriticalSectionLock lock(g_simulationLock);
-      EXPECT_EQ(g_world.gameState.winnersMask & (1u << led), 0u);
-      treasury = g_world.players[led].treasury;
+      EXPECT_EQ(g_world.gameState.winnersMask & (1u << region), 0u);
+      treasury = g_world.players[region].treasury;
     }
     SampleGame::ClickControl(FormFindControlByTag(s.endGamePreview2->currentForm, "MENUBUT"));
     ASSERT_FALSE(GameThreadsRunning());
     VictoryContinue& next = s.victory.continuation;
-    ASSERT_TRUE(Shown(next));
-    ASSERT_FALSE(FormFindControlByTag(next.currentForm, "OK")->Hidden()) << "the War is offered";
+    ASSERT_TRUE(Shown(next) && !FormFindControlByTag(next.currentForm, "OK")->Hidden()) << "the War is offered";
     SampleGame::ClickControl(FormFindControlByTag(next.currentForm, "OK"));
-
     ASSERT_TRUE(Shown(s.briefing)) << "the War starts";
     SampleGame::ClickControl(FormFindControlByTag(s.briefing.currentForm, "START"));
     ASSERT_TRUE(GameThreadsRunning());
     SampleGame::StopClock();
     plat::CriticalSectionLock lock(g_simulationLock);
-    const int32_t local = g_world.gameState.localPlayer;
-    ASSERT_GT(local, 0);
-    const PlayerRecord& region = g_world.players[local];
-    EXPECT_TRUE(TakesPart(region)) << "region " << local;
-    EXPECT_GT(HexesOf(local), 0) << "region " << local << " holds land";
-    EXPECT_GT(region.population, 1000.0f) << "region " << local << " has people";
-    EXPECT_EQ(local, led) << "the region he led goes on";
+    ASSERT_EQ(g_world.gameState.localPlayer, region) << "the region he led goes on";
+    const PlayerRecord& record = g_world.players[region];
+    EXPECT_TRUE(TakesPart(record));
+    EXPECT_GT(std::count_if(g_world.cells.begin(), g_world.cells.end(),
+                            [&](const HexCell& cell) { return CellOwner(cell.word) == region; }),
+              0) << "it holds land";
+    EXPECT_GT(record.population, 1000.0f) << "it has people";
     // The War's first day has run by the briefing: a day's budget apart.
-    EXPECT_NEAR(region.treasury, treasury, 0.02f * treasury) << "the treasury the first step ended with";
+    EXPECT_NEAR(record.treasury, treasury, 0.02f * treasury) << "the treasury the first step ended with";
     EXPECT_EQ(g_world.gameState.campaignStep, 1);
   }
 }

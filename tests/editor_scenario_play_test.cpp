@@ -462,8 +462,7 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   ClickControl(Tagged(g_screens.gameFile, "OKBUT"));
   ASSERT_TRUE(g_screens.gameFile.currentForm);
   EXPECT_EQ(Tagged(g_screens.gameFile, "ERROR")->text, "The scenario could not be saved.");
-  // Saved under the sample's name, as the README's advice names it: New
-  // game lists it as the author's own, beside the sample (below).
+  // Saved under the sample's name too, as the README advises (see below).
   ControlSetText(Tagged(g_screens.gameFile, "FILENAME"), "CHANNEL");
   ClickControl(Tagged(g_screens.gameFile, "OKBUT"));
   ASSERT_TRUE(fs::exists(at / "CUSTOM" / "CHANNEL.GMC"));
@@ -612,11 +611,9 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
   EXPECT_EQ(hexName(20, 30), "Eastgate");
   EXPECT_EQ(Shown(g_screens.minimapBar, "MAPTITLE"), "ISLES");
 
-  // The editor left, the game started: New game lists each scenario saved
-  // there by its file name, the one saved as CHANNEL too, which takes no
-  // text of the sample's (the sample is listed once, under its title); its
-  // regions come from its game file, its briefing is its own, and it plays
-  // ten days as region 1.
+  // The editor left, the game started: New game lists the scenario by its
+  // file name, its regions come from its game file, and it plays ten days
+  // as region 1.
   ClickControl(FormFindControlById(menu.currentForm, 5));
   ShutdownApplication(g_app);
   g_mapFolders = MapFolderState{};
@@ -631,6 +628,8 @@ TEST(EditorScenarioPlay, ANewScenarioSavedFromTheEditorPlaysInTheRunnerAndLoadsB
     if (choice.scenarios[i].file == "ISLES" && choice.scenarios[i].custom) isles = static_cast<int>(i);
   ASSERT_GE(isles, 0) << "New game offers the scenario saved in the editor";
   EXPECT_EQ(choice.scenarios[static_cast<size_t>(isles)].title, "ISLES");
+  // So is the one saved as CHANNEL, which takes no text of the sample's
+  // (listed once, under its title): it is the one played.
   int own = -1, samples = 0;
   for (size_t i = 0; i < choice.scenarios.size(); ++i) {
     if (choice.scenarios[i].file == "CHANNEL" && choice.scenarios[i].custom) own = static_cast<int>(i);

@@ -1,9 +1,10 @@
 // A new user's first game, in process with posted input: the start menu,
 // New game, the Channel scenario, Westholm, the briefing's start; every
 // screen holds its form; the game runs two days, is saved, left and loaded
-// again from the start menu's file dialog, which refuses a damaged or cut
-// copy of it, saying why; Escape's menu saves "Probe", refuses a damaged copy
-// of it with the game kept and the reason drawn, and loads it; its graphics page confirmed unchanged three times changes
+// again from the start menu's file dialog (a damaged or cut copy refused,
+// saying why); Escape's menu saves "Probe", refuses a damaged copy keeping
+// the game and saying why, and loads it; its graphics page confirmed
+// unchanged three times changes
 // nothing; a won game's notice opens its pop-up, whose button leaves for
 // the result screen and from there the start menu, where a second new game
 // starts and plays a day; the program closes with its threads joined. A
@@ -49,6 +50,7 @@
 #include "records/player_record.h"
 #include "sim/simulation_lock.h"
 #include "support/back_buffer.h"
+#include "support/control_layout.h"
 #include "support/private_game_root.h"
 #include "support/fast_clock.h"
 #include "support/global_guard.h"
@@ -151,39 +153,26 @@ std::pair<int, int> MinimapPlace() {
   return m ? std::pair(m->rect.left, m->rect.right) : std::pair(-1, -1);
 }
 
-// Copies of a save as a disk or a hand might leave them: four bytes in its
-// middle changed, the header whole, and the file cut to half its length.
+// Copies of a save while they live: four bytes in its middle changed (the
+// header whole), and the file cut to half its length.
 struct DamagedSaves {
-  std::string changed, cut;
+  explicit DamagedSaves(const std::string& save) : changed(save + "Changed"), cut(save + "Cut") {
+    auto bytes = plat::ReadFileBytes(SaveGamePath(save));
+    EXPECT_TRUE(bytes && bytes->size() > 2 * kSaveHeaderBlock);
+    if (!bytes) return;
+    std::vector<uint8_t> flipped = *bytes;
+    for (size_t i = 0; i < 4; ++i) flipped[flipped.size() / 2 + i] ^= 0x5A;
+    EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(changed), flipped.data(), flipped.size()), plat::kOk);
+    EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(cut), bytes->data(), bytes->size() / 2), plat::kOk);
+  }
+  ~DamagedSaves() {
+    for (const std::string& name : {changed, cut})
+      if (const auto path = plat::ResolveGamePath(SaveGamePath(name))) std::filesystem::remove(*path);
+  }
+  const std::string changed, cut;
 };
 
-DamagedSaves WriteDamagedCopies(const std::string& save) {
-  const DamagedSaves names{save + "Changed", save + "Cut"};
-  auto bytes = plat::ReadFileBytes(SaveGamePath(save));
-  EXPECT_TRUE(bytes && bytes->size() > 2 * kSaveHeaderBlock);
-  if (!bytes) return names;
-  std::vector<uint8_t> changed = *bytes;
-  for (size_t i = 0; i < 4; ++i) changed[changed.size() / 2 + i] ^= 0x5A;
-  EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(names.changed), changed.data(), changed.size()), plat::kOk);
-  EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(names.cut), bytes->data(), bytes->size() / 2), plat::kOk);
-  return names;
-}
-
-void RemoveSaves(std::initializer_list<std::string> names) {
-  for (const std::string& name : names)
-    if (const auto path = plat::ResolveGamePath(SaveGamePath(name))) std::filesystem::remove(*path);
-}
-
-// The text shown by the form's control of the tag, "" when it is hidden.
-std::string ShownLine(Control* form, const char* tag) {
-  const Control* c = FormFindControlByTag(form, tag);
-  for (const Control* up = c; up; up = up->parent)
-    if (up->Hidden()) return {};
-  return c ? c->text : std::string();
-}
-
-// The control's text is drawn whole on the screen: the frame drawn again
-// cuts none of its texts, and the control's box holds drawn pixels.
+// The control's text is drawn, and no text of the frame is cut.
 void ExpectDrawnWhole(Control* control) {
   for (const std::string& fault : ShownTextFaultsOfFrame()) ADD_FAILURE() << fault;
   std::vector<uint32_t> pixels;
@@ -192,7 +181,8 @@ void ExpectDrawnWhole(Control* control) {
   EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(control)), 0) << control->text;
 }
 
-constexpr const char* kChecksumRefusal = "The file could not be read. The file was changed or damaged after it was saved (its checksum does not match).";
+constexpr const char* kChecksumRefusal =
+    "The file could not be read. The file was changed or damaged after it was saved (its checksum does not match).";
 
 // Runs the game at speed 4 until the days have passed (two minutes at most).
 void PlayDays(uint32_t days) {
@@ -267,7 +257,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ASSERT_TRUE(hugePath.has_value());
   std::ofstream{*hugePath};
   std::filesystem::resize_file(*hugePath, uint64_t{64} << 30);
-  const DamagedSaves damaged = WriteDamagedCopies(saved);
+  const DamagedSaves damaged(saved);
   ClickControl(FormFindControlByTag(s.startMenu.currentForm, "LOADGAME"), -1);
   std::filesystem::remove(*hugePath);
   const auto& files = s.gameFile.files;
@@ -275,21 +265,18 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   // A damaged or cut copy is refused at the dialog, which stays and says
   // why, rather than the start menu coming back in silence.
   for (const std::string& bad : {damaged.changed, damaged.cut}) {
-    const auto row = std::find(s.gameFile.files.begin(), s.gameFile.files.end(), bad);
-    ASSERT_NE(row, s.gameFile.files.end()) << bad;
-    ClickControl(FormFindControlByTag(s.gameFile.currentForm, "FILELIST"), static_cast<int>(row - s.gameFile.files.begin()));
+    const auto row = std::find(files.begin(), files.end(), bad);
+    ASSERT_NE(row, files.end()) << bad;
+    ClickControl(FormFindControlByTag(s.gameFile.currentForm, "FILELIST"), static_cast<int>(row - files.begin()));
     ClickControl(FormFindControlByTag(s.gameFile.currentForm, "OKBUT"), -1);
-    EXPECT_NE(g_ui.mode, kUiInGame) << bad;
-    EXPECT_FALSE(GameThreadsRunning()) << bad;
+    EXPECT_TRUE(g_ui.mode != kUiInGame && !GameThreadsRunning()) << bad;
     ASSERT_NE(s.gameFile.currentForm, nullptr);
-    const std::string said = ShownLine(s.gameFile.currentForm, "ERROR");
-    if (bad == damaged.changed)
-      EXPECT_EQ(said, kChecksumRefusal);
-    else
-      EXPECT_TRUE(said.starts_with("The file could not be read. ") && said.size() > 40) << said;
+    const std::string said = ShownText(s.gameFile.currentForm, "ERROR");
+    EXPECT_TRUE(bad == damaged.changed ? said == kChecksumRefusal
+                                       : said.starts_with("The file could not be read. ") && said.size() > 40)
+        << said;
     ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(FormFindControlByTag(s.gameFile.currentForm, "ERROR")));
   }
-  RemoveSaves({damaged.changed, damaged.cut});
   const auto at = std::find(files.begin(), files.end(), saved);
   ASSERT_NE(at, files.end());
   // Its row tells the scenario it was saved from, as the new game's list
@@ -354,41 +341,28 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ClickControl(FormFindControlByTag(menu.quitNow.currentForm, "RETURNBUT"), -1);
   EXPECT_FALSE(menuOpen());
   for (int press = 0; press < 3 && !menuOpen(); ++press) Key(plat::kVkEscape);
-  const DamagedSaves probeDamaged = WriteDamagedCopies(probe);
+  const DamagedSaves probeDamaged(probe);
   ClickControl(FormFindControlByTag(menu.buttons.currentForm, "LOADBUT"), -1);
   ASSERT_STREQ(menu.shownPage, "GAME_SS4");
   Control* loadList = FormFindControlByTag(menu.loadDialog.currentForm, "LISTLOAD");
   // A changed copy is refused before the running game is let go: the game
   // stays as it was, and the page says why.
-  {
-    uint32_t day = 0;
-    float treasury = 0.0f;
-    {
-      plat::CriticalSectionLock lock(g_simulationLock);
-      day = g_world.gameState.currentDay;
-      treasury = g_world.players[region].treasury;
-    }
-    const auto changedRow = [&] {
-      auto* box = dynamic_cast<ListBoxControl*>(loadList);
-      int index = 0;
-      for (Control* r = ListNextRow(box, nullptr); r; r = ListNextRow(box, r), ++index)
-        if (r->text.starts_with(probeDamaged.changed + " - ")) return index;
-      return -1;
-    }();
-    ASSERT_GE(changedRow, 0);
-    ClickControl(loadList, changedRow);
-    ClickControl(FormFindControlByTag(menu.loadDialog.currentForm, "OKLOAD"), -1);
-    EXPECT_EQ(g_ui.mode, kUiInGame);
-    EXPECT_TRUE(GameThreadsRunning()) << "the running game goes on";
-    ASSERT_STREQ(menu.shownPage, "GAME_SS4") << "the page stays up";
-    EXPECT_EQ(ShownLine(menu.loadDialog.currentForm, "ERRORLINE"), kChecksumRefusal);
-    ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(FormFindControlByTag(menu.loadDialog.currentForm, "ERRORLINE")));
+  const auto dayAndTreasury = [&] {
     plat::CriticalSectionLock lock(g_simulationLock);
-    EXPECT_EQ(g_world.gameState.currentDay, day);
-    EXPECT_EQ(g_world.players[region].treasury, treasury);
-    EXPECT_STREQ(g_world.gameState.saveName, "Probe");
-  }
-  RemoveSaves({probeDamaged.changed, probeDamaged.cut});
+    return std::pair(g_world.gameState.currentDay, g_world.players[region].treasury);
+  };
+  const auto kept = dayAndTreasury();
+  const int changedRow = RowWhere(dynamic_cast<ListBoxControl*>(loadList),
+                                  [&](const Control& r) { return r.text.starts_with(probeDamaged.changed + " - "); });
+  ASSERT_GE(changedRow, 0);
+  ClickControl(loadList, changedRow);
+  ClickControl(FormFindControlByTag(menu.loadDialog.currentForm, "OKLOAD"), -1);
+  EXPECT_TRUE(g_ui.mode == kUiInGame && GameThreadsRunning()) << "the running game goes on";
+  ASSERT_STREQ(menu.shownPage, "GAME_SS4") << "the page stays up";
+  EXPECT_EQ(ShownText(menu.loadDialog.currentForm, "ERRORLINE"), kChecksumRefusal);
+  ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(FormFindControlByTag(menu.loadDialog.currentForm, "ERRORLINE")));
+  EXPECT_EQ(dayAndTreasury(), kept);
+  EXPECT_STREQ(g_world.gameState.saveName, "Probe");
   // The game paused at the date the title bar shows, which its row gives.
   const std::string probeRow =
       probe + " - " + channelTitle + ", " + FormFindControlByTag(s.titleBar->currentForm, "DATE")->text;

@@ -184,15 +184,13 @@ TEST_F(GameFlowScreens, MenuPagesAndTheLoadSequence) {
     std::string row;
     bool readable, loads;
     std::string steps;
-    const char* page;  // shown after, null: the menu closed
-    const char* said;  // the error line ends so, null: hidden
+    const char* page = nullptr;  // shown after, null: the menu closed
+    const char* said = nullptr;  // the error line ends so, null: hidden
   } loads[] = {
-      // No row: the menu closes, the game stays paused.
-      {"", true, true, "", nullptr, nullptr},
-      // Cut short: the game stays, and the page says why.
-      {"Cut", false, true, "", "GAME_SS4", " Its parts lie outside the file or out of order."},
-      {longName, true, true, "pause stop release options load:" + longName + " start ", nullptr, nullptr},
-      {"Bad", true, false, "pause stop release options load:Bad frontend ", nullptr, nullptr},
+      {"", true, true, ""},                  // no row: the menu closes, the game stays paused
+      {"Cut", false, true, "", "GAME_SS4", " Its parts lie outside the file or out of order."},  // kept, and why
+      {longName, true, true, "pause stop release options load:" + longName + " start "},
+      {"Bad", true, false, "pause stop release options load:Bad frontend "},
   };
   for (const auto& l : loads) {
     g_readable = l.readable;
@@ -204,9 +202,7 @@ TEST_F(GameFlowScreens, MenuPagesAndTheLoadSequence) {
     EXPECT_EQ(g_steps, l.steps) << l.row;
     EXPECT_STREQ(menu.shownPage, l.page) << l.row;
     EXPECT_EQ(Visible(menu.loadDialog, "ERRORLINE"), l.said != nullptr) << l.row;
-    if (l.said) {
-      EXPECT_TRUE(Tag(menu.loadDialog, "ERRORLINE")->text.ends_with(l.said)) << Tag(menu.loadDialog, "ERRORLINE")->text;
-    }
+    EXPECT_TRUE(!l.said || Tag(menu.loadDialog, "ERRORLINE")->text.ends_with(l.said)) << l.row;
   }
   EXPECT_EQ(std::string(g_world.campaignMessage.name), "Bad");
   g_readable = g_loads = true;

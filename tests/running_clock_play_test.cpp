@@ -77,7 +77,6 @@ TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
   // buttons but Orders (which wants a unit): the bar lights the panel open,
   // and only it, at once. The production department, F7, has no page of
   // its own: the panel shown before stays, and so does its lit button.
-  constexpr int32_t kNoPage = 6;
   const auto litAlone = [&](int32_t panel) {
     for (int32_t button = 1; button <= 9; ++button)
       EXPECT_EQ(FormFindControlById(s.cmdBar.currentForm, button)->Selected(), button == panel) << "button " << button;
@@ -89,10 +88,10 @@ TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
     LookAround();
     const Screen& department = MainPanelScreen(s, panel);
     ASSERT_NE(department.currentForm, nullptr);
-    if (panel != kNoPage) {
+    if (panel != 6) {
       EXPECT_NE(department.currentForm->parent, nullptr) << "F" << panel + 1 << " opens its department";
     }
-    litAlone(panel == kNoPage ? 1 : panel);
+    litAlone(panel == 6 ? 1 : panel);
     SampleGame::PressKey(plat::kVkF1 + 1);
     EXPECT_NE(s.mapScreen.currentForm->parent, nullptr) << "F2 opens the map's panel";
     litAlone(1);
@@ -100,7 +99,7 @@ TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
   for (int32_t button = 8; button >= 1; --button) {
     SCOPED_TRACE(button);
     SampleGame::ClickControl(FormFindControlById(s.cmdBar.currentForm, button));
-    litAlone(button == kNoPage ? button + 1 : button);
+    litAlone(button == 6 ? button + 1 : button);
   }
 
   const struct {
@@ -165,11 +164,9 @@ TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
   SampleGame::Click(x, y);
   EXPECT_EQ(s.mapScreen.currentForm->parent, g_ui.bottomBoxes[1]) << "the map's panel is back";
   litAlone(1);
-  // A right click there does the same (and opens the hex menu, which Escape
-  // closes).
+  // A right click there does the same (its hex menu put away with Escape).
   SampleGame::ClickControl(FormFindControlById(s.cmdBar.currentForm, 5));
   litAlone(5);
-  ASSERT_TRUE(SampleGame::PointOn(bare, x, y));
   SampleGame::Click(x, y, true);
   EXPECT_EQ(s.mapScreen.currentForm->parent, g_ui.bottomBoxes[1]) << "the map's panel is back";
   litAlone(1);

@@ -196,29 +196,25 @@ TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
   ASSERT_EQ(units.CurrentUnit(), tank);
   SampleGame::PressKey('U');
   ASSERT_TRUE(ShownInTree(popup.currentForm)) << "U opens the unit list";
-  SampleGame::ClickControl(popup.list, RowWhere(popup.list, [&](const Control& row) {
-                             return static_cast<uint32_t>(row.id) != tank;
-                           }));
+  SampleGame::ClickControl(popup.list,
+                           RowWhere(popup.list, [&](const Control& row) { return static_cast<uint32_t>(row.id) != tank; }));
   SampleGame::ClickControl(FormFindControlByTag(orders.currentForm, "4A"));
   ASSERT_NE(orders.unit, tank);
   ASSERT_EQ(units.summary.currentForm->parent, popup.details2);
-  std::string place;
-  {
+  const std::string place = [&] {
     plat::CriticalSectionLock lock(g_simulationLock);
-    place = UnitPositionText(g_world, *FindUnitById(g_world, orders.unit));
-  }
-  for (const bool dayLater : {false, true}) {
-    SCOPED_TRACE(dayLater ? "a day later" : "at once");
-    if (dayLater) {
+    return UnitPositionText(g_world, *FindUnitById(g_world, orders.unit));
+  }();
+  for (int day = 0; day < 2; ++day) {
+    if (day) {
       ASSERT_TRUE(PlayUntilDay(g_world.gameState.currentDay + 1));
       SampleGame::StopClock();
       SampleGame::Pump();
     }
-    EXPECT_EQ(units.summary.id, static_cast<intptr_t>(orders.unit));
-    EXPECT_EQ(ShownText(units.detail.currentForm, "LOCATION"), place) << "the row's unit's place";
+    EXPECT_EQ(units.summary.id, static_cast<intptr_t>(orders.unit)) << "day " << day;
+    EXPECT_EQ(ShownText(units.detail.currentForm, "LOCATION"), place) << "the row's unit's place, day " << day;
   }
 }
-
 
 // Ordered at the army base (its hex clicked on the map, B for its pop-up),
 // a unit being built and one waiting for a place in the base's production

@@ -185,26 +185,24 @@ TEST_F(Deploy, PlacingOnTheMapByMode) {
 // The owner's own Deploy of a complete reserve tank (weight 30) that the
 // free budget (less 10 pending) cannot take names it and says the budget is
 // exhausted; one that fits, one on the map or still being built says
-// nothing, nor does the editor. Posted, one that its base refuses (10
-// friends there already) is named; at a base with 9, or on a
-// hex with 10 but no base, it deploys and nothing is said.
+// nothing, nor does the editor. One its base refuses (10 friends there)
+// is named; at a base with 9, or with 10 but no base, it deploys silently.
 TEST_F(Deploy, TheOwnersDeployHeldBackSaysWhy) {
-  const std::vector<uint32_t> budget{kMsgForceBudgetExceeded, kMsgUnitCompletedOverBudget}, full{kMsgDeployBaseFull};
   const struct {
     int32_t mode;
     float budget;
     uint32_t posture;
-    std::vector<uint32_t> told;
-    int friends = 0;
-    bool base = false;
-  } rows[] = {{kSimUiInGame, 40.0f, kPostureInReserve, budget},
-              {kSimUiInGame, 41.0f, kPostureInReserve, {}},
-              {kSimUiInGame, 0.0f, 0, {}},
-              {kSimUiInGame, 0.0f, kPostureInReserve | kPostureUnderConstruction, {}},
-              {kSimUiMapEditor, 0.0f, kPostureInReserve, {}},
-              {kSimUiInGame, 1000.0f, kPostureInReserve, full, 10, true},
-              {kSimUiInGame, 1000.0f, kPostureInReserve, {}, 9, true},
-              {kSimUiInGame, 1000.0f, kPostureInReserve, {}, 10, false}};
+    bool told;
+    int friends = 0;    // the owner's tanks on the hex already
+    bool base = false;  // a base there, which then tells why
+  } rows[] = {{kSimUiInGame, 40.0f, kPostureInReserve, true},
+              {kSimUiInGame, 41.0f, kPostureInReserve, false},
+              {kSimUiInGame, 0.0f, 0, false},
+              {kSimUiInGame, 0.0f, kPostureInReserve | kPostureUnderConstruction, false},
+              {kSimUiMapEditor, 0.0f, kPostureInReserve, false},
+              {kSimUiInGame, 1000.0f, kPostureInReserve, true, 10, true},
+              {kSimUiInGame, 1000.0f, kPostureInReserve, false, 9, true},
+              {kSimUiInGame, 1000.0f, kPostureInReserve, false, 10, false}};
   static int32_t mode;
   g_simUi.uiMode = [] { return mode; };
   NewsTypesGuard news({kMsgUnitCompletedOverBudget, kMsgForceBudgetExceeded, kMsgDeployBaseFull}, 500);
@@ -225,7 +223,9 @@ TEST_F(Deploy, TheOwnersDeployHeldBackSaysWhy) {
     UnitRecord& u = Reserve(3, kTank, 1.0f, 2, 2);
     u.ordersShown[kPostureBits] = r.posture;
     DeployOwnUnits(*world, {&u});
-    EXPECT_EQ(NewsTypesGuard::PostedTypesOn(3, 5), r.told) << r.budget << " " << r.posture << " " << r.friends;
+    const std::vector<uint32_t> told = r.base ? std::vector<uint32_t>{kMsgDeployBaseFull}
+                                              : std::vector<uint32_t>{kMsgForceBudgetExceeded, kMsgUnitCompletedOverBudget};
+    EXPECT_EQ(NewsTypesGuard::PostedTypesOn(3, 5), r.told ? told : std::vector<uint32_t>{}) << r.budget << r.posture;
   }
 }
 

@@ -204,6 +204,18 @@ class SampleGame {
     return 0;
   }
 
+  // The base's hex picked on the map, the units the click lists put away,
+  // and the base's pop-up opened with B.
+  static void PickBaseAndPressB(uint32_t baseHex) {
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(PointOn(baseHex, x, y));
+    Click(x, y);
+    PressKey(plat::kVkEscape);
+    PressKey('B');
+    ASSERT_TRUE(g_screens.basePopup.currentForm && ShownInTree(g_screens.basePopup.currentForm))
+        << "B opens the base pop-up";
+  }
+
   // Makes the hex the game's current one, as a click on it would. The
   // caller holds g_simulationLock.
   static void MakeCurrentHex(uint32_t hex) {

@@ -64,26 +64,27 @@ TEST(CampaignStart, TheRegionPlayedIsTheOneLedBeforeElseTheLastHumanOfItsGroupOn
   g_scenarioGroupings.groupings[1].entries[3].mask = (1u << 3) | (1u << 4);
   g_scenarioGroupings.groupings[2].entries[5].mask = 1u << 5;
   const struct {
-    int32_t entryRegion, group, ledBefore;
+    int32_t entryRegion, group;
     uint32_t clock;
     int32_t regions, region;
+    int32_t ledBefore = 0;
   } rows[] = {
-      {0, 0, 0, 0, 9, 7},     // the walk ends on region 1: 7 came last
-      {0, 0, 0, 5, 9, 2},     // five steps more end on 6: 2 came last
-      {0, 0, 0, 64 + 5, 9, 2},  // only the clock's low six bits count
-      {0, 1, 0, 0, 9, 2},     // 7 is not of grouping 1
-      {0, 2, 0, 0, 9, 0},     // no human-led region in grouping 2
-      {0, 3, 0, 0, 9, 0},     // an empty grouping
-      {6, 2, 0, 0, 9, 6},     // the entry's own region, whatever it is
-      {0, 0, 0, 0, 0, 0},     // no regions
+      {0, 0, 0, 9, 7},     // the walk ends on region 1: 7 came last
+      {0, 0, 5, 9, 2},     // five steps more end on 6: 2 came last
+      {0, 0, 64 + 5, 9, 2},  // only the clock's low six bits count
+      {0, 1, 0, 9, 2},     // 7 is not of grouping 1
+      {0, 2, 0, 9, 0},     // no human-led region in grouping 2
+      {0, 3, 0, 9, 0},     // an empty grouping
+      {6, 2, 0, 9, 6},     // the entry's own region, whatever it is
+      {0, 0, 0, 0, 0},     // no regions
       // The region led before goes on, computer-led in the file or not,
       // where it stands in the group.
-      {0, 0, 4, 0, 9, 4},     // any group
-      {0, 1, 3, 0, 9, 3},     // 3 leads in grouping 1
-      {0, 1, 4, 0, 9, 2},     // 4 is led there: the walk's pick
-      {0, 0, 8, 0, 9, 7},     // 8 takes no part: the walk's pick
-      {0, 0, 12, 0, 9, 7},    // no region of the scenario
-      {6, 0, 4, 0, 9, 6},     // the entry's own region comes first
+      {0, 0, 0, 9, 4, 4},     // any group
+      {0, 1, 0, 9, 3, 3},     // 3 leads in grouping 1
+      {0, 1, 0, 9, 2, 4},     // 4 is led there: the walk's pick
+      {0, 0, 0, 9, 7, 8},     // 8 takes no part: the walk's pick
+      {0, 0, 0, 9, 7, 12},    // no region of the scenario
+      {6, 0, 0, 9, 6, 4},     // the entry's own region comes first
   };
   const CampaignRegionTests tests{InCampaignGroup, [](int32_t p) { return p >= 0 && p < 10 && humans[p]; },
                                   [](int32_t p) { return p >= 1 && p <= 9 && p != 8; }};

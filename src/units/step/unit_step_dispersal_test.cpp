@@ -77,12 +77,11 @@ TEST(StepOverStackingTest, OnlyTheSurplusLeaves) {
   }
 }
 
-// No unit goes onto another region's closed hex or next to a visible enemy;
-// with nowhere open a unit stays and the surplus stands. Facing up (heading
-// 0, direction 1) a unit tries 1, 2, 0, 5, 3, 4 and takes the first with the
-// fewest ready units. The map's edge counts as an empty neighbour: a unit
-// that faces it chooses it and stays, and the next unit, finding the edge
-// counted once, goes on to the next direction.
+// No unit goes off the map, onto another region's closed hex or next to a
+// visible enemy; with nowhere open a unit stays and the surplus stands.
+// Facing up (heading 0, direction 1) a unit tries 1, 2, 0, 5, 3, 4 and
+// takes the first with the fewest ready units. One facing the map's edge,
+// an empty neighbour, stays; the next, finding it taken, turns on.
 TEST(StepOverStackingTest, TurnsOutFromItsHeadingToAnOpenNeighbour) {
   const int order[6] = {1, 2, 0, 5, 3, 4};
   struct Row {
@@ -93,18 +92,18 @@ TEST(StepOverStackingTest, TurnsOutFromItsHeadingToAnOpenNeighbour) {
     int enemyOn;      // direction of a hex with a visible enemy, -1 none
     int occupied;     // ready units of the owner on the first of the order
     int expected;     // direction the moving unit goes, -1 none
-    int mover;        // the unit of the stack that moves
+    int mover = 0;    // the unit of the stack that moves
   } rows[] = {
       {"the edge: up is off the map", 0, 1, 0, false, -1, 0, 2, 1},
-      {"up belongs to a closed region", 2, 2, 3, false, -1, 0, 2, 0},
-      {"up holds an enemy", 2, 2, 0, false, 1, 0, 2, 0},
-      {"nowhere open", 2, 2, 3, true, -1, 0, -1, 0},
-      {"all empty", 2, 2, 0, false, -1, 0, order[0], 0},
-      {"one taken", 2, 2, 0, false, -1, 1, order[1], 0},
-      {"two taken", 2, 2, 0, false, -1, 2, order[2], 0},
-      {"three taken", 2, 2, 0, false, -1, 3, order[3], 0},
-      {"four taken", 2, 2, 0, false, -1, 4, order[4], 0},
-      {"five taken", 2, 2, 0, false, -1, 5, order[5], 0},
+      {"up belongs to a closed region", 2, 2, 3, false, -1, 0, 2},
+      {"up holds an enemy", 2, 2, 0, false, 1, 0, 2},
+      {"nowhere open", 2, 2, 3, true, -1, 0, -1},
+      {"all empty", 2, 2, 0, false, -1, 0, order[0]},
+      {"one taken", 2, 2, 0, false, -1, 1, order[1]},
+      {"two taken", 2, 2, 0, false, -1, 2, order[2]},
+      {"three taken", 2, 2, 0, false, -1, 3, order[3]},
+      {"four taken", 2, 2, 0, false, -1, 4, order[4]},
+      {"five taken", 2, 2, 0, false, -1, 5, order[5]},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

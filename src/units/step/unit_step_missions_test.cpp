@@ -60,21 +60,6 @@ TEST(StepImpactTest, AnAttackThatFiredIsTheWholeStrike) {
   }
 }
 
-// The news a strike by a missile of the kind gives the region that plays
-// on this machine, struck (2) or striking (1).
-void NewsFor(const char* name, uint32_t flags, int32_t local, uint32_t message, uint32_t event) {
-  StrikeWorld sw;
-  sw.world->gameState.localPlayer = local;
-  NewsTypesGuard news(std::initializer_list<uint32_t>{190, 11, 366, 368, 365, 367}, 500);
-  sw.world->unitClasses[kStockClass].flags |= flags;
-  UnitRecord& missile = sw.Missile();
-  UnitStepState s = sw.PhaseState(missile);
-  StepImpact(*sw.world, missile, s);
-  for (const uint32_t id : kStrikeNews)
-    EXPECT_EQ(NewsTypesGuard::PostedOn(local, id, 12), id == message || id == event)
-        << name << " to " << local << " " << id;
-}
-
 // The struck region hears by the weapon's kind, the first that applies, and
 // every region, the striker too, reads of it in the news; special weapons
 // show a blast whose scale is three eighth roots of the yield and flash the
@@ -95,9 +80,8 @@ TEST(StepImpactTest, NewsEffectAndFlashByKind) {
       {"plain", 0, 0, 0, 50, 1.0f, 0},
   };
   for (const Row& row : rows) {
-    NewsFor(row.name, row.flags, 2, row.message, row.event);
-    NewsFor(row.name, row.flags, 1, 0, row.event);
     StrikeWorld sw;
+    NewsTypesGuard news(std::initializer_list<uint32_t>{190, 11, 366, 368, 365, 367}, 500);
     UnitClassRecord& m = sw.world->unitClasses[kStockClass];
     m.flags |= row.flags;
     m.strikeYield = 256.0f;
@@ -105,12 +89,22 @@ TEST(StepImpactTest, NewsEffectAndFlashByKind) {
     UnitRecord& missile = sw.Missile();
     UnitStepState s = sw.PhaseState(missile);
     StepImpact(*sw.world, missile, s);
+    for (const uint32_t id : kStrikeNews)
+      EXPECT_EQ(NewsTypesGuard::PostedOn(2, id, 12), id == row.message || id == row.event) << row.name << " " << id;
     ASSERT_EQ(step_test::g_effects.size(), 1u) << row.name;
     EXPECT_EQ(step_test::g_effects[0].firstFrame, 16) << row.name;
     EXPECT_EQ(step_test::g_effects[0].frames, 8) << row.name;
     EXPECT_EQ(step_test::g_effects[0].size, row.size) << row.name;
     EXPECT_FLOAT_EQ(step_test::g_effects[0].scale, row.scale) << row.name;
     EXPECT_EQ(g_screenFlashStrength.load(), row.flash) << row.name;
+    // The news the striker reads where it is the region playing.
+    news.ClearDays();
+    sw.world->gameState.localPlayer = 1;
+    UnitRecord& again = sw.Missile();
+    UnitStepState striker = sw.PhaseState(again);
+    StepImpact(*sw.world, again, striker);
+    for (const uint32_t id : kStrikeNews)
+      EXPECT_EQ(NewsTypesGuard::PostedOn(1, id, 12), id == row.event) << row.name << " to the striker " << id;
   }
 }
 

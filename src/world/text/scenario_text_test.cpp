@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -170,8 +169,7 @@ TEST_F(ScenarioTextFiles, AMissingFileNamesTheScenarioAfterItsGameFile) {
 TEST_F(ScenarioTextFiles, AScenarioReadFromCustomTakesItsTextFromThereAlone) {
   // A player's scenario named like a shipped one never takes the shipped
   // one's text: without a text of its own it goes by its game file's name.
-  settings_.gamfile = static_cast<char*>(std::malloc(6));
-  std::memcpy(settings_.gamfile, "COAST", 6);
+  settings_.gamfile = strdup("COAST");
   Write("Coast", kSample);
   EXPECT_EQ(LoadScenarioText(*text_, settings_, *groupings_, "LOCALEN", "Coast", true), plat::kFail);
   EXPECT_STREQ(text_->scenarioName.get(), "COAST");

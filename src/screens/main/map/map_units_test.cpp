@@ -86,19 +86,19 @@ TEST_F(MapUnitsTest, TheSidesOwnUnitsShowWhereverTheyStandAndOthersOnlyInItsSigh
   // take another's unit with per-unit sight once the side has seen it,
   // wherever it stands now, and without it on a hex the side spots.
   constexpr uint32_t kFog = kGameFlagFog, kFogAndSight = kGameFlagFog | kGameFlagUnitSight;
-  struct Row { const char* what; uint32_t rules; int spotter; int owner; uint32_t seenBy; bool shown, listed; };
+  struct Row { const char* what; uint32_t rules; int spotter; int owner; uint32_t seenBy; bool shown, listed = shown; };
   const Row rows[] = {
-      {"own, out of sight", kFog, 0, 1, 0, true, true},
-      {"a sight partner's, out of sight", kFog, 0, 2, 0, true, true},
-      {"own, out of sight, per-unit sight", kFogAndSight, 0, 1, 0, true, true},
-      {"another's, out of sight", kFog, 0, 3, 0, false, false},
-      {"another's, in sight", kFog, 1, 3, 0, true, true},
-      {"another's, in the partner's sight", kFog, 2, 3, 0, true, true},
-      {"another's, in sight and seen", kFogAndSight, 1, 3, 1u << 1, true, true},
-      {"another's, in sight but not seen", kFogAndSight, 1, 3, 0, false, false},
+      {"own, out of sight", kFog, 0, 1, 0, true},
+      {"a sight partner's, out of sight", kFog, 0, 2, 0, true},
+      {"own, out of sight, per-unit sight", kFogAndSight, 0, 1, 0, true},
+      {"another's, out of sight", kFog, 0, 3, 0, false},
+      {"another's, in sight", kFog, 1, 3, 0, true},
+      {"another's, in the partner's sight", kFog, 2, 3, 0, true},
+      {"another's, in sight and seen", kFogAndSight, 1, 3, 1u << 1, true},
+      {"another's, in sight but not seen", kFogAndSight, 1, 3, 0, false},
       {"another's, once seen, now out of sight", kFogAndSight, 0, 3, 1u << 1, false, true},
-      {"another's, never seen, out of sight", kFogAndSight, 0, 3, 0, false, false},
-      {"another's, no fog", 0, 0, 3, 0, true, true},
+      {"another's, never seen, out of sight", kFogAndSight, 0, 3, 0, false},
+      {"another's, no fog", 0, 0, 3, 0, true},
   };
   le::Store32(reinterpret_cast<uint8_t*>(&g_world.players[1].simPolicy) + unitfields::kPolicySharedSight, 1u << 2);
   SetSymbols(1, 3, 0, false);
@@ -110,10 +110,8 @@ TEST_F(MapUnitsTest, TheSidesOwnUnitsShowWhereverTheyStandAndOthersOnlyInItsSigh
     if (r.spotter) g_world.spottingMap[size_t(3 * kColumns + 5) * kMaxPlayers + size_t(r.spotter)] = 20;
     UnitRecord& unit = AddUnit(5, 3, 0, r.owner, 1);
     unit.seenBy = r.seenBy;
-    CollectUnitsArgs visible;  // the unit alone, as the visible-only lists take it
-    visible.visibleOnly = 1;
-    visible.start = &unit;
-    visible.chainB = 1;
+    // The unit alone, as the visible-only lists take it.
+    const CollectUnitsArgs visible{.start = &unit, .chainB = 1, .visibleOnly = 1};
     EXPECT_EQ(CollectUnits(g_world, visible), r.listed ? 1 : 0) << "the unit lists";
     maptest::QuadRecorder rec;
     DrawAllUnitsLayer(view_);

@@ -363,7 +363,7 @@ TEST_F(BuildPanelsTest, AWorksProvidesItsShareOfTheRegionsOutput) {
   EXPECT_EQ(form["PROVIDE"]->text, "125 %");
 }
 
-TEST_F(BuildPanelsTest, TheConstructionCostADayOfANoTimeBuildIsNothing) {
+TEST_F(BuildPanelsTest, TheConstructionPageCountsNothingADayForANoTimeBuildAndTheDaysLeftAsThePopUpDoes) {
   SettlementConstructionPage page;
   TestForm form(page, "MAP1_ss1b3", {"CONSTRUCT", "DAYS", "CONSTRUCT3"});
   UnitClassRecord& works = Industry();
@@ -381,50 +381,31 @@ TEST_F(BuildPanelsTest, TheConstructionCostADayOfANoTimeBuildIsNothing) {
     EXPECT_EQ(form["CONSTRUCT3"]->text, r.perDay) << r.days;
     EXPECT_EQ(form["CONSTRUCT"]->text, " 25 %");
   }
-}
-
-// The construction page's days are the days the daily pass still needs: 24
-// of work left at level 125 and a supplier rate of 1 (a day's rate of
-// (1 + 1 + 1) / 3 = 1), over the engineers' sqrt(1 + their share), halved
-// for a facility at work rather than waiting on its build. A new build
-// waiting on it reads what the build pop-up said for the hex.
-TEST_F(BuildPanelsTest, TheConstructionPageCountsTheDaysLeftAsTheBuildPopUpDoes) {
-  SettlementConstructionPage page;
-  TestForm form(page, "MAP1_ss1b3", {"CONSTRUCT", "DAYS", "CONSTRUCT3"});
-  UnitClassRecord& works = Industry();
+  // Its days are what the daily pass still needs: 24 of work at level 125
+  // and a supplier rate of 1, over the engineers' sqrt(1 + their share),
+  // halved at work; a build still waiting reads what the build pop-up said.
   works.buildWorkPerPoint = 24.0f;
   Class(4040, "Engineers", kClassFortifies);
   UnitRecord engineers{};
   engineers.classIndex = 4040;
-  engineers.morale = 1.0f, engineers.efficiency = 1.0f;
-  UnitRecord lead{};
-  lead.classIndex = kIndustry;
-  lead.efficiency = 1.0f;
-  lead.targetStrength = 1.0f;
-  lead.buildWork = 24.0f;
-  HexUnitStack* stack = MakeHexStack(Cell(3, 3));
-  stack->lead = &lead;
-  stack->chainA[0] = &engineers;
+  engineers.morale = engineers.efficiency = 1.0f;
+  lead.strength = 0.0f, lead.efficiency = lead.targetStrength = 1.0f, lead.buildWork = 24.0f;
+  LoadHexStack(Cell(3, 3))->chainA[0] = &engineers;
   HexPresenceFlags(*GetHexExtra(g_world, Cell(3, 3))) = kPresenceRepair;
   g_world.cellBytes[3 * kSide + 3] = 125;
-  Select(g_world.gameState.currentHex, 3, 3);
-  struct Row { float contribution; bool waiting; const char* days; };
-  const Row rows[] = {
-      {0.0f, true, "24 Days"},
-      {3.0f, true, "12 Days"},   // sqrt(1 + 3) = 2
-      {0.0f, false, "12 Days"},  // twice the rate
-      {3.0f, false, "6 Days"},
-  };
-  for (const Row& r : rows) {
+  struct Left { float contribution; bool waiting; const char* days; };
+  const Left lefts[] = {{0.0f, true, "24 Days"}, {3.0f, true, "12 Days"} /* sqrt(1 + 3) = 2 */,
+                        {0.0f, false, "12 Days"} /* twice the rate */, {3.0f, false, "6 Days"}};
+  for (const Left& r : lefts) {
     engineers.strength = r.contribution * 50.0f;
-    const uint32_t waiting = r.waiting ? kPostureInReserve : 0u;
-    lead.ordersShown[kPostureBits] = lead.orders[kPostureBits] = kPostureUnderConstruction | waiting;
+    lead.ordersShown[kPostureBits] = lead.orders[kPostureBits] =
+        kPostureUnderConstruction | (r.waiting ? kPostureInReserve : 0u);
     lead.ordersShown[kStateFlags] = lead.orders[kStateFlags] = kStateHeldSlot;
     page.Refresh();
     EXPECT_EQ(form["DAYS"]->text, r.days) << r.contribution << " " << r.waiting;
-    if (!r.waiting) continue;
-    const UpgradeCosts box = ComputeUpgradeCosts(g_world, works, &Cell(3, 3), 1.0f, 1.0f);
-    EXPECT_EQ(form["DAYS"]->text, FormatDuration(box.days)) << r.contribution;
+    if (r.waiting) {
+      EXPECT_EQ(form["DAYS"]->text, FormatDuration(ComputeUpgradeCosts(g_world, works, &Cell(3, 3), 1.0f, 1.0f).days));
+    }
   }
 }
 
