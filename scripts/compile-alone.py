@@ -10,10 +10,14 @@ and fails in the plain build. This check gives every file of every target
 clang and warnings as errors, that stops after the checks of the language
 (-fsyntax-only): what a file leans on shows there, and no object is made.
 Nothing a file does not include itself is precompiled: each file sees only
-what it includes, as in the plain build. A file whose first includes are the
-test framework's headers (GoogleTest, then GoogleMock) is checked with those
-precompiled, which is the same as reading them first, and half the time
-such a file takes.
+what it includes, as in the plain build. A test file is checked with the
+test framework's headers (GoogleTest, then GoogleMock) precompiled, which
+saves half the time such a file takes, where that reads as the plain build
+does: the framework's headers come first in the file, or come right after
+headers only (the file's subject, say) each of which another file of the
+game, not a test, includes first, where it is checked on its own. Read
+first, the framework then adds nothing those headers could lean on
+unchecked, and the rest of the file sees what it saw before.
 
 usage: scripts/compile-alone.py [BUILD_DIR]   (default build-ci-alone)
 Exit status: 0 when every file compiles, 1 otherwise (each failure printed).
@@ -44,26 +48,51 @@ _INCLUDE = re.compile(r'^\s*#\s*include\s*([<"][^>"]+[>"])', re.MULTILINE)
 _COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.DOTALL)
 
 
-def leading_framework_headers(path):
-    """The test framework's headers the file includes before anything else,
-    in their order: what a header precompiled for it may hold."""
+def includes_of(path):
+    """The file's includes in their order, and whether nothing but includes
+    comes before the last of the test framework's; None when it cannot be
+    read."""
     try:
         with open(path, encoding='utf-8') as f:
             text = _COMMENT.sub('', f.read())
     except OSError:
+        return None
+    return _INCLUDE.findall(text), text
+
+
+def framework_headers(path, checked_first):
+    """The test framework's headers the file may have precompiled, in their
+    order: those it includes before anything else, or right after headers
+    that are all in `checked_first`; () for none."""
+    found = includes_of(path)
+    if not found:
         return ()
+    included, text = found
+    lead = [i for i, h in enumerate(included) if h in FRAMEWORK_HEADERS]
+    if not lead or included[lead[0]] != FRAMEWORK_HEADERS[0]:
+        return ()
+    first = lead[0]
+    headers = [FRAMEWORK_HEADERS[0]]
+    if first + 1 < len(included) and included[first + 1] == FRAMEWORK_HEADERS[1]:
+        headers.append(FRAMEWORK_HEADERS[1])
     # Only includes may come before them: a define or a condition could
-    # change what they declare.
-    head = text[:text.find('#include')] if '#include' in text else text
-    if head.strip():
+    # change what they declare, or what the headers before them read.
+    last = first + len(headers)
+    before = text[:text.find('\n', text.find(included[last - 1])) + 1] if last else ''
+    if re.sub(r'^\s*#\s*include\s*[<"][^>"]+[>"]\s*$', '', before, flags=re.MULTILINE).strip():
         return ()
-    lead = []
-    for included in _INCLUDE.findall(text):
-        if len(lead) < len(FRAMEWORK_HEADERS) and included == FRAMEWORK_HEADERS[len(lead)]:
-            lead.append(included)
-        else:
-            break
-    return tuple(lead)
+    if any(h not in checked_first for h in included[:first]):
+        return ()
+    return tuple(headers)
+
+
+def first_include(path):
+    found = includes_of(path)
+    return found[0][0] if found and found[0] else None
+
+
+def is_test(path):
+    return path.endswith('_test.cpp') or f'{os.sep}tests{os.sep}' in path
 
 
 def compiler_words(entry):
@@ -108,17 +137,20 @@ def main():
     with open(os.path.join(build, 'compile_commands.json'), encoding='utf-8') as f:
         # The build's own sources (generated stubs) are not ours.
         entries = [e for e in json.load(f) if not os.path.abspath(e['file']).startswith(build + os.sep)]
+    paths = [os.path.join(e['directory'], e['file']) for e in entries]
+    # The headers that a file of the game, not a test, includes first: each
+    # is checked there with nothing read before it.
+    checked_first = {first_include(p) for p in paths if not is_test(p)} - {None}
+    framework = [framework_headers(p, checked_first) if is_test(p) else () for p in paths]
     # One precompiled framework header for each set of flags and headers.
     wanted = {}
-    for e in entries:
-        headers = leading_framework_headers(os.path.join(e['directory'], e['file']))
+    for e, headers in zip(entries, framework):
         if headers:
             wanted.setdefault((tuple(compiler_words(e)), headers), e['directory'])
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         built = dict(zip(wanted, pool.map(lambda k: precompile(build, list(k[0]), k[1], wanted[k]), wanted)))
-        pchs = [built.get((tuple(compiler_words(e)),
-                           leading_framework_headers(os.path.join(e['directory'], e['file'])))) for e in entries]
+        pchs = [built.get((tuple(compiler_words(e)), headers)) for e, headers in zip(entries, framework)]
         for path, status, errors in pool.map(check, entries, pchs):
             if status != 0:
                 failures.append((path, errors))

@@ -45,24 +45,27 @@ export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 # CTEST_PARALLEL_LEVEL caps the tests run at once (default: one per core).
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 export GTEST_SHUFFLE=1
-# Each test program writes what became of its tests into a file of its own
-# here (the framework numbers a second file of one name), read below for the
-# tests that were skipped, which CTest counts as passed.
-results="$PWD/test-results"
-rm -rf "$results"
-mkdir -p "$results"
-export GTEST_OUTPUT="xml:$results/"
+# CTest keeps every entry's whole output in its log, which is read after
+# each order for the tests that were skipped (CTest counts them as passed):
+# each program's summary counts them ("[  SKIPPED ] 2 tests."), and each
+# skip names its file and line ("FILE:LINE: Skipped").
+log="$PWD/Testing/Temporary/LastTest.log"
+skipped=0
+where=()
 status=0
 labels=(-LE '^again$')
 for seed in "${seeds[@]}"; do
   echo "Tests with shuffle seed $seed"
+  rm -f "$log"
   GTEST_RANDOM_SEED="$seed" ctest --output-on-failure -j"$jobs" "${labels[@]}" || status=$?
   labels=(-L '^(whole|again)$')
+  if [[ -f "$log" ]]; then
+    skipped=$((skipped + $(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?[.,].*/\1/p' "$log" | awk '{ s += $1 } END { print s + 0 }')))
+    mapfile -t -O "${#where[@]}" where < <(grep -o '^[^ ]*:[0-9]*: Skipped$' "$log" || true)
+  fi
 done
-skipped="$(cat "$results"/*.xml 2>/dev/null | grep -c 'result="skipped"' || true)"
 echo "Tests skipped: $skipped"
 if ((skipped > 0)); then
-  grep -ho '<testcase name="[^"]*"[^>]*result="skipped"[^>]*classname="[^"]*"' "$results"/*.xml |
-    sed 's/<testcase name="\([^"]*\)".*classname="\([^"]*\)"/  \2.\1/' | sort -u
+  printf '  %s\n' "${where[@]}" | sed 's/: Skipped$//' | sort -u
 fi
 exit "$status"
