@@ -109,9 +109,25 @@ def compiler_words(entry):
     return out
 
 
+def pch_key(words):
+    """The flags a precompiled header holds to: all but the folders searched
+    for headers, which find the framework's in the same place for every
+    program."""
+    out, skip = [], False
+    for word in words:
+        if skip:
+            skip = False
+        elif word in ('-I', '-isystem'):
+            skip = True
+        elif not word.startswith(('-I', '-isystem')):
+            out.append(word)
+    return tuple(out)
+
+
 def precompile(build, words, headers, directory):
-    """A header of the framework's headers, built with the file's own flags
-    (a precompiled header holds to the flags it was built with)."""
+    """A header of the framework's headers, built with the flags of a file
+    that reads it (a precompiled header holds to the flags it was built
+    with)."""
     key = hashlib.sha1(('\0'.join(words) + '\0' + '\0'.join(headers)).encode()).hexdigest()[:16]
     folder = os.path.join(build, 'framework-pch')
     os.makedirs(folder, exist_ok=True)
@@ -146,11 +162,11 @@ def main():
     wanted = {}
     for e, headers in zip(entries, framework):
         if headers:
-            wanted.setdefault((tuple(compiler_words(e)), headers), e['directory'])
+            wanted.setdefault((pch_key(compiler_words(e)), headers), (compiler_words(e), e['directory']))
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        built = dict(zip(wanted, pool.map(lambda k: precompile(build, list(k[0]), k[1], wanted[k]), wanted)))
-        pchs = [built.get((tuple(compiler_words(e)), headers)) for e, headers in zip(entries, framework)]
+        built = dict(zip(wanted, pool.map(lambda k: precompile(build, wanted[k][0], k[1], wanted[k][1]), wanted)))
+        pchs = [built.get((pch_key(compiler_words(e)), headers)) for e, headers in zip(entries, framework)]
         for path, status, errors in pool.map(check, entries, pchs):
             if status != 0:
                 failures.append((path, errors))
