@@ -420,7 +420,7 @@ inline void HoldOtherWarsStill(int region) {
 }
 
 // War declared as a player declares it: the diplomacy department (F5), the
-// region's row, WAR and the declaration's accept button; a day passes.
+// region's row, WAR and the declaration's accept button; the clock runs until it holds.
 inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   ScreenSet& s = g_screens;
   // A message the running game put up is put away first, as a player
@@ -436,9 +436,10 @@ inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
   ASSERT_NE(s.warDeclaration->currentForm->parent, nullptr) << "WAR asks to confirm the declaration";
   SampleGame::ClickControl(FormFindControlByTag(s.warDeclaration->currentForm, "WARACCPBUT"));
-  SampleGame::PlayDays(1);
-  plat::CriticalSectionLock lock(g_simulationLock);
-  ASSERT_TRUE(AtWar(g_world.gameState.localPlayer, region)) << "the declaration's accept button declares war";
+  // The declaration runs a few minutes on, which may be the next day when
+  // the clock stood late in this one.
+  ASSERT_TRUE(SampleGame::PlayUntil(2, [&] { return AtWar(g_world.gameState.localPlayer, region); }))
+      << "the declaration's accept button declares war";
 }
 
 // Whether no unit of a region at war with the land unit's, nor of
