@@ -209,6 +209,8 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
 
   // The jet's row of the units stored at its base, and Deploy.
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
+  const Control* offline = FormFindControlByTag(s.basePopup.currentForm, "OFFLINE");
+  ASSERT_FALSE(offline && ShownInTree(offline)) << "the base is in service: an inactive one lists no stored units";
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "the jet is stored there";
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "DEPLOY")));
   SampleGame::PressKey(plat::kVkEscape);

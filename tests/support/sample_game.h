@@ -205,12 +205,19 @@ class SampleGame {
   }
 
   // The base's hex picked on the map, the units the click lists put away,
-  // and the base's pop-up opened with B.
+  // and the base's pop-up opened with B. Pop-ups already up are put away
+  // first, as a player would: one over the map takes the click.
   static void PickBaseAndPressB(uint32_t baseHex) {
+    for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) PressKey(plat::kVkEscape);
     int32_t x = 0, y = 0;
     ASSERT_TRUE(PointOn(baseHex, x, y));
     Click(x, y);
-    PressKey(plat::kVkEscape);
+    if (g_ui.popupCount > 0) PressKey(plat::kVkEscape);
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      const HexPosition& picked = g_world.gameState.currentHex;
+      ASSERT_EQ(PackHex(picked.x, picked.y), baseHex) << "the click picks the base's hex";
+    }
     PressKey('B');
     ASSERT_TRUE(g_screens.basePopup.currentForm && ShownInTree(g_screens.basePopup.currentForm))
         << "B opens the base pop-up";
