@@ -18,14 +18,12 @@
 #include "screens/common/frame/side_bars.h"
 #include "screens/common/units/build_lists.h"
 #include "screens/main/panels/unit_panel.h"
-#include "screens/main/popups/hex_list_popups.h"
 #include "screens/military/facilities/base_popup.h"
 #include "screens/military/units/unit_list_popup.h"
 #include "screens/screen_set.h"
 #include "sim/simulation_lock.h"
 #include "support/control_layout.h"
 #include "support/global_guard.h"
-#include "support/play_days.h"
 #include "support/sample_game.h"
 #include "support/silo_steps.h"
 #include "ui/bitmap_control.h"
@@ -33,7 +31,6 @@
 #include "ui/list_control.h"
 #include "ui/string_control.h"
 #include "ui/text_fit.h"
-#include "units/hex_geometry.h"
 #include "units/unit_texts.h"
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
@@ -180,20 +177,7 @@ TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
   // A tank picked on the map, its panel docked, and then U: the pane beside
   // the list shows the highlighted row's unit, and still does a day later.
   uint32_t tank = 0, at = 0;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
-    ASSERT_FALSE(tanks.empty());
-    tank = tanks.front()->id, at = MakeHexPos(tanks.front()->x, tanks.front()->y);
-  }
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
-  int32_t x = 0, y = 0;
-  ASSERT_TRUE(SampleGame::PointOn(at, x, y));
-  SampleGame::Click(x, y);
-  if (StackList().currentForm->parent) SampleGame::ClickControl(StackList().list, RowWithValue(StackList().list, tank));
-  ASSERT_GE(RowWithValue(units.list, tank), 0);
-  SampleGame::ClickControl(units.list, RowWithValue(units.list, tank));
-  ASSERT_EQ(units.CurrentUnit(), tank);
+  ASSERT_NO_FATAL_FAILURE(PickTankOnMap(tank, at));
   SampleGame::PressKey('U');
   ASSERT_TRUE(ShownInTree(popup.currentForm)) << "U opens the unit list";
   SampleGame::ClickControl(popup.list,
@@ -206,11 +190,7 @@ TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
     return UnitPositionText(g_world, *FindUnitById(g_world, orders.unit));
   }();
   for (int day = 0; day < 2; ++day) {
-    if (day) {
-      ASSERT_TRUE(PlayUntilDay(g_world.gameState.currentDay + 1));
-      SampleGame::StopClock();
-      SampleGame::Pump();
-    }
+    if (day) SampleGame::PlayDays(1);
     EXPECT_EQ(units.summary.id, static_cast<intptr_t>(orders.unit)) << "day " << day;
     EXPECT_EQ(ShownText(units.detail.currentForm, "LOCATION"), place) << "the row's unit's place, day " << day;
   }

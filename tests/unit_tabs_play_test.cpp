@@ -21,7 +21,6 @@
 #include "records/unit_record.h"
 #include "records/unit_table_arrays.h"
 #include "screens/main/panels/map_screen.h"
-#include "screens/main/popups/hex_list_popups.h"
 #include "screens/military/units/unit_progress_row.h"
 #include "screens/military/units/unit_detail_popup.h"
 #include "screens/screen_set.h"
@@ -76,18 +75,15 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   ScreenSet& s = g_screens;
   SetGameSpeed(w.gameState, 0);
   uint32_t tank = 0, helo = 0, at = 0;
+  ASSERT_NO_FATAL_FAILURE(PickTankOnMap(tank, at));
   std::string crew, place;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
-    ASSERT_FALSE(tanks.empty());
-    tank = tanks.front()->id, at = MakeHexPos(tanks.front()->x, tanks.front()->y);
     const UnitRecord& t = *FindUnitById(w, tank);
     crew = std::to_string(static_cast<int32_t>(static_cast<float>(w.unitClasses[kSampleTankClass].valuePerPoint) * t.strength));
     place = UnitPositionText(w, t);
   }
   UnitPanel& units = s.mapScreen.units;
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
   // The tank's hex chosen as the game's current hex lists its units.
   const auto showHex = [&] {
     {
@@ -98,17 +94,7 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
     units.Show(0, nullptr);
     SampleGame::Pump();
   };
-  // The tank's hex clicked on the map lists its units.
-  int32_t x = 0, y = 0;
-  ASSERT_TRUE(SampleGame::PointOn(at, x, y));
-  SampleGame::Click(x, y);
-  // More than one unit there: the stack list opens and the tank is picked
-  // from it, the panel then listing the selection.
-  if (StackList().currentForm->parent) SampleGame::ClickControl(StackList().list, RowWithValue(StackList().list, tank));
   const int tankRow = RowWithValue(units.list, tank);
-  ASSERT_GE(tankRow, 0);
-  SampleGame::ClickControl(units.list, tankRow);
-  ASSERT_EQ(units.CurrentUnit(), tank);
   // With the all-units option (on by default) the hex's units are progress
   // rows: the tank's strength bar is drawn full in its readiness colour.
   Control* row = ListNextRow(units.list, nullptr);
@@ -128,7 +114,7 @@ TEST(UnitTabsPlay, TheTabsShowATankAndATransportPutsItAshore) {
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&frame, &width, &height), plat::kOk);
   // Rows sit in the list's box, the list not scrolled.
   const plat::Rect box = ControlAbsoluteRect(units.list);
-  x = box.left + row->rect.right - 12, y = box.top + row->rect.top + 6;
+  const int32_t x = box.left + row->rect.right - 12, y = box.top + row->rect.top + 6;
   ASSERT_TRUE(x >= 0 && x < static_cast<int32_t>(width) && y >= 0 && y < static_cast<int32_t>(height));
   const uint32_t bar = frame[static_cast<size_t>(y) * width + static_cast<size_t>(x)] & 0xFFFFFFu;
   // The bar's green shows through the row's selection mark.

@@ -373,3 +373,25 @@ class SampleGame {
   std::string optionsFile_;
   std::optional<std::vector<uint8_t>> keptOptionsFile_;
 };
+
+// The local region's first tank on the map picked as a player picks it: the
+// map shown, the tank's hex clicked (and the tank chosen in the hex's list,
+// should it hold more) and its row chosen in the map's unit panel.
+inline void PickTankOnMap(uint32_t& tank, uint32_t& hex) {
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
+    ASSERT_FALSE(tanks.empty());
+    tank = tanks.front()->id, hex = MakeHexPos(tanks.front()->x, tanks.front()->y);
+  }
+  ScreenSet& s = g_screens;
+  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SampleGame::PointOn(hex, x, y));
+  SampleGame::Click(x, y);
+  if (s.stackList.currentForm->parent) SampleGame::ClickControl(s.stackList.list, RowWithValue(s.stackList.list, tank));
+  UnitPanel& units = s.mapScreen.units;
+  ASSERT_GE(RowWithValue(units.list, tank), 0);
+  SampleGame::ClickControl(units.list, RowWithValue(units.list, tank));
+  ASSERT_EQ(units.CurrentUnit(), tank);
+}
