@@ -147,8 +147,7 @@ bool Up(const Screen& popup) {
 // the unit's row is chosen there.
 void PickOnMap(uint32_t hex, uint32_t unit) {
   HexListPopupB& stack = g_screens.stackList;
-  // What is up over the map and the units picked before are put away first:
-  // while a pick's orders are shown, a click on the map aims them.
+  // Pop-ups and the units picked before are put away first: their orders would aim the click.
   for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
   for (int i = 0; i < 4 && g_screens.selectionOrdersShown; ++i) SampleGame::PressKey(plat::kVkEscape);
   ASSERT_TRUE(g_ui.popupCount == 0 && !g_screens.selectionOrdersShown) << "Escape puts them away";
@@ -217,8 +216,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   ASSERT_TRUE(Up(s.unitDetail) && s.unitDetail.unit == infantry) << "its row opens the infantry's pop-up";
   SampleGame::ClickControl(FormFindControlById(s.unitCommands.currentForm, kLoadPageButton));
   EXPECT_GE(RowOfUnit(s.unitCargoLoad.list, ship), 0) << "its Load page lists the Cargo Ship";
-  // Sent ashore alone, it holds on: its loss tolerance set to High on the
-  // engagement page, it goes back for repairs only with four fifths lost.
+  // Sent ashore alone, it holds on: loss tolerance High sends it back only with four fifths lost.
   SampleGame::ClickControl(FormFindControlById(s.unitCommands.currentForm, kEngagementPageButton));
   auto* tolerance =
       dynamic_cast<SlideBarControl*>(FormFindControlById(s.unitEngagement->currentForm, kLossToleranceSlider));
@@ -289,8 +287,8 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   // The infantry's ammunition per strength point and its strength as it landed.
   float landedAmmoRate = 0.0f, landedStrength = 0.0f;
   // Kessarian troops that came onto the coast meanwhile hold it until they
-  // leave or fall, so the take may wait some days after the landing, when
-  // the infantry may have moved on from the hex.
+  // leave or fall, so the take may wait some days after the landing.
+  // Landed, the infantry may have moved on from the hex by then.
   ASSERT_TRUE(watch(20, [&](const UnitRecord& u, int32_t owner) {
     taken = IsUnitLive(u) && u.carrier == 0 && owner == local;
     if (taken && u.strength > 0.0f) landedAmmoRate = u.ammo / u.strength, landedStrength = u.strength;
@@ -301,10 +299,9 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   // It fights the Kessarian troops: picked on the map, it is sent at the
   // troops beside it with Attack Area (at the nearest, should they have
   // left before it came), and it and they exchange fire. A hit costs
-  // ammunition and strength alike; a shot ammunition only (supplies and
-  // repairs between looks aside). Whoever fires on it from within reach is
-  // drawn on the map; once it has fired, one such is picked for Attack Unit
-  // (sooner, it would stop firing at the troops to aim at a ship).
+  // ammunition and strength alike; a shot ammunition only.
+  // Whoever fires on it from within reach is drawn; once it has fired, one is
+  // picked for Attack Unit (sooner, it would stop firing to aim at a ship).
   const float ammoRate = landedAmmoRate, strength = landedStrength;
   float lastRate = ammoRate, lastStrength = strength;
   bool hit = false;
@@ -334,8 +331,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
       fired = fired || (u->strength <= lastStrength && u->ammo / u->strength < lastRate * 0.9999f);
       lastRate = u->ammo / u->strength, lastStrength = u->strength;
       hit = hit || u->strength < strength;
-      // Foreign units firing on it within reach; first one it can hurt, then
-      // a ship or another land unit, which stays near, then an aircraft.
+      // Foreign units firing on it within reach: one it can hurt first, an aircraft last.
       for (const UnitRecord* a = w.units; a; a = a->next == w.units ? nullptr : a->next) {
         if (a->owner == local || (a->fireTarget != u->id && a->fireTargetPos != MakeHexPos(u->x, u->y)) ||
             !IsUnitLive(*a) || a->carrier != 0 || !(UnitHitChance(w, *a, *u) > 0.0f))
