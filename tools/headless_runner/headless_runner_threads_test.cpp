@@ -212,46 +212,66 @@ std::vector<std::string> SyncFields(const std::string& printed) {
   return fields;
 }
 
-// The runner hosts the sample (with the options given) as a process of its
-// own and this process joins it, calling `afterTurn` with its world and turn
-// number at each turn end. Both save, end well and are in step every day.
-// Returns the joiner's game log.
-std::string PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
-                                    const std::string& joinSave, const std::function<void(World&, int)>& afterTurn,
-                                    std::vector<std::string> args = {}) {
+// The runner hosts the sample (the arguments given first) for `days` as a
+// process of its own, and this process joins it, calling `afterTurn` with its
+// world and turn at each turn end; `lines` takes its game log. Both end well,
+// in step, and save games that a fresh program loads (its reader checks every
+// figure) and plays.
+void PlayAgainstAHostProcess(const std::string& name, int days, const std::function<void(World&, int)>& afterTurn,
+                             std::string& lines, std::vector<std::string> args = {}) {
+  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
+  plat::SetDataRoot(root);
+  TempDir dir;
+  const std::string hostSave = "Savegame/" + name + "HOST" + tag, joinSave = "Savegame/" + name + "JOIN" + tag;
+  // The host: the runner as a process of its own, from this process's copy
+  // of the game's folder.
   const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
   args.insert(args.end(), {"--days", std::to_string(days), "--save", hostSave, "--host", "0", "Channel"});
   const pid_t host = SpawnRunner(root, args, hostOut, hostErr);
+  ASSERT_GT(host, 0);
   unsigned port = 0;
-  int status = 0, code = -1, turn = 0;
-  bool ended = host <= 0;
+  int status = 0;
+  bool ended = false;
   // The host prints its port once it listens, or ends having failed.
   while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
     ended = ::waitpid(host, &status, WNOHANG) == host;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_NE(port, 0u) << FileText(hostErr);
+  ASSERT_NE(port, 0u) << FileText(hostErr);
+
   headless::Options options;
   options.days = days;
   options.joinAddress = "127.0.0.1";
   options.joinPort = static_cast<uint16_t>(port);
   options.save = joinSave;
+  int turn = 0;
   options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
-  std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *log = std::tmpfile();
-  if (port != 0) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::FILE* log = std::tmpfile();
+  ASSERT_TRUE(out && err && log);
+  int code = 0;
+  {
     const runner_test::LogMirrorTo mirror(log);
     code = headless::Run(options, out, err);
   }
+  const std::string joined = runner_test::ReadAll(out), joinErr = runner_test::ReadAll(err);
+  lines = runner_test::ReadAll(log);
   if (!ended) {
-    EXPECT_EQ(::waitpid(host, &status, 0), host);
+    ASSERT_EQ(::waitpid(host, &status, 0), host);
   }
-  const std::string joined = runner_test::ReadAll(out), lines = runner_test::ReadAll(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
-  EXPECT_EQ(code, 0) << runner_test::ReadAll(err) << "\nthe host said:\n" << FileText(hostErr);
+  EXPECT_EQ(code, 0) << joinErr << "\nthe host said:\n" << FileText(hostErr);
   const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
   EXPECT_EQ(hostDays.size(), static_cast<size_t>(days)) << FileText(hostOut);
   EXPECT_EQ(SyncFields(joined), hostDays);
-  return lines;
+  for (const std::string& save : {hostSave, joinSave}) {
+    const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
+    const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
+    ASSERT_GT(again, 0);
+    ASSERT_EQ(::waitpid(again, &status, 0), again);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << save << ": " << FileText(againErr);
+  }
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -263,17 +283,11 @@ size_t Count(const std::string& text, const std::string& part) {
 // A joined peer sends every command id with each absurd word in each of its
 // argument words, one argument word at each of its first four turn ends:
 // its world and the host's take none of them (each refused says so in one
-// line), the two play on in step to the end, and both save games that a
-// fresh program loads and plays.
+// line), and the two play on in step to the end.
 TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnInStep) {
-  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
-  plat::SetDataRoot(root);
-  TempDir dir;
-  const std::string hostSave = "Savegame/ABSHOST" + tag, joinSave = "Savegame/ABSJOIN" + tag;
-  constexpr int kDays = 6;
   size_t sent = 0, refused = 0;
-  std::string absurd;
-  const std::string lines = PlayAgainstAHostProcess(root, dir, kDays, hostSave, joinSave, [&](World& world, int word) {
+  std::string absurd, lines;
+  const auto afterTurn = [&](World& world, int word) {
     if (absurd.empty()) absurd = testsupport::AbsurdFigure(world);
     CommandLog* log = CommandLogOf(world);
     if (word >= 4 || !log) return;
@@ -287,21 +301,12 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
         PostCommand(*log, std::move(c), true);
       }
     }
-  });
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayAgainstAHostProcess("ABS", 6, afterTurn, lines));
   EXPECT_EQ(absurd, "") << "the joiner's world took an absurd figure";
   EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
   EXPECT_GT(refused, 0u);
   EXPECT_EQ(Count(lines, " refused: "), refused) << "one line for each command refused";
-  // In step every day; both saves hold worlds a fresh program loads and
-  // plays (every region and unit figure in range, as the reader checks).
-  for (const std::string& save : {hostSave, joinSave}) {
-    const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
-    const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
-    ASSERT_GT(again, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(again, &status, 0), again);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << save << ": " << FileText(againErr);
-  }
 }
 
 // The live units of the region, or of every other region.
@@ -322,11 +327,8 @@ bool Fighting(const UnitRecord& u) { return (u.x || u.y) && !(u.unitFlags & (kUn
 // a line each and change nothing; spare bytes set change nothing. The peers
 // stay in step for seven days.
 TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) {
-  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
-  plat::SetDataRoot(root);
-  TempDir dir;
-  // Region 3 holds missiles in store at its silo and in store with no hex;
-  // region 7 holds stock in its reserve.
+  // The joiner plays region 3 (given with --regions), which holds missiles in
+  // store at its silo and in store with no hex; region 7 holds stock in its reserve.
   constexpr int kDays = 7, kJoiner = 3, kOther = 7;
   const uint32_t kAway = PackHex(1, 1);  // where no region sends a unit of its own
   std::vector<uint32_t> missiles;
@@ -413,14 +415,13 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
           strayed += u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway;
       },
   };
-  const std::string lines = PlayAgainstAHostProcess(
-      root, dir, kDays, "Savegame/ORDHOST" + tag, "Savegame/ORDJOIN" + tag,
-      [&](World& world, int turn) {
-        if (turn >= static_cast<int>(std::size(rows)) || !CommandLogOf(world)) return;
-        ASSERT_EQ(world.gameState.localPlayer, kJoiner);
-        rows[row = turn](world);
-      },
-      {"--regions", "1," + std::to_string(kJoiner)});
+  std::string lines;
+  const auto afterTurn = [&](World& world, int turn) {
+    if (turn >= static_cast<int>(std::size(rows)) || !CommandLogOf(world)) return;
+    ASSERT_EQ(world.gameState.localPlayer, kJoiner);
+    rows[row = turn](world);
+  };
+  ASSERT_NO_FATAL_FAILURE(PlayAgainstAHostProcess("ORD", kDays, afterTurn, lines, {"--regions", "1,3"}));
   EXPECT_GT(own, 20u);
   EXPECT_EQ(missiles.size(), 2u);
   EXPECT_GT(posted[2], 100u) << "orders on others' units";
