@@ -40,7 +40,6 @@
 #include "records/unit_record.h"
 #include "sim/unit_command_args.h"
 #include "sim/facility_command_args.h"
-#include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "world/hex_extra.h"
 #include "world/unit_class.h"
