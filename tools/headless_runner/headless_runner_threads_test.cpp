@@ -213,64 +213,54 @@ std::vector<std::string> SyncFields(const std::string& printed) {
 
 // The runner hosts the sample (the arguments given first) for `days` as a
 // process of its own, and this process joins it, calling `afterTurn` with its
-// world and turn at each turn end; `lines` takes its game log. Both end well,
-// in step, and save games that a fresh program loads (its reader checks every
-// figure) and plays.
-void PlayAgainstAHostProcess(const std::string& name, int days, const std::function<void(World&, int)>& afterTurn,
-                             std::string& lines, std::vector<std::string> args = {}) {
+// world and turn at each turn end. Both end well, in step, and save games
+// that a fresh program loads (its reader checks every figure) and plays.
+// Returns the joiner's game log.
+std::string PlayAgainstAHostProcess(std::string name, int days, const std::function<void(World&, int)>& afterTurn,
+                                    std::vector<std::string> args = {}) {
   const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
   plat::SetDataRoot(root);
   TempDir dir;
   const std::string hostSave = "Savegame/" + name + "HOST" + tag, joinSave = "Savegame/" + name + "JOIN" + tag;
-  // The host: the runner as a process of its own, from this process's copy
-  // of the game's folder.
   const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
   args.insert(args.end(), {"--days", std::to_string(days), "--save", hostSave, "--host", "0", "Channel"});
   const pid_t host = SpawnRunner(root, args, hostOut, hostErr);
-  ASSERT_GT(host, 0);
   unsigned port = 0;
-  int status = 0;
-  bool ended = false;
+  int status = 0, code = -1, turn = 0;
+  bool ended = host <= 0;
   // The host prints its port once it listens, or ends having failed.
   while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
     ended = ::waitpid(host, &status, WNOHANG) == host;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_NE(port, 0u) << FileText(hostErr);
-
+  EXPECT_NE(port, 0u) << FileText(hostErr);
   headless::Options options;
   options.days = days;
   options.joinAddress = "127.0.0.1";
   options.joinPort = static_cast<uint16_t>(port);
   options.save = joinSave;
-  int turn = 0;
   options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  std::FILE* log = std::tmpfile();
-  ASSERT_TRUE(out && err && log);
-  int code = 0;
-  {
+  std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *log = std::tmpfile();
+  if (port != 0) {
     const runner_test::LogMirrorTo mirror(log);
     code = headless::Run(options, out, err);
   }
-  const std::string joined = runner_test::ReadAll(out), joinErr = runner_test::ReadAll(err);
-  lines = runner_test::ReadAll(log);
   if (!ended) {
-    ASSERT_EQ(::waitpid(host, &status, 0), host);
+    EXPECT_EQ(::waitpid(host, &status, 0), host);
   }
+  const std::string joined = runner_test::ReadAll(out), lines = runner_test::ReadAll(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
-  EXPECT_EQ(code, 0) << joinErr << "\nthe host said:\n" << FileText(hostErr);
+  EXPECT_EQ(code, 0) << runner_test::ReadAll(err) << "\nthe host said:\n" << FileText(hostErr);
   const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
   EXPECT_EQ(hostDays.size(), static_cast<size_t>(days)) << FileText(hostOut);
   EXPECT_EQ(SyncFields(joined), hostDays);
   for (const std::string& save : {hostSave, joinSave}) {
     const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
     const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
-    ASSERT_GT(again, 0);
-    ASSERT_EQ(::waitpid(again, &status, 0), again);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << save << ": " << FileText(againErr);
+    EXPECT_TRUE(again > 0 && ::waitpid(again, &status, 0) == again && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << save << ": " << FileText(againErr);
   }
+  return lines;
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -285,8 +275,8 @@ size_t Count(const std::string& text, const std::string& part) {
 // line), and the two play on in step to the end.
 TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnInStep) {
   size_t sent = 0, refused = 0;
-  std::string absurd, lines;
-  const auto afterTurn = [&](World& world, int word) {
+  std::string absurd;
+  const std::string lines = PlayAgainstAHostProcess("ABS", 6, [&](World& world, int word) {
     if (absurd.empty()) absurd = testsupport::AbsurdFigure(world);
     CommandLog* log = CommandLogOf(world);
     if (word >= 4 || !log) return;
@@ -300,8 +290,7 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
         PostCommand(*log, std::move(c), true);
       }
     }
-  };
-  ASSERT_NO_FATAL_FAILURE(PlayAgainstAHostProcess("ABS", 6, afterTurn, lines));
+  });
   EXPECT_EQ(absurd, "") << "the joiner's world took an absurd figure";
   EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
   EXPECT_GT(refused, 0u);
@@ -414,13 +403,12 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
           strayed += u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway;
       },
   };
-  std::string lines;
   const auto afterTurn = [&](World& world, int turn) {
     if (turn >= static_cast<int>(std::size(rows)) || !CommandLogOf(world)) return;
     ASSERT_EQ(world.gameState.localPlayer, kJoiner);
     rows[row = turn](world);
   };
-  ASSERT_NO_FATAL_FAILURE(PlayAgainstAHostProcess("ORD", kDays, afterTurn, lines, {"--regions", "1,3"}));
+  const std::string lines = PlayAgainstAHostProcess("ORD", kDays, afterTurn, {"--regions", "1,3"});
   EXPECT_GT(own, 20u);
   EXPECT_EQ(missiles.size(), 2u);
   EXPECT_GT(posted[2], 100u) << "orders on others' units";
