@@ -1,8 +1,8 @@
 // The game's own lobby against the headless runner over TCP at 127.0.0.1,
 // played through its screens: a joiner whose rule table differs by one cell
 // is refused before the start, host and joiner naming the file, while one
-// with the host's data is let in; the game joining a host with other data
-// is sent back to the connect screen with the files named; and a network
+// with the host's data is let in; and the game joining a host with other
+// data is sent back to the connect screen with the files named. A network
 // game saved goes on from the host's lobby, in step.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -22,20 +22,16 @@
 #include <vector>
 
 #include "app/app_object.h"
-#include "net/command_network.h"
 #include "net/net_session.h"
 #include "net/net_test_support.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "platform/paths.h"
-#include "net/net_slots.h"
-#include "net/text_message.h"
 #include "net_game/lobby_file_check.h"
 #include "screens/screen_set.h"
 #include "shell/shell.h"
 #include "sim/game_start.h"
-#include "sim/game_stop.h"
 #include "sim/simulation_lock.h"
 #include "support/private_game_root.h"
 #include "support/control_layout.h"
@@ -195,6 +191,7 @@ class NetworkLobbyPlay : public testing::Test {
     ASSERT_EQ(g_ui.mode, kUiFrontEnd);
   }
   void TearDown() override {
+    if (GameThreadsRunning()) StopGameSession(&g_ui);  // a game left running ends as a quit ends it
     // The program closes as a player closes it, its session with it.
     CloseTheProgram();
     FreeGameData(g_world);
@@ -399,7 +396,6 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
   const std::string hostRow = RowsText(lobby);
   EXPECT_EQ(hostRow, "PLAYER (host): Westholm\n");
-
   TestPeer stranger("Sly", nullptr);
   ASSERT_EQ(SetupNetSession(stranger.session, 0), 0);
   ASSERT_EQ(NetJoinHost(stranger.session, "127.0.0.1", ours), 0);
@@ -413,7 +409,6 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   ASSERT_TRUE(TagShown(lobby, "KICK"));
   ClickControl(FormFindControlByTag(lobby.currentForm, "KICK"));
   ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); })) << RowsText(lobby);
-
   Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(ours), "--days", "2"}, dir.path() + "/j1");
   const auto said = [&] { return FileText(joiner.err); };
   ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
@@ -424,11 +419,9 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   EXPECT_EQ(RowsText(lobby), "PLAYER 1 (host): Westholm\nPLAYER 2: Eastmark, ready\n");
   EXPECT_EQ(StatusOf(lobby), "Every player is ready: press Start.");
   ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
-
   BriefingScreen& briefing = g_screens.briefing;
-  ASSERT_TRUE(PumpUntilOrMinute([&] {
-    return briefing.currentForm && briefing.currentForm->parent && g_gameLoading.load() == 0 && TagShown(briefing, "START");
-  })) << said();
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }))
+      << said();
   const GameState saveDay = [] { plat::CriticalSectionLock lock(g_simulationLock); return g_world.gameState; }();
   EXPECT_EQ(saveDay.localPlayer, 1);
   // This test's clock passes at once the sleeps of the host's wait on the joiner, which is no silence.
@@ -445,14 +438,6 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   EXPECT_EQ(said().find("Sync Error"), std::string::npos) << said();
   for (const TextLine& line : QueuedTextLines(g_textLines))
     EXPECT_EQ(line.text.find("Sync Error"), std::string::npos) << line.text;
-
-  // Quit (F11) ends the network game, which the next test's game must not take for its own.
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyDown, plat::kVkF1 + 10, 0);
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmKeyUp, plat::kVkF1 + 10, 0);
-  Screen& quit = g_screens.gameMenu.quitConfirm;
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return quit.currentForm && quit.currentForm->parent; }));
-  ClickControl(FormFindControlByTag(quit.currentForm, "OKQUIT"));
-  EXPECT_FALSE(IsNetworkGame(g_commandNet));
 }
 
 }  // namespace

@@ -40,7 +40,6 @@
 #include "records/unit_record.h"
 #include "sim/unit_command_args.h"
 #include "sim/facility_command_args.h"
-#include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "world/hex_extra.h"
 #include "world/unit_class.h"
@@ -212,13 +211,17 @@ std::vector<std::string> SyncFields(const std::string& printed) {
   return fields;
 }
 
-// The runner hosts the sample (with the options given) as a process of its
-// own and this process joins it, calling `afterTurn` with its world and turn
-// number at each turn end. Both save, end well and are in step every day.
+// The runner hosts the sample (the arguments given first) for `days` as a
+// process of its own, and this process joins it, calling `afterTurn` with its
+// world and turn at each turn end. Both end well, in step, and save games
+// that a fresh program loads (its reader checks every figure) and plays.
 // Returns the joiner's game log.
-std::string PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int days, const std::string& hostSave,
-                                    const std::string& joinSave, const std::function<void(World&, int)>& afterTurn,
+std::string PlayAgainstAHostProcess(std::string name, int days, const std::function<void(World&, int)>& afterTurn,
                                     std::vector<std::string> args = {}) {
+  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
+  plat::SetDataRoot(root);
+  TempDir dir;
+  const std::string hostSave = "Savegame/" + name + "HOST" + tag, joinSave = "Savegame/" + name + "JOIN" + tag;
   const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
   args.insert(args.end(), {"--days", std::to_string(days), "--save", hostSave, "--host", "0", "Channel"});
   const pid_t host = SpawnRunner(root, args, hostOut, hostErr);
@@ -251,6 +254,12 @@ std::string PlayAgainstAHostProcess(const std::string& root, TempDir& dir, int d
   const std::vector<std::string> hostDays = SyncFields(FileText(hostOut));
   EXPECT_EQ(hostDays.size(), static_cast<size_t>(days)) << FileText(hostOut);
   EXPECT_EQ(SyncFields(joined), hostDays);
+  for (const std::string& save : {hostSave, joinSave}) {
+    const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
+    const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
+    EXPECT_TRUE(again > 0 && ::waitpid(again, &status, 0) == again && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << save << ": " << FileText(againErr);
+  }
   return lines;
 }
 
@@ -263,17 +272,11 @@ size_t Count(const std::string& text, const std::string& part) {
 // A joined peer sends every command id with each absurd word in each of its
 // argument words, one argument word at each of its first four turn ends:
 // its world and the host's take none of them (each refused says so in one
-// line), the two play on in step to the end, and both save games that a
-// fresh program loads and plays.
+// line), and the two play on in step to the end.
 TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnInStep) {
-  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
-  plat::SetDataRoot(root);
-  TempDir dir;
-  const std::string hostSave = "Savegame/ABSHOST" + tag, joinSave = "Savegame/ABSJOIN" + tag;
-  constexpr int kDays = 6;
   size_t sent = 0, refused = 0;
   std::string absurd;
-  const std::string lines = PlayAgainstAHostProcess(root, dir, kDays, hostSave, joinSave, [&](World& world, int word) {
+  const std::string lines = PlayAgainstAHostProcess("ABS", 6, [&](World& world, int word) {
     if (absurd.empty()) absurd = testsupport::AbsurdFigure(world);
     CommandLog* log = CommandLogOf(world);
     if (word >= 4 || !log) return;
@@ -292,16 +295,6 @@ TEST(HeadlessRunnerThreads, AbsurdCommandsOfAJoinerAreRefusedAndBothPeersPlayOnI
   EXPECT_EQ(sent, 4 * testsupport::AllCommandIds().size() * std::size(testsupport::kAbsurdWords));
   EXPECT_GT(refused, 0u);
   EXPECT_EQ(Count(lines, " refused: "), refused) << "one line for each command refused";
-  // In step every day; both saves hold worlds a fresh program loads and
-  // plays (every region and unit figure in range, as the reader checks).
-  for (const std::string& save : {hostSave, joinSave}) {
-    const std::string againOut = dir.path() + "/again.out", againErr = dir.path() + "/again.err";
-    const pid_t again = SpawnRunner(root, {"--days", "1", save + ".SAV"}, againOut, againErr);
-    ASSERT_GT(again, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(again, &status, 0), again);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << save << ": " << FileText(againErr);
-  }
 }
 
 // The live units of the region, or of every other region.
@@ -322,11 +315,8 @@ bool Fighting(const UnitRecord& u) { return (u.x || u.y) && !(u.unitFlags & (kUn
 // a line each and change nothing; spare bytes set change nothing. The peers
 // stay in step for seven days.
 TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) {
-  const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
-  plat::SetDataRoot(root);
-  TempDir dir;
-  // Region 3 holds missiles in store at its silo and in store with no hex;
-  // region 7 holds stock in its reserve.
+  // The joiner plays region 3 (given with --regions), which holds missiles in
+  // store at its silo and in store with no hex; region 7 holds stock in its reserve.
   constexpr int kDays = 7, kJoiner = 3, kOther = 7;
   const uint32_t kAway = PackHex(1, 1);  // where no region sends a unit of its own
   std::vector<uint32_t> missiles;
@@ -413,14 +403,12 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
           strayed += u->orders[kDestination] == kAway || u->ordersShown[kDestination] == kAway;
       },
   };
-  const std::string lines = PlayAgainstAHostProcess(
-      root, dir, kDays, "Savegame/ORDHOST" + tag, "Savegame/ORDJOIN" + tag,
-      [&](World& world, int turn) {
-        if (turn >= static_cast<int>(std::size(rows)) || !CommandLogOf(world)) return;
-        ASSERT_EQ(world.gameState.localPlayer, kJoiner);
-        rows[row = turn](world);
-      },
-      {"--regions", "1," + std::to_string(kJoiner)});
+  const auto afterTurn = [&](World& world, int turn) {
+    if (turn >= static_cast<int>(std::size(rows)) || !CommandLogOf(world)) return;
+    ASSERT_EQ(world.gameState.localPlayer, kJoiner);
+    rows[row = turn](world);
+  };
+  const std::string lines = PlayAgainstAHostProcess("ORD", kDays, afterTurn, {"--regions", "1,3"});
   EXPECT_GT(own, 20u);
   EXPECT_EQ(missiles.size(), 2u);
   EXPECT_GT(posted[2], 100u) << "orders on others' units";

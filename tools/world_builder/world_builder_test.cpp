@@ -495,10 +495,8 @@ TEST_F(SampleWorld, TheRegionsAtWarStandWithinReachOfEachOther) {
 
 // Every region's units are willing to press on where they are at war: their
 // orders carry an aggressiveness that, with the region's initiative, passes
-// the willingness to advance (above 50). They start at the pace of the
-// game's own builds: every region's default orders, which its new units
-// take, and every unit placed but stock (which takes no orders) have the
-// speed setting of that word.
+// the willingness to advance (above 50); they, but stock, and the default
+// orders its new units take move at the pace of the game's own builds.
 TEST_F(SampleWorld, TheRegionsAtWarAreWillingToPressOn) {
   auto w = Load();
   const uint32_t pace = OrderSpeedSetting(kStartDefaultOrdersWord);
@@ -508,9 +506,7 @@ TEST_F(SampleWorld, TheRegionsAtWarAreWillingToPressOn) {
     const uint32_t v = ((u->orders[kOrdersWord] >> 6) & 3u) * 30;
     ++units[u->owner];
     if (w->players[u->owner].simPolicy.milinitiativeoff + v > 50) ++willing[u->owner];
-    if (!(u->unitFlags & kUnitStock)) {
-      EXPECT_EQ(OrderSpeedSetting(u->orders[kOrdersWord]), pace) << "region " << int{u->owner} << " class " << u->classIndex;
-    }
+    EXPECT_EQ((u->unitFlags & kUnitStock) ? pace : OrderSpeedSetting(u->orders[kOrdersWord]), pace) << u->classIndex;
   }
   for (int p = 1; p <= 9; ++p) {
     ASSERT_GT(units[p], 0) << p;
@@ -519,12 +515,12 @@ TEST_F(SampleWorld, TheRegionsAtWarAreWillingToPressOn) {
   }
 }
 
-// A player sees whoever fires on his forces: every class that fights from
-// the map marks, from a hex of open ground (an aircraft flying over it) or of
-// open sea, that hex and its six neighbours on its owner's spotting map, and
-// from open ground beside a forest the forest too, strongly enough to outlast
-// the fading (10 a visit, about every 120 minutes) until it marks again. Line
-// units see a hex further, ships two, patrol and radar aircraft more.
+// A player sees what lies next to his forces: every class that fights from
+// the map marks, from a hex of open ground (an aircraft flying over it) or
+// of open sea, that hex and its six neighbours (a forest too) on its owner's
+// spotting map, strongly enough to outlast the fading (10 a visit, about
+// every 120 minutes) until it marks again. Line units see a hex further,
+// ships two, patrol and radar aircraft more.
 TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
   auto w = Load();
   World& world = *w;
@@ -560,11 +556,10 @@ TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
   ASSERT_NE(land, 0u);
   ASSERT_NE(water, 0u);
   ASSERT_NE(edge, 0u);
-  // What the owner (player 1) sees of its hex and those `far` steps away in
-  // direction 0 to 5 of a unit of the class on open ground or sea, or at `at`.
-  const auto sight = [&](size_t k, int far, uint32_t at = 0) {
+  // What the owner (player 1) sees around a unit of the class there, `far`
+  // hexes out in directions 0 to 5.
+  const auto sight = [&](size_t k, uint32_t at, std::vector<int>& seen, int far = 1) {
     const UnitClassRecord& cls = world.unitClasses[k];
-    if (!at) at = cls.kind == 2 || cls.kind == 3 ? water : land;
     UnitRecord u{};
     u.owner = 1, u.classIndex = static_cast<int16_t>(k), u.kind = cls.kind, u.unitType = cls.typeByte;
     u.strength = 1.0f;
@@ -572,34 +567,30 @@ TEST_F(SampleWorld, EveryFightingClassSeesItsHexAndItsNeighbours) {
     if (cls.kind == 1) u.unitFlags |= kUnitMoved;  // flying
     world.spottingMap.assign(world.cells.size() * kMaxPlayers, 0);
     UnitMarkSighting(world, u, cls);
-    std::vector<int> seen;
+    seen.clear();
     for (int d = -1; d < 6; ++d) {
       const int64_t i = HexCellIndex(map, d < 0 ? at : along(at, d, far));
       seen.push_back(world.spottingMap[static_cast<size_t>(i) * kMaxPlayers + 1]);
     }
-    return seen;
   };
+  std::vector<int> seen;
   int classes = 0;
   for (size_t k = 1; k < 4000 && k < world.unitClasses.size(); ++k) {
     const UnitClassRecord& cls = world.unitClasses[k];
     if (cls.name[0] == 0 || (cls.flags & kClassStock)) continue;
     ++classes;
-    // The visits of the fading that fall between two marks of the class.
-    const int visits = SightingCountdown(cls.typeByte) / 119 + 1;
-    const std::vector<int> seen = sight(k, 1);
-    for (size_t d = 0; d < seen.size(); ++d)
-      EXPECT_GT(seen[d], 10 * visits) << cls.name << (d ? " neighbour " : " hex ") << d;
-    if (cls.kind == 0) {
-      EXPECT_GT(sight(k, 1, edge)[1], 10 * visits) << cls.name << " into the forest beside it";
-    }
+    // More than the fading takes between two marks of the class.
+    const int low = 10 * (SightingCountdown(cls.typeByte) / 119 + 1);
+    // A land unit stands beside the forest (its first neighbour).
+    sight(k, cls.kind == 2 || cls.kind == 3 ? water : cls.kind == 0 ? edge : land, seen);
+    for (size_t d = 0; d < seen.size(); ++d) EXPECT_GT(seen[d], low) << cls.name << (d ? " neighbour " : " hex ") << d;
   }
   EXPECT_GE(classes, 38);
   // Class number and the farthest hexes it sees all round.
   const std::pair<size_t, int> farthest[] = {{2, 2}, {8, 2}, {6, 2}, {30, 3}, {37, 3}, {24, 3}, {26, 3}};
   for (const auto& [k, far] : farthest) {
-    const std::vector<int> seen = sight(k, far);
-    for (size_t d = 1; d < seen.size(); ++d)
-      EXPECT_GT(seen[d], 10) << world.unitClasses[k].name << " " << far << " hexes out " << d;
+    sight(k, world.unitClasses[k].kind >= 2 ? water : land, seen, far);
+    for (size_t d = 1; d < seen.size(); ++d) EXPECT_GT(seen[d], 10) << world.unitClasses[k].name << " direction " << d;
   }
 }
 
