@@ -326,10 +326,12 @@ TEST_F(SampleWorld, LoadsThroughTheGameReadersWithItsVariety) {
   }
 }
 
-TEST_F(SampleWorld, ClassNamesFitTheirRecordAndFacilitiesHaveTheirOwnPictures) {
+TEST_F(SampleWorld, ClassNamesFitTheirRecordAndFacilitiesHaveTheirOwnPicturesAndBases) {
   auto w = Load();
   // Every class row of the source: its name kept whole, and a facility's
   // picture one the image generator draws for that class, with no overlay.
+  // A facility that units go into (aircraft come home to an airfield) is a
+  // base, or no base pop-up lists what it stores.
   std::ifstream csv(std::string(VD_WORLD_SOURCE_DIR) + "/CUSTOM/VDUNITS.CSV");
   std::string line;
   int classes = 0, facilities = 0;
@@ -349,6 +351,8 @@ TEST_F(SampleWorld, ClassNamesFitTheirRecordAndFacilitiesHaveTheirOwnPictures) {
     EXPECT_EQ(cls.symbol, image_gen::FacilityPictureNumber(n)) << name;
     EXPECT_TRUE(image_gen::IsFacilityPicture(cls.symbol)) << name;
     EXPECT_EQ(cls.secondSymbol, 0) << name;
+    const bool takesUnitsIn = cls.loadableMask != 0 || (cls.flags & (kClassAirBase | kClassHaven));
+    EXPECT_TRUE(!takesUnitsIn || (cls.flags & kClassSettlement)) << name;
     pictures.insert(cls.symbol);
   }
   EXPECT_GE(classes, 80);
