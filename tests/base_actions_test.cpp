@@ -43,7 +43,6 @@
 #include "world/object_hex.h"
 #include "world/unit_class.h"
 #include "world/world.h"
-#include "screens/military/facilities/base_popup.h"
 #include "sim/message_ids.h"
 #include "support/silo_steps.h"
 #include "units/deployment_weight.h"
@@ -171,10 +170,9 @@ TEST(BaseActions, PauseShowsPausedTheNextDayAndAMapClickGivesTheBaseARallyPoint)
   EXPECT_EQ(FormFindControlByTag(s.mapScreen.rallyPointPanel.currentForm, "DISTANCE")->text, distance);
 }
 
-constexpr int32_t kSampleNavalBaseClass = 4014;
-constexpr int32_t kSamplePatrolBoatClass = 33;
+constexpr int32_t kSampleNavalBaseClass = 4014, kSamplePatrolBoatClass = 33;
 
-// The local region's live units on the hex: its complete patrol boats in
+// The local region's live units on the hex: its finished patrol boats in
 // store, or else its ships out on the water.
 std::vector<uint32_t> BoatsAt(uint32_t hex, bool stored) {
   const World& w = g_world;
@@ -192,20 +190,20 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked("Kessaria"));
-  ScreenSet& s = g_screens;
   World& w = g_world;
   constexpr size_t kBoats = 7;
-  const uint32_t baseHex = [] {
+  uint32_t baseHex = 0;
+  {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* base = OwnUnitOfClass(kSampleNavalBaseClass);
-    return base ? MakeHexPos(base->x, base->y) : 0u;
-  }();
+    if (const UnitRecord* base = OwnUnitOfClass(kSampleNavalBaseClass)) baseHex = MakeHexPos(base->x, base->y);
+  }
   ASSERT_NE(baseHex, 0u) << "Kessaria has a naval base";
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   // Seven patrol boats from its build list, kept in store, not reordered.
-  BaseBuildListPanel& build = s.baseBuildList;
-  ASSERT_GE(RowWithValue(build.list, kSamplePatrolBoatClass), 0) << "the naval base builds patrol boats";
-  SampleGame::ClickControl(build.list, RowWithValue(build.list, kSamplePatrolBoatClass));
+  BaseBuildListPanel& build = g_screens.baseBuildList;
+  const int row = RowWithValue(build.list, kSamplePatrolBoatClass);
+  ASSERT_GE(row, 0) << "the naval base builds patrol boats";
+  SampleGame::ClickControl(build.list, row);
   for (size_t i = 1; i < kBoats; ++i) SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
   ASSERT_EQ(build.state.quantity, static_cast<int32_t>(kBoats));
   for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
@@ -214,32 +212,30 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
     ASSERT_TRUE(box && !box->Selected()) << tag;
   }
   SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
-  SampleGame::PressKey(plat::kVkEscape);
 
   // Built, with the force budget grown to take them all, only the base can
-  // refuse one; whether it can take them all is read as Deploy all is given.
+  // refuse one; whether it holds too many ships to take them all is read
+  // with the clock stopped until Deploy all is given.
   std::vector<uint32_t> boats;
+  bool full = false;
   ASSERT_TRUE(SampleGame::PlayUntil(60, [&] {
     boats = BoatsAt(baseHex, true);
     float weight = 0.0f;
     for (const uint32_t id : boats) weight += DeploymentWeight(w, *FindUnitById(w, id));
+    full = BoatsAt(baseHex, false).size() + kBoats > kStackingLimit;
     return boats.size() == kBoats &&
            w.players[w.gameState.localPlayer].soldiers > weight + PendingDeployments(w, w.gameState.localPlayer);
   })) << "the boats are built and the budget takes them within 60 days";
-  const bool full = [&] {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    return BoatsAt(baseHex, false).size() + kBoats > kStackingLimit;
-  }();
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
-  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "ALL")));
-  SampleGame::PressKey(plat::kVkEscape);
-  SampleGame::PlayDays(1);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(g_screens.basePopup.currentForm, "ALL")));
+  std::vector<uint32_t> out;  // the boats out of store the next day
+  ASSERT_TRUE(SampleGame::PlayUntil(1, [&] {
+    for (const uint32_t id : boats)
+      if (const UnitRecord* u = FindUnitById(w, id); u && !InReserve(*u)) out.push_back(id);
+    return true;
+  }));
   size_t told = 0;
   for (const uint32_t boat : boats) {
-    const bool out = [&] {
-      plat::CriticalSectionLock lock(g_simulationLock);
-      return FindUnitById(w, boat) && !InReserve(*FindUnitById(w, boat));
-    }();
     // The mail that names a boat held back says why, and reads whole.
     const bool why = FirstMail([&](const PlayerMessage& m) {
                        if (m.params[0] != boat) return false;
@@ -249,7 +245,7 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
                            << body;
                        return m.typeId == kMsgDeployBaseFull || m.typeId == kMsgUnitCompletedOverBudget;
                      }) != 0;
-    EXPECT_NE(out, why) << "boat " << boat << " is deployed, or the mail says why not";
+    EXPECT_NE(std::find(out.begin(), out.end(), boat) != out.end(), why) << "boat " << boat << " is out, or told why not";
     told += why;
   }
   EXPECT_EQ(told > 0, full) << "a boat is held back only when the base holds as many ships as it takes";
