@@ -172,20 +172,6 @@ TEST(BaseActions, PauseShowsPausedTheNextDayAndAMapClickGivesTheBaseARallyPoint)
 
 constexpr int32_t kSampleNavalBaseClass = 4014, kSamplePatrolBoatClass = 33;
 
-// The local region's live units on the hex: its finished patrol boats in
-// store, or else its ships out on the water.
-std::vector<uint32_t> BoatsAt(uint32_t hex, bool stored) {
-  const World& w = g_world;
-  std::vector<uint32_t> ids;
-  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-    if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == hex &&
-        InReserve(*u) == stored &&
-        (stored ? u->classIndex == kSamplePatrolBoatClass && !(u->orders[kPostureBits] & kPostureUnderConstruction)
-                : u->kind == kUnitKindSea))
-      ids.push_back(u->id);
-  return ids;
-}
-
 TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   plat::SetGameFloatMode();
   SampleGame game;
@@ -213,16 +199,23 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   }
   SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
 
-  // Built, with the force budget grown to take them all, only the base can
-  // refuse one; whether it holds too many ships to take them all is read
-  // with the clock stopped until Deploy all is given.
+  // Built into store, with the force budget grown to take them all, only
+  // the base can refuse one; whether it holds too many ships to take them
+  // all is read with the clock stopped until Deploy all is given.
   std::vector<uint32_t> boats;
   bool full = false;
   ASSERT_TRUE(SampleGame::PlayUntil(60, [&] {
-    boats = BoatsAt(baseHex, true);
+    boats.clear();
     float weight = 0.0f;
-    for (const uint32_t id : boats) weight += DeploymentWeight(w, *FindUnitById(w, id));
-    full = BoatsAt(baseHex, false).size() + kBoats > kStackingLimit;
+    size_t ships = 0;
+    for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
+      if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == baseHex &&
+          u->kind == kUnitKindSea) {
+        if (!InReserve(*u)) ++ships;
+        else if (u->classIndex == kSamplePatrolBoatClass && !(u->orders[kPostureBits] & kPostureUnderConstruction))
+          boats.push_back(u->id), weight += DeploymentWeight(w, *u);
+      }
+    full = ships + kBoats > kStackingLimit;
     return boats.size() == kBoats &&
            w.players[w.gameState.localPlayer].soldiers > weight + PendingDeployments(w, w.gameState.localPlayer);
   })) << "the boats are built and the budget takes them within 60 days";
@@ -236,17 +229,15 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   }));
   size_t told = 0;
   for (const uint32_t boat : boats) {
-    // The mail that names a boat held back says why, and reads whole.
-    const bool why = FirstMail([&](const PlayerMessage& m) {
-                       if (m.params[0] != boat) return false;
-                       const std::string body = m.texts[1] ? m.texts[1] : "";
-                       EXPECT_TRUE(m.typeId != kMsgDeployBaseFull ||
-                                   (body.find("cannot deploy") != body.npos && body.find('%') == body.npos))
-                           << body;
-                       return m.typeId == kMsgDeployBaseFull || m.typeId == kMsgUnitCompletedOverBudget;
-                     }) != 0;
-    EXPECT_NE(std::find(out.begin(), out.end(), boat) != out.end(), why) << "boat " << boat << " is out, or told why not";
-    told += why;
+    // The mail that names a boat the base held back says why, and reads whole.
+    std::string why;
+    FirstMail([&](const PlayerMessage& m) {
+      if (m.typeId == kMsgDeployBaseFull && m.params[0] == boat) why = m.texts[1] ? m.texts[1] : "(no text)";
+      return !why.empty();
+    });
+    EXPECT_NE(std::find(out.begin(), out.end(), boat) != out.end(), !why.empty()) << boat << " is out, or told why";
+    EXPECT_TRUE(why.empty() || (why.find("cannot deploy") != why.npos && why.find('%') == why.npos)) << why;
+    told += !why.empty();
   }
   EXPECT_EQ(told > 0, full) << "a boat is held back only when the base holds as many ships as it takes";
 }

@@ -1,14 +1,14 @@
 // A new user's first game, in process with posted input: the start menu,
 // New game, the Channel scenario, Westholm, the briefing's start; every
 // screen holds its form; the game runs two days, is saved, left and loaded
-// again from the start menu's file dialog, which refuses a damaged or cut
-// copy saying why; Escape's menu saves "Probe", refuses the damaged copy
-// keeping the game, and loads it; its graphics page confirmed unchanged
-// three times changes nothing; a won game's notice opens its pop-up, whose button leaves for
+// again from the start menu's file dialog; Escape's menu saves "Probe" and
+// loads it, and its graphics page confirmed unchanged three times changes
+// nothing; a won game's notice opens its pop-up, whose button leaves for
 // the result screen and from there the start menu, where a second new game
 // starts and plays a day; the program closes with its threads joined. A
 // save keeps the leader it was played with, loaded after another game and
-// in a fresh program.
+// in a fresh program. Both load dialogs refuse a damaged or cut save,
+// saying why; the one in the game keeps the game running.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -159,8 +159,7 @@ std::string DamagedCopy(const std::string& save, bool cut) {
   if (!bytes) return {};
   for (size_t i = 0; i < 4; ++i) (*bytes)[bytes->size() / 2 + i] ^= 0x5A;
   const std::string name = save + (cut ? "Cut" : "Changed");
-  const size_t size = cut ? bytes->size() / 2 : bytes->size();
-  EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(name), bytes->data(), size), plat::kOk);
+  EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(name), bytes->data(), bytes->size() / (cut ? 2 : 1)), plat::kOk);
   return name;
 }
 
@@ -175,8 +174,10 @@ std::string SaidWhole(Control* form, const char* tag) {
   return ShownText(form, tag);
 }
 
+// Why a save changed, or cut, after it was written is refused.
 constexpr const char* kChecksumRefusal =
     "The file could not be read. The file was changed or damaged after it was saved (its checksum does not match).";
+constexpr const char* kCutRefusal = "The file could not be read. Its parts lie outside the file or out of order.";
 
 // Runs the game at speed 4 until the days have passed (two minutes at most).
 void PlayDays(uint32_t days) {
@@ -258,17 +259,13 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   EXPECT_NE(std::find(files.begin(), files.end(), huge), files.end());
   // A damaged or cut copy is refused at the dialog, which stays and says
   // why, rather than the start menu coming back in silence.
-  for (const std::string& bad : {changed, cut}) {
+  for (const auto& [bad, why] : {std::pair{changed, kChecksumRefusal}, std::pair{cut, kCutRefusal}}) {
     const auto row = std::find(files.begin(), files.end(), bad);
     ASSERT_NE(row, files.end()) << bad;
     ClickControl(FormFindControlByTag(s.gameFile.currentForm, "FILELIST"), static_cast<int>(row - files.begin()));
     ClickControl(FormFindControlByTag(s.gameFile.currentForm, "OKBUT"), -1);
-    EXPECT_TRUE(g_ui.mode != kUiInGame && !GameThreadsRunning()) << bad;
-    ASSERT_NE(s.gameFile.currentForm, nullptr);
-    const std::string said = SaidWhole(s.gameFile.currentForm, "ERROR");
-    EXPECT_TRUE(bad == changed ? said == kChecksumRefusal
-                               : said.starts_with("The file could not be read. ") && said.size() > 40)
-        << said;
+    ASSERT_TRUE(s.gameFile.currentForm && !GameThreadsRunning()) << bad << " is refused at the dialog";
+    EXPECT_EQ(SaidWhole(s.gameFile.currentForm, "ERROR"), why);
   }
   const auto at = std::find(files.begin(), files.end(), saved);
   ASSERT_NE(at, files.end());
