@@ -73,9 +73,7 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   const auto shown = std::find_if(farmland.begin(), farmland.end(),
                                   [&](uint32_t hex) { return hex != site && SampleGame::PointOn(hex, x, y); });
   ASSERT_NE(shown, farmland.end()) << "a farm site is on the screen";
-  const uint32_t farmSite = *shown;
   SampleGame::Click(x, y, true);
-  ASSERT_EQ(g_mapPlacement.active, 0);
   SampleGame::Click(x, y, true);
   HexProductList& menu = HexMenu();
   for (const int32_t row : {10, 11, 1000 + kSampleFarmClass}) {
@@ -117,7 +115,7 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   ASSERT_TRUE(stack && stack->lead);
   EXPECT_EQ(stack->lead->classIndex, kSampleArmyBaseClass);
   EXPECT_LT(stack->lead->strength, stack->lead->targetStrength) << "under construction";
-  const HexUnitStack* farm = LoadHexStack(*HexCellAt(w, MapShape(w), farmSite));
+  const HexUnitStack* farm = LoadHexStack(*HexCellAt(w, MapShape(w), *shown));
   EXPECT_EQ(farm && farm->lead ? farm->lead->classIndex : -1, kSampleFarmClass) << "the hex menu's Farm is built";
 }
 

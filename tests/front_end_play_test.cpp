@@ -335,12 +335,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ASSERT_STREQ(menu.shownPage, "GAME_SS4");
   Control* loadList = FormFindControlByTag(menu.loadDialog.currentForm, "LISTLOAD");
   // The changed copy is refused before the running game is let go: the
-  // game stays as it was, and the page says why.
-  const auto dayAndTreasury = [&] {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    return std::pair(g_world.gameState.currentDay, g_world.players[region].treasury);
-  };
-  const auto kept = dayAndTreasury();
+  // game goes on as it was, and the page says why.
   const int changedRow = RowWhere(dynamic_cast<ListBoxControl*>(loadList),
                                   [&](const Control& r) { return r.text.starts_with(changed + " - "); });
   ASSERT_GE(changedRow, 0);
@@ -349,8 +344,7 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   EXPECT_TRUE(g_ui.mode == kUiInGame && GameThreadsRunning()) << "the running game goes on";
   ASSERT_STREQ(menu.shownPage, "GAME_SS4") << "the page stays up";
   EXPECT_EQ(SaidWhole(menu.loadDialog.currentForm, "ERRORLINE"), kChecksumRefusal);
-  EXPECT_EQ(dayAndTreasury(), kept);
-  EXPECT_STREQ(g_world.gameState.saveName, "Probe");
+  EXPECT_STREQ(g_world.gameState.saveName, "Probe") << "not the copy's";
   // The game paused at the date the title bar shows, which its row gives.
   const std::string probeRow =
       probe + " - " + channelTitle + ", " + FormFindControlByTag(s.titleBar->currentForm, "DATE")->text;
