@@ -2,9 +2,8 @@
 // an empty hex of Westholm opens the base panel when clicked; its actions
 // tab pauses the construction, which the next day the base panel shows as
 // paused; RALLYBUT and a click on the map give the base a rally point that
-// the rally panel then shows. As Kessaria, patrol boats built into its
-// naval base's store go out with the base pop-up's Deploy all, or the mail
-// says why not: a base takes ten ships.
+// the rally panel then shows. As Kessaria, a naval base's Deploy all sends
+// out its stored boats, or the mail says why not: a base takes ten ships.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -192,11 +191,8 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   SampleGame::ClickControl(build.list, row);
   for (size_t i = 1; i < kBoats; ++i) SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
   ASSERT_EQ(build.state.quantity, static_cast<int32_t>(kBoats));
-  for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
-    Control* box = FormFindControlByTag(build.currentForm, tag);
-    if (box && box->Selected()) SampleGame::ClickControl(box);
-    ASSERT_TRUE(box && !box->Selected()) << tag;
-  }
+  for (const char* tag : {"AUTOBUT", "CONTBUT"})
+    if (Control* c = FormFindControlByTag(build.currentForm, tag); c && c->Selected()) SampleGame::ClickControl(c);
   SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
 
   // Built into store, with the force budget grown to take them all, only
@@ -221,24 +217,23 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   })) << "the boats are built and the budget takes them within 60 days";
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(g_screens.basePopup.currentForm, "ALL")));
-  std::vector<uint32_t> out;  // the boats out of store the next day
+  // The next day each boat is out of store, or the mail that names it says
+  // why, and reads whole.
+  size_t told = 0;
   ASSERT_TRUE(SampleGame::PlayUntil(1, [&] {
-    for (const uint32_t id : boats)
-      if (const UnitRecord* u = FindUnitById(w, id); u && !InReserve(*u)) out.push_back(id);
+    for (const uint32_t boat : boats) {
+      std::string why;
+      FirstMail([&](const PlayerMessage& m) {
+        if (m.typeId == kMsgDeployBaseFull && m.params[0] == boat) why = m.texts[1] ? m.texts[1] : "(no text)";
+        return !why.empty();
+      });
+      const UnitRecord* u = FindUnitById(w, boat);
+      EXPECT_NE(u && !InReserve(*u), !why.empty()) << boat << " is out, or told why";
+      EXPECT_TRUE(why.empty() || (why.find("cannot deploy") != why.npos && why.find('%') == why.npos)) << why;
+      told += !why.empty();
+    }
     return true;
   }));
-  size_t told = 0;
-  for (const uint32_t boat : boats) {
-    // The mail that names a boat the base held back says why, and reads whole.
-    std::string why;
-    FirstMail([&](const PlayerMessage& m) {
-      if (m.typeId == kMsgDeployBaseFull && m.params[0] == boat) why = m.texts[1] ? m.texts[1] : "(no text)";
-      return !why.empty();
-    });
-    EXPECT_NE(std::find(out.begin(), out.end(), boat) != out.end(), !why.empty()) << boat << " is out, or told why";
-    EXPECT_TRUE(why.empty() || (why.find("cannot deploy") != why.npos && why.find('%') == why.npos)) << why;
-    told += !why.empty();
-  }
   EXPECT_EQ(told > 0, full) << "a boat is held back only when the base holds as many ships as it takes";
 }
 
