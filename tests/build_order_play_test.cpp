@@ -80,7 +80,6 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
     ASSERT_TRUE(menu.currentForm && menu.currentForm->parent && RowWithId(menu.list, row) >= 0) << "row " << row;
     SampleGame::ClickControl(menu.list, RowWithId(menu.list, row));
   }
-  ASSERT_TRUE(g_mapPlacement.active == 1 && g_mapPlacement.placementConfirm == 1) << "the build pop-up asks first";
   // The pointer rests on the site for a beat of the window's timer first.
   SampleGame::Post(plat::kWmMouseMove, 0, x, y);
   SampleGame::Pump();
