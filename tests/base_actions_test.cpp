@@ -2,9 +2,8 @@
 // an empty hex of Westholm opens the base panel when clicked; its actions
 // tab pauses the construction, which the next day the base panel shows as
 // paused; RALLYBUT and a click on the map give the base a rally point that
-// the rally panel then shows. As Kessaria, patrol boats built into its
-// naval base's store go out with the base pop-up's Deploy all, or the mail
-// says why not: a base takes ten ships.
+// the rally panel then shows. As Kessaria, a naval base's Deploy all sends
+// out its stored boats, or the mail says why not: a base takes ten ships.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -43,7 +42,6 @@
 #include "world/object_hex.h"
 #include "world/unit_class.h"
 #include "world/world.h"
-#include "screens/military/facilities/base_popup.h"
 #include "sim/message_ids.h"
 #include "support/silo_steps.h"
 #include "units/deployment_weight.h"
@@ -171,87 +169,71 @@ TEST(BaseActions, PauseShowsPausedTheNextDayAndAMapClickGivesTheBaseARallyPoint)
   EXPECT_EQ(FormFindControlByTag(s.mapScreen.rallyPointPanel.currentForm, "DISTANCE")->text, distance);
 }
 
-constexpr int32_t kSampleNavalBaseClass = 4014;
-constexpr int32_t kSamplePatrolBoatClass = 33;
-
-// The local region's live units on the hex: its complete patrol boats in
-// store, or else its ships out on the water.
-std::vector<uint32_t> BoatsAt(uint32_t hex, bool stored) {
-  const World& w = g_world;
-  std::vector<uint32_t> ids;
-  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
-    if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == hex &&
-        InReserve(*u) == stored &&
-        (stored ? u->classIndex == kSamplePatrolBoatClass && !(u->orders[kPostureBits] & kPostureUnderConstruction)
-                : u->kind == kUnitKindSea))
-      ids.push_back(u->id);
-  return ids;
-}
+constexpr int32_t kSampleNavalBaseClass = 4014, kSamplePatrolBoatClass = 33;
 
 TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked("Kessaria"));
-  ScreenSet& s = g_screens;
   World& w = g_world;
   constexpr size_t kBoats = 7;
-  const uint32_t baseHex = [] {
+  uint32_t baseHex = 0;
+  {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* base = OwnUnitOfClass(kSampleNavalBaseClass);
-    return base ? MakeHexPos(base->x, base->y) : 0u;
-  }();
+    if (const UnitRecord* base = OwnUnitOfClass(kSampleNavalBaseClass)) baseHex = MakeHexPos(base->x, base->y);
+  }
   ASSERT_NE(baseHex, 0u) << "Kessaria has a naval base";
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   // Seven patrol boats from its build list, kept in store, not reordered.
-  BaseBuildListPanel& build = s.baseBuildList;
-  ASSERT_GE(RowWithValue(build.list, kSamplePatrolBoatClass), 0) << "the naval base builds patrol boats";
-  SampleGame::ClickControl(build.list, RowWithValue(build.list, kSamplePatrolBoatClass));
+  BaseBuildListPanel& build = g_screens.baseBuildList;
+  const int row = RowWithValue(build.list, kSamplePatrolBoatClass);
+  ASSERT_GE(row, 0) << "the naval base builds patrol boats";
+  SampleGame::ClickControl(build.list, row);
   for (size_t i = 1; i < kBoats; ++i) SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
   ASSERT_EQ(build.state.quantity, static_cast<int32_t>(kBoats));
-  for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
-    Control* box = FormFindControlByTag(build.currentForm, tag);
-    if (box && box->Selected()) SampleGame::ClickControl(box);
-    ASSERT_TRUE(box && !box->Selected()) << tag;
-  }
+  for (const char* tag : {"AUTOBUT", "CONTBUT"})
+    if (Control* c = FormFindControlByTag(build.currentForm, tag); c && c->Selected()) SampleGame::ClickControl(c);
   SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
-  SampleGame::PressKey(plat::kVkEscape);
 
-  // Built, with the force budget grown to take them all, only the base can
-  // refuse one; whether it can take them all is read as Deploy all is given.
+  // Built into store, with the force budget grown to take them all, only
+  // the base can refuse one; whether it holds too many ships to take them
+  // all is read with the clock stopped until Deploy all is given.
   std::vector<uint32_t> boats;
+  bool full = false;
   ASSERT_TRUE(SampleGame::PlayUntil(60, [&] {
-    boats = BoatsAt(baseHex, true);
+    boats.clear();
     float weight = 0.0f;
-    for (const uint32_t id : boats) weight += DeploymentWeight(w, *FindUnitById(w, id));
+    size_t ships = 0;
+    for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
+      if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == baseHex &&
+          u->kind == kUnitKindSea) {
+        if (!InReserve(*u)) ++ships;
+        else if (u->classIndex == kSamplePatrolBoatClass && !(u->orders[kPostureBits] & kPostureUnderConstruction))
+          boats.push_back(u->id), weight += DeploymentWeight(w, *u);
+      }
+    full = ships + kBoats > kStackingLimit;
     return boats.size() == kBoats &&
            w.players[w.gameState.localPlayer].soldiers > weight + PendingDeployments(w, w.gameState.localPlayer);
   })) << "the boats are built and the budget takes them within 60 days";
-  const bool full = [&] {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    return BoatsAt(baseHex, false).size() + kBoats > kStackingLimit;
-  }();
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
-  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "ALL")));
-  SampleGame::PressKey(plat::kVkEscape);
-  SampleGame::PlayDays(1);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(g_screens.basePopup.currentForm, "ALL")));
+  // The next day each boat is out of store, or the mail that names it says
+  // why, and reads whole.
   size_t told = 0;
-  for (const uint32_t boat : boats) {
-    const bool out = [&] {
-      plat::CriticalSectionLock lock(g_simulationLock);
-      return FindUnitById(w, boat) && !InReserve(*FindUnitById(w, boat));
-    }();
-    // The mail that names a boat held back says why, and reads whole.
-    const bool why = FirstMail([&](const PlayerMessage& m) {
-                       if (m.params[0] != boat) return false;
-                       const std::string body = m.texts[1] ? m.texts[1] : "";
-                       EXPECT_TRUE(m.typeId != kMsgDeployBaseFull ||
-                                   (body.find("cannot deploy") != body.npos && body.find('%') == body.npos))
-                           << body;
-                       return m.typeId == kMsgDeployBaseFull || m.typeId == kMsgUnitCompletedOverBudget;
-                     }) != 0;
-    EXPECT_NE(out, why) << "boat " << boat << " is deployed, or the mail says why not";
-    told += why;
-  }
+  ASSERT_TRUE(SampleGame::PlayUntil(1, [&] {
+    for (const uint32_t boat : boats) {
+      std::string why;
+      FirstMail([&](const PlayerMessage& m) {
+        if (m.typeId == kMsgDeployBaseFull && m.params[0] == boat) why = m.texts[1] ? m.texts[1] : "(no text)";
+        return !why.empty();
+      });
+      const UnitRecord* u = FindUnitById(w, boat);
+      EXPECT_NE(u && !InReserve(*u), !why.empty()) << boat << " is out, or told why";
+      EXPECT_TRUE(why.empty() || (why.find("cannot deploy") != why.npos && why.find('%') == why.npos)) << why;
+      told += !why.empty();
+    }
+    return true;
+  }));
   EXPECT_EQ(told > 0, full) << "a boat is held back only when the base holds as many ships as it takes";
 }
 

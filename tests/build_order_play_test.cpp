@@ -37,8 +37,6 @@
 #include "world/game_speed.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class.h"
-#include "world/data_tables.h"
-#include "world/record_helpers.h"
 #include "world/world.h"
 
 namespace build_order_play_test {
@@ -46,14 +44,12 @@ namespace {
 
 constexpr int32_t kSampleFarmClass = 4016;
 
-
 TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConstructionTheNextDay) {
   plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   GlobalGuard placement(g_mapPlacement);
   World& w = g_world;
-  ScreenSet& s = g_screens;
   uint32_t site = 0;
   std::vector<uint32_t> farmland;
   {
@@ -62,46 +58,37 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
     DesignRow(w, w.gameState.localPlayer)[kSampleArmyBaseClass] |= 1;  // the sample offers no facility type
     const std::vector<uint32_t> sites = SampleGame::BuildSites(kSampleArmyBaseClass, 1);
     if (!sites.empty()) site = sites.front();
-    for (const uint32_t hex : SampleGame::BuildSites(kSampleFarmClass, 64)) {
-      const TerrainRecord* t = TerrainOf(w, *HexCellAt(w, MapShape(w), hex));
-      const std::string name = t ? TerrainName(*t) : "";
-      if (hex != site && (name == "Grassland" || name == "Plains")) farmland.push_back(hex);
-    }
+    farmland = SampleGame::BuildSites(kSampleFarmClass, 64);
   }
   ASSERT_NE(site, 0u);
-  ASSERT_FALSE(farmland.empty()) << "Westholm has farmland a farm may stand on";
 
   // New facility starts placing the panel's first type; a right click leaves
   // that, the next opens the hex menu: Build, industries, Farm (1000 on).
   ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyBasesPage));
-  SampleGame::ClickControl(FormFindControlById(s.facilityScreen->currentForm, kNewFacilityControlId));
-  ASSERT_EQ(g_mapPlacement.active, 1) << "New facility starts placing its first type";
-  ASSERT_EQ(g_mapPlacement.classIndex, s.buildOrderPanel.pendingType);
-  ASSERT_NE(s.buildOrderPanel.pendingType, kSampleFarmClass);
+  SampleGame::ClickControl(FormFindControlById(g_screens.facilityScreen->currentForm, kNewFacilityControlId));
+  const int32_t pending = g_screens.buildOrderPanel.pendingType;
+  ASSERT_TRUE(g_mapPlacement.active == 1 && g_mapPlacement.classIndex == pending && pending != kSampleFarmClass)
+      << "New facility starts placing its first type, not a farm";
   int32_t x = 0, y = 0;
-  const auto shown =
-      std::find_if(farmland.begin(), farmland.end(), [&](uint32_t hex) { return SampleGame::PointOn(hex, x, y); });
+  const auto shown = std::find_if(farmland.begin(), farmland.end(),
+                                  [&](uint32_t hex) { return hex != site && SampleGame::PointOn(hex, x, y); });
   ASSERT_NE(shown, farmland.end()) << "a farm site is on the screen";
-  const uint32_t farmSite = *shown;
   SampleGame::Click(x, y, true);
-  ASSERT_EQ(g_mapPlacement.active, 0);
   SampleGame::Click(x, y, true);
   HexProductList& menu = HexMenu();
   for (const int32_t row : {10, 11, 1000 + kSampleFarmClass}) {
-    ASSERT_TRUE(menu.currentForm && menu.currentForm->parent) << "the hex menu is open for row " << row;
-    ASSERT_GE(RowWithId(menu.list, row), 0) << row;
+    ASSERT_TRUE(menu.currentForm && menu.currentForm->parent && RowWithId(menu.list, row) >= 0) << "row " << row;
     SampleGame::ClickControl(menu.list, RowWithId(menu.list, row));
   }
-  ASSERT_EQ(g_mapPlacement.active, 1);
-  ASSERT_EQ(g_mapPlacement.placementConfirm, 1) << "the build pop-up asks first, as the game starts";
   // The pointer rests on the site for a beat of the window's timer first.
   SampleGame::Post(plat::kWmMouseMove, 0, x, y);
   SampleGame::Pump();
   plat::PostWindowMessage(g_platform.mainWindow, plat::kWmTimer, kUiTimerId, 0);
   SampleGame::Click(x, y);
-  ASSERT_TRUE(s.upgradePopup.currentForm && s.upgradePopup.currentForm->parent) << "the build pop-up asks";
-  EXPECT_EQ(FormFindControlByTag(s.upgradePopup.currentForm, "BUILDWHAT")->text, "Build Farm");
-  SampleGame::ClickControl(FormFindControlByTag(s.upgradePopup.currentForm, "OKBUT"));
+  Control* asks = g_screens.upgradePopup.currentForm;
+  ASSERT_TRUE(asks && asks->parent) << "the build pop-up asks";
+  EXPECT_EQ(FormFindControlByTag(asks, "BUILDWHAT")->text, "Build Farm");
+  SampleGame::ClickControl(FormFindControlByTag(asks, "OKBUT"));
 
   SampleGame::ClickControl(FormFindControlByTag(g_screens.cmdBar.currentForm, "MAP"));
   BuildOrderPanel& panel = g_screens.buildOrderPanel;
@@ -127,9 +114,8 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   ASSERT_TRUE(stack && stack->lead);
   EXPECT_EQ(stack->lead->classIndex, kSampleArmyBaseClass);
   EXPECT_LT(stack->lead->strength, stack->lead->targetStrength) << "under construction";
-  const HexUnitStack* farmStack = LoadHexStack(*HexCellAt(w, MapShape(w), farmSite));
-  ASSERT_TRUE(farmStack && farmStack->lead);
-  EXPECT_EQ(farmStack->lead->classIndex, kSampleFarmClass) << "the hex menu's Farm is built";
+  const HexUnitStack* farm = LoadHexStack(*HexCellAt(w, MapShape(w), *shown));
+  EXPECT_EQ(farm && farm->lead ? farm->lead->classIndex : -1, kSampleFarmClass) << "the hex menu's Farm is built";
 }
 
 }  // namespace

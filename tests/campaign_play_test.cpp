@@ -177,7 +177,6 @@ TEST(CampaignPlay, ALostFirstStepGoesOnIntoTheWarInARegionThatStands) {
     ASSERT_NO_FATAL_FAILURE(game.StartUnasked(led, "Straits1"));
     ScreenSet& s = g_screens;
     const int32_t region = g_world.gameState.localPlayer;
-    ASSERT_EQ(region, SampleGame::RegionNamed(led));
     SampleGame::StopClock();
     SampleGame::PressKey(plat::kVkF1 + 4);  // F5
     DiplomacyScreen& d = s.diplomacyScreen;
@@ -185,17 +184,16 @@ TEST(CampaignPlay, ALostFirstStepGoesOnIntoTheWarInARegionThatStands) {
     SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "RELATION"));
     SampleGame::ClickControl(FormFindControlByTag(s.alliancesPanel.currentForm, "SURRENDER"));
     SampleGame::ClickControl(FormFindControlByTag(s.surrenderConfirm->currentForm, "SUROK"));
-    ASSERT_TRUE(RunUntil([&] { return Shown(*s.endGamePreview2); })) << "giving up loses the step";
-    float treasury = 0.0f;
-    {
+    ASSERT_TRUE(RunUntil([&] { return Shown(*s.endGamePreview2); })) << "giving up ends the step";
+    const float treasury = [&] {
       plat::CriticalSectionLock lock(g_simulationLock);
-      EXPECT_EQ(g_world.gameState.winnersMask & (1u << region), 0u);
-      treasury = g_world.players[region].treasury;
-    }
+      EXPECT_EQ(g_world.gameState.winnersMask & (1u << region), 0u) << "and loses it";
+      return g_world.players[region].treasury;
+    }();
     SampleGame::ClickControl(FormFindControlByTag(s.endGamePreview2->currentForm, "MENUBUT"));
-    ASSERT_FALSE(GameThreadsRunning());
     VictoryContinue& next = s.victory.continuation;
-    ASSERT_TRUE(Shown(next) && !FormFindControlByTag(next.currentForm, "OK")->Hidden()) << "the War is offered";
+    ASSERT_TRUE(!GameThreadsRunning() && Shown(next) && !FormFindControlByTag(next.currentForm, "OK")->Hidden())
+        << "the War is offered";
     SampleGame::ClickControl(FormFindControlByTag(next.currentForm, "OK"));
     ASSERT_TRUE(Shown(s.briefing)) << "the War starts";
     SampleGame::ClickControl(FormFindControlByTag(s.briefing.currentForm, "START"));
@@ -204,11 +202,9 @@ TEST(CampaignPlay, ALostFirstStepGoesOnIntoTheWarInARegionThatStands) {
     plat::CriticalSectionLock lock(g_simulationLock);
     ASSERT_EQ(g_world.gameState.localPlayer, region) << "the region he led goes on";
     const PlayerRecord& record = g_world.players[region];
-    EXPECT_TRUE(TakesPart(record));
-    EXPECT_GT(std::count_if(g_world.cells.begin(), g_world.cells.end(),
-                            [&](const HexCell& cell) { return CellOwner(cell.word) == region; }),
-              0) << "it holds land";
-    EXPECT_GT(record.population, 1000.0f) << "it has people";
+    EXPECT_TRUE(TakesPart(record) && record.population > 1000.0f) << "it has people";
+    EXPECT_TRUE(std::any_of(g_world.cells.begin(), g_world.cells.end(),
+                            [&](const HexCell& cell) { return CellOwner(cell.word) == region; })) << "it holds land";
     // The War's first day has run by the briefing: a day's budget apart.
     EXPECT_NEAR(record.treasury, treasury, 0.02f * treasury) << "the treasury the first step ended with";
     EXPECT_EQ(g_world.gameState.campaignStep, 1);

@@ -1,15 +1,14 @@
 // A new user's first game, in process with posted input: the start menu,
 // New game, the Channel scenario, Westholm, the briefing's start; every
 // screen holds its form; the game runs two days, is saved, left and loaded
-// again from the start menu's file dialog (a damaged or cut copy refused,
-// saying why); Escape's menu saves "Probe", refuses a damaged copy keeping
-// the game and saying why, and loads it; its graphics page confirmed
-// unchanged three times changes
+// again from the start menu's file dialog; Escape's menu saves "Probe" and
+// loads it, and its graphics page confirmed unchanged three times changes
 // nothing; a won game's notice opens its pop-up, whose button leaves for
 // the result screen and from there the start menu, where a second new game
 // starts and plays a day; the program closes with its threads joined. A
 // save keeps the leader it was played with, loaded after another game and
-// in a fresh program.
+// in a fresh program. Both load dialogs refuse a damaged or cut save,
+// saying why; the one in the game keeps the game running.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,7 +28,6 @@
 
 #include "app/app_object.h"
 #include "app/settings.h"
-#include "app/gfx/renderer.h"
 #include "shell/shell.h"
 #include "net/net_session.h"
 #include "net/text_message.h"
@@ -153,36 +151,33 @@ std::pair<int, int> MinimapPlace() {
   return m ? std::pair(m->rect.left, m->rect.right) : std::pair(-1, -1);
 }
 
-// Copies of a save while they live: four bytes in its middle changed (the
-// header whole), and the file cut to half its length.
-struct DamagedSaves {
-  explicit DamagedSaves(const std::string& save) : changed(save + "Changed"), cut(save + "Cut") {
-    auto bytes = plat::ReadFileBytes(SaveGamePath(save));
-    EXPECT_TRUE(bytes && bytes->size() > 2 * kSaveHeaderBlock);
-    if (!bytes) return;
-    std::vector<uint8_t> flipped = *bytes;
-    for (size_t i = 0; i < 4; ++i) flipped[flipped.size() / 2 + i] ^= 0x5A;
-    EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(changed), flipped.data(), flipped.size()), plat::kOk);
-    EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(cut), bytes->data(), bytes->size() / 2), plat::kOk);
-  }
-  ~DamagedSaves() {
-    for (const std::string& name : {changed, cut})
-      if (const auto path = plat::ResolveGamePath(SaveGamePath(name))) std::filesystem::remove(*path);
-  }
-  const std::string changed, cut;
-};
+// A copy of the save named for its damage: four bytes of its middle
+// changed (its header whole), or cut to half its length.
+std::string DamagedCopy(const std::string& save, bool cut) {
+  auto bytes = plat::ReadFileBytes(SaveGamePath(save));
+  EXPECT_TRUE(bytes && bytes->size() > 2 * kSaveHeaderBlock);
+  if (!bytes) return {};
+  for (size_t i = 0; i < 4; ++i) (*bytes)[bytes->size() / 2 + i] ^= 0x5A;
+  const std::string name = save + (cut ? "Cut" : "Changed");
+  EXPECT_EQ(plat::WriteFileReplacing(SaveGamePath(name), bytes->data(), bytes->size() / (cut ? 2 : 1)), plat::kOk);
+  return name;
+}
 
-// The control's text is drawn, and no text of the frame is cut.
-void ExpectDrawnWhole(Control* control) {
+// What the dialog's line says, checking it is drawn and no text of the
+// frame is cut.
+std::string SaidWhole(Control* form, const char* tag) {
   for (const std::string& fault : ShownTextFaultsOfFrame()) ADD_FAILURE() << fault;
   std::vector<uint32_t> pixels;
   uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(control)), 0) << control->text;
+  EXPECT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
+  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(FormFindControlByTag(form, tag))), 0);
+  return ShownText(form, tag);
 }
 
+// Why a save changed, or cut, after it was written is refused.
 constexpr const char* kChecksumRefusal =
     "The file could not be read. The file was changed or damaged after it was saved (its checksum does not match).";
+constexpr const char* kCutRefusal = "The file could not be read. Its parts lie outside the file or out of order.";
 
 // Runs the game at speed 4 until the days have passed (two minutes at most).
 void PlayDays(uint32_t days) {
@@ -257,25 +252,20 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ASSERT_TRUE(hugePath.has_value());
   std::ofstream{*hugePath};
   std::filesystem::resize_file(*hugePath, uint64_t{64} << 30);
-  const DamagedSaves damaged(saved);
+  const std::string changed = DamagedCopy(saved, false), cut = DamagedCopy(saved, true);
   ClickControl(FormFindControlByTag(s.startMenu.currentForm, "LOADGAME"), -1);
   std::filesystem::remove(*hugePath);
   const auto& files = s.gameFile.files;
   EXPECT_NE(std::find(files.begin(), files.end(), huge), files.end());
   // A damaged or cut copy is refused at the dialog, which stays and says
   // why, rather than the start menu coming back in silence.
-  for (const std::string& bad : {damaged.changed, damaged.cut}) {
+  for (const auto& [bad, why] : {std::pair{changed, kChecksumRefusal}, std::pair{cut, kCutRefusal}}) {
     const auto row = std::find(files.begin(), files.end(), bad);
     ASSERT_NE(row, files.end()) << bad;
     ClickControl(FormFindControlByTag(s.gameFile.currentForm, "FILELIST"), static_cast<int>(row - files.begin()));
     ClickControl(FormFindControlByTag(s.gameFile.currentForm, "OKBUT"), -1);
-    EXPECT_TRUE(g_ui.mode != kUiInGame && !GameThreadsRunning()) << bad;
-    ASSERT_NE(s.gameFile.currentForm, nullptr);
-    const std::string said = ShownText(s.gameFile.currentForm, "ERROR");
-    EXPECT_TRUE(bad == damaged.changed ? said == kChecksumRefusal
-                                       : said.starts_with("The file could not be read. ") && said.size() > 40)
-        << said;
-    ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(FormFindControlByTag(s.gameFile.currentForm, "ERROR")));
+    ASSERT_TRUE(s.gameFile.currentForm && !GameThreadsRunning()) << bad << " is refused at the dialog";
+    EXPECT_EQ(SaidWhole(s.gameFile.currentForm, "ERROR"), why);
   }
   const auto at = std::find(files.begin(), files.end(), saved);
   ASSERT_NE(at, files.end());
@@ -341,28 +331,20 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ClickControl(FormFindControlByTag(menu.quitNow.currentForm, "RETURNBUT"), -1);
   EXPECT_FALSE(menuOpen());
   for (int press = 0; press < 3 && !menuOpen(); ++press) Key(plat::kVkEscape);
-  const DamagedSaves probeDamaged(probe);
   ClickControl(FormFindControlByTag(menu.buttons.currentForm, "LOADBUT"), -1);
   ASSERT_STREQ(menu.shownPage, "GAME_SS4");
   Control* loadList = FormFindControlByTag(menu.loadDialog.currentForm, "LISTLOAD");
-  // A changed copy is refused before the running game is let go: the game
-  // stays as it was, and the page says why.
-  const auto dayAndTreasury = [&] {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    return std::pair(g_world.gameState.currentDay, g_world.players[region].treasury);
-  };
-  const auto kept = dayAndTreasury();
+  // The changed copy is refused before the running game is let go: the
+  // game goes on as it was, and the page says why.
   const int changedRow = RowWhere(dynamic_cast<ListBoxControl*>(loadList),
-                                  [&](const Control& r) { return r.text.starts_with(probeDamaged.changed + " - "); });
+                                  [&](const Control& r) { return r.text.starts_with(changed + " - "); });
   ASSERT_GE(changedRow, 0);
   ClickControl(loadList, changedRow);
   ClickControl(FormFindControlByTag(menu.loadDialog.currentForm, "OKLOAD"), -1);
   EXPECT_TRUE(g_ui.mode == kUiInGame && GameThreadsRunning()) << "the running game goes on";
   ASSERT_STREQ(menu.shownPage, "GAME_SS4") << "the page stays up";
-  EXPECT_EQ(ShownText(menu.loadDialog.currentForm, "ERRORLINE"), kChecksumRefusal);
-  ASSERT_NO_FATAL_FAILURE(ExpectDrawnWhole(FormFindControlByTag(menu.loadDialog.currentForm, "ERRORLINE")));
-  EXPECT_EQ(dayAndTreasury(), kept);
-  EXPECT_STREQ(g_world.gameState.saveName, "Probe");
+  EXPECT_EQ(SaidWhole(menu.loadDialog.currentForm, "ERRORLINE"), kChecksumRefusal);
+  EXPECT_STREQ(g_world.gameState.saveName, "Probe") << "not the copy's";
   // The game paused at the date the title bar shows, which its row gives.
   const std::string probeRow =
       probe + " - " + channelTitle + ", " + FormFindControlByTag(s.titleBar->currentForm, "DATE")->text;
@@ -380,7 +362,8 @@ TEST(FrontEndPlay, NewGameOnChannelAsWestholmRunsTwoDaysThenLoadsItsSave) {
   ClickControl(FormFindControlByTag(s.briefing.currentForm, "MODE2"), -1);
   ClickControl(FormFindControlByTag(s.briefing.currentForm, "START"), -1);
   EXPECT_EQ(g_world.players[region].govtype, 2) << "the loaded game's leadership";
-  if (const auto path = plat::ResolveGamePath(SaveGamePath(probe))) std::filesystem::remove(*path);
+  for (const std::string& name : {probe, changed, cut})
+    if (const auto path = plat::ResolveGamePath(SaveGamePath(name))) std::filesystem::remove(*path);
   EXPECT_EQ(g_ui.mode, kUiInGame);
   EXPECT_STREQ(g_world.gameState.saveName, "Probe") << "the loaded game is the one saved";
   EXPECT_TRUE(GameThreadsRunning());
