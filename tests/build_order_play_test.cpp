@@ -99,7 +99,9 @@ TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConst
   ASSERT_NE(r, nullptr) << "LIST1 lists the army base";
   SampleGame::ClickControl(panel.list, row);
   ASSERT_EQ(g_mapPlacement.classIndex, kSampleArmyBaseClass);
-  g_mapPlacement.placementConfirm = 1;  // the build pop-up asks first
+  // The build pop-up asks first.
+  if (!g_mapPlacement.placementConfirm) SampleGame::ClickControl(FormFindControlByTag(panel.currentForm, "CONFIRMBUT"));
+  ASSERT_EQ(g_mapPlacement.placementConfirm, 1);
   ASSERT_TRUE(SampleGame::PointOn(site, x, y));
   SampleGame::Click(x, y);
   SampleGame::Pump();
