@@ -331,7 +331,8 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   SampleGame::ClickControl(FormFindControlByTag(s.siloSidePanel.currentForm, "LAUNCH"));
 
   // What the region at war has standing before the launch and at each day's
-  // end until the missile leaves, its other wars held still.
+  // end until the missile leaves: its units' strength and whether any
+  // other fire could reach them.
   struct Standing {
     float strength = 0.0f;
     bool quiet = false;

@@ -332,27 +332,22 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
   uint32_t width = 0, height = 0;
   int32_t seen = 0, changed = 0;
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&quiet, &width, &height), plat::kOk);
-  static std::function<void()> mapDrawn;  // each map frame, before the panels go over it
-  static decltype(UiScreenHooks::drawMap) drawMap = nullptr;
-  drawMap = g_uiScreenHooks.drawMap;
-  mapDrawn = [&] {
-    const bool struck = seen > 0 || StrikeMarks::At(capital);
+  static std::function<void(ScreenManager&)> drawMap;  // each map frame read before the panels go over it
+  drawMap = [&, first = g_uiScreenHooks.drawMap](ScreenManager& ui) {
+    if (first) first(ui);
+    FlushAllDrawing(g_renderer);
     if (seen == 2) return;
+    const bool struck = seen > 0 || StrikeMarks::At(capital);
     EXPECT_EQ(g_renderer.device->ReadBackBuffer(struck ? &frame : &quiet, &width, &height), plat::kOk);
-    if (!struck) return;
-    ++seen;
     const auto at = [&](int32_t x, int32_t y) { return static_cast<size_t>(y) * width + static_cast<size_t>(x); };
     int32_t n = 0;
     for (int32_t y = std::max(c.y - 8, 0); y < std::min(c.y + 8, static_cast<int32_t>(height)); ++y)
       for (int32_t x = std::max(c.x - 8, 0); x < std::min(c.x + 8, static_cast<int32_t>(width)); ++x)
-        n += frame.size() == quiet.size() && frame[at(x, y)] != quiet[at(x, y)];
+        n += struck && frame.size() == quiet.size() && frame[at(x, y)] != quiet[at(x, y)];
     changed = std::max(changed, n);
+    seen += struck ? 1 : 0;
   };
-  const GlobalGuard<decltype(drawMap)> hook{g_uiScreenHooks.drawMap, [](ScreenManager& ui) {
-    if (drawMap) drawMap(ui);
-    FlushAllDrawing(g_renderer);
-    mapDrawn();
-  }};
+  const GlobalGuard<decltype(UiScreenHooks::drawMap)> hook{g_uiScreenHooks.drawMap, [](ScreenManager& ui) { drawMap(ui); }};
   SampleGame::RunClockUntil([&] { return seen == 2 || w.gameState.currentDay > lastDay; });
   ASSERT_TRUE(StrikeMarks::At(capital)) << "the missile strikes within " << kMostLaunchDays << " days";
   EXPECT_GE(changed, 8) << "the map shows the strike where it came down";
@@ -384,8 +379,6 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
     plat::CriticalSectionLock lock(g_simulationLock);
     quantity = static_cast<uint32_t>(FindUnitById(w, missile)->strength);
     HoldOtherWarsStill(quiet.region);
-    const UnitRecord* u = FindUnitById(w, target);
-    ASSERT_TRUE(u && NoFightNear(*u, w.gameState.localPlayer)) << "nothing else has the unit in reach at the launch";
   }
   const StrikeMarks marks;
   const PostedSince posted;

@@ -198,8 +198,7 @@ uint32_t FirstMail(Picks is) {
 
 inline bool NoFightNear(const UnitRecord& unit, int striker);
 
-// A unit on a hex a missile struck, as the strike left it (no strength once
-// gone); quiet when no other forces had it in reach: its loss was the missile's.
+// A unit on a hex a missile struck, as it left it (gone: no strength); quiet when no other fire reached it.
 struct StruckUnit {
   uint32_t id = 0, hex = 0;
   float strength = 0.0f;
@@ -208,12 +207,11 @@ struct StruckUnit {
 
 // The marks a missile leaves on the map where it comes down, by hex, while
 // the watch lives; the map still shows each. Made with the clock stopped,
-// as the turn thread reads the hook. With each, what stood on the hex.
+// as the turn thread reads the hook.
 class StrikeMarks {
  public:
   StrikeMarks() : chained_(g_simUi.addMapEffect) {
     Chained() = chained_;
-    std::lock_guard lock(Mutex());
     Hexes().clear();
     Units().clear();
     g_simUi.addMapEffect = Record;
@@ -429,8 +427,9 @@ inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
   ASSERT_NE(s.warDeclaration->currentForm->parent, nullptr) << "WAR asks to confirm the declaration";
   SampleGame::ClickControl(FormFindControlByTag(s.warDeclaration->currentForm, "WARACCPBUT"));
-  ASSERT_TRUE(SampleGame::PlayUntil(2, [&] { return AtWar(g_world.gameState.localPlayer, region); }))
-      << "the declaration's accept button declares war";
+  SampleGame::PlayUntil(2, [&] { return AtWar(g_world.gameState.localPlayer, region); });
+  plat::CriticalSectionLock lock(g_simulationLock);
+  ASSERT_TRUE(AtWar(g_world.gameState.localPlayer, region)) << "the declaration's accept button declares war";
 }
 
 // Whether no unit of a region at war with the land unit's, nor of
