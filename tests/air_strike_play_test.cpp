@@ -218,8 +218,7 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   ASSERT_TRUE(SampleGame::PlayUntil(2, inReserve)) << "the weakened jet goes in for repair";
   SetGameSpeed(w.gameState, 0);
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
-  ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet)))
-      << "the base pop-up lists the jet among its stored units";
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "stored there again";
 }
 
 }  // namespace

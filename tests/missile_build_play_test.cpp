@@ -304,8 +304,10 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   pickTarget();
   ASSERT_NE(target, 0u) << "a foreign unit in the missile's reach, away from the fighting";
   // As the war declaration's dialog posts it; the target is chosen again
-  // from what is seen once the day has passed: when the war's first day
-  // has drawn forces near all of them, another region's is the target.
+  // from what is seen once the day has passed. The computer players' orders
+  // reach the days at the moments their threads give them, so the war's
+  // first day may draw every unit of that region near the silo into the
+  // fighting: then another region's quiet unit is the target.
   for (int tries = 0; tries < 3; ++tries) {
     PostArgs(kCmdDeclareWar, RegionArgs{.region = static_cast<uint32_t>(enemy)});
     SampleGame::PlayDays(1);

@@ -4,10 +4,9 @@
 // Aimed at a hex of its own region, where it may strike nothing, the launch
 // is given up and the region's mailbox says why. Aimed at a foreign capital,
 // it is launched from the launch page of the operations department once
-// the launch code is entered on the keypad, and the map shows its strike
-// there as the player watches. Aimed at an enemy unit from the
+// the launch code is entered on the keypad. Aimed at an enemy unit from the
 // orders' missile strike panel (the silo's orders opened from the stored
-// weapons' platforms), it strikes the unit.
+// weapons' platforms), it strikes the unit. The map shows where each lands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -430,8 +429,7 @@ std::vector<std::string> NewStatusLines(const std::vector<std::string>& before =
 // Pick again and a click on the foreign facility, neither pick posting a
 // status line; the pop-up again showing what it strikes with the pick's
 // hint gone, LAUNCH and the schedule's LAUNCH; at war declared on the
-// diplomacy page. The missile leaves the silo and strikes the facility,
-// and the map shows where.
+// diplomacy page. The missile leaves the silo and strikes the facility, as the map shows.
 TEST_F(SiloLaunch, ALaunchFromTheSiloPopupAtAFacilityInReachStrikesItWhereTheMapShows) {
   ScreenSet& s = g_screens;
   uint32_t target = 0;

@@ -400,8 +400,7 @@ inline bool AtWar(int a, int b) {
          ((w.players[b & 31].simPolicy.hostileMask >> (a & 31)) & 1u);
 }
 
-// Ends the region's wars with all but the local region, whose fire alone its
-// units meet; under g_simulationLock at each look (the computers declare again).
+// Ends the region's wars but the local region's; under g_simulationLock at each look (the computers declare again).
 inline void HoldOtherWarsStill(int region) {
   World& w = g_world;
   region &= 31;

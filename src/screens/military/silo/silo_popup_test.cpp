@@ -133,12 +133,11 @@ TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
   }
   g_commandLog.Clear();
 
-  // The stores' load orders take a point a step, into missiles made aboard
-  // (freed here as the world frees units).
+  // The stores' load orders take a point a step, into missiles made aboard.
   for (int step = 0; step < 8; ++step)
     for (UnitRecord& m : stored_) RunStockLoadOrder(g_world, m);
   float aboard = 0.0f;
-  std::vector<UnitRecord*> made;
+  std::vector<UnitRecord*> made;  // freed as the world frees units
   for (UnitRecord* u = g_world.units; u; u = u->next == g_world.units ? nullptr : u->next)
     if (u->carrier == kSiloId) {
       aboard += u->strength;
