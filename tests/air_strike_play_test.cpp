@@ -192,8 +192,7 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   EXPECT_TRUE(struck) << "the facility is struck within four days";
   EXPECT_TRUE(jetFired) << "the jet itself fired at the facility's hex";
 
-  // The base it goes in at: its own, or another of its region's.
-  uint32_t home = 0;
+  uint32_t home = 0;  // the base it goes in at: its own, or another of its region's
   const auto inReserve = [&] {
     const UnitRecord* u = FindUnitById(w, jet);
     home = u ? MakeHexPos(u->x, u->y) : 0;

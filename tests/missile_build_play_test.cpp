@@ -288,8 +288,8 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   if (s.missileStockView.currentForm->parent)
     SampleGame::ClickControl(FormFindControlByTag(s.missileStockView.currentForm, "CLOSEBUT"));
 
-  // At war with the region of the nearest facility the missile reaches
-  // that no forces at war with it can fire at, aimed at its hex by a click
+  // At war with the region of the nearest unit the missile reaches that no
+  // forces at war with it can fire at, aimed at that unit's hex by a click
   // on the map from the silo's panel and launched from its schedule: the
   // launch orders name the target, and the missile leaves the silo to
   // strike.
@@ -297,7 +297,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   int enemy = 0;
   const auto pickTarget = [&] {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* u = QuietForeignUnitNear(*FindUnitById(w, aboard), siloHex, enemy, true);
+    const UnitRecord* u = QuietForeignUnitNear(*FindUnitById(w, aboard), siloHex, enemy, /*facility=*/true);
     target = u ? PackHex(u->x, u->y) : 0;
     enemy = u ? u->owner : 0;
   };

@@ -199,11 +199,7 @@ uint32_t FirstMail(Picks is) {
 inline bool NoFightNear(const UnitRecord& unit, int striker);
 
 // A unit on a hex a missile struck, as it left it (gone: no strength); quiet when no other fire reached it.
-struct StruckUnit {
-  uint32_t id = 0, hex = 0;
-  float strength = 0.0f;
-  bool quiet = false;
-};
+struct StruckUnit { uint32_t id = 0, hex = 0; float strength = 0.0f; bool quiet = false; };
 
 // The marks a missile leaves on the map where it comes down, by hex, while
 // the watch lives; the map still shows each. Made with the clock stopped,
@@ -245,10 +241,7 @@ class StrikeMarks {
     static std::vector<uint32_t> hexes;
     return hexes;
   }
-  static std::vector<StruckUnit>& Units() {
-    static std::vector<StruckUnit> units;
-    return units;
-  }
+  static std::vector<StruckUnit>& Units() { static std::vector<StruckUnit> units; return units; }
   // A strike's picture: the eight frames from 16 in the shot's colour.
   static void Record(uint32_t position, int32_t view, int32_t x, int32_t y, int32_t first, int32_t frames,
                      int32_t frameMs, uint32_t colour, float scale) {
@@ -400,7 +393,7 @@ inline bool AtWar(int a, int b) {
          ((w.players[b & 31].simPolicy.hostileMask >> (a & 31)) & 1u);
 }
 
-// Ends the region's wars but the local region's; under g_simulationLock at each look (the computers declare again).
+// Ends the region's wars with all but the local region; called under g_simulationLock at each look (computers declare again).
 inline void HoldOtherWarsStill(int region) {
   World& w = g_world;
   region &= 31;

@@ -21,7 +21,6 @@
 #include "units/transport/carrier_boarding.h"
 #include "units/transport/stock_loading.h"
 #include "world/unit_tables.h"
-#include "world/unit_ring.h"
 #include "world/world.h"
 
 namespace silo_popup_test {
