@@ -4,9 +4,8 @@
 // an Air Strike at the nearest Kessarian facility from the order menu;
 // with the clock run on Page Down it takes off, flies there and hits the
 // facility within a few days. Home again, weakened, it goes into the base's
-// reserve to be repaired; put back on the map with the base pop-up's Deploy,
-// it is still below its retreat threshold and goes in again, where the base
-// pop-up lists it among the stored units.
+// reserve to be repaired; the base pop-up's Deploy puts it back on the map,
+// and, still weakened, it goes in again: the pop-up lists it as stored.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -193,9 +192,7 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   EXPECT_TRUE(struck) << "the facility is struck within four days";
   EXPECT_TRUE(jetFired) << "the jet itself fired at the facility's hex";
 
-  // The base it goes in at: its own, or whichever of its region's the game
-  // picks.
-  uint32_t home = 0;
+  uint32_t home = 0;  // the base it goes in at: its own, or another of its region's
   const auto inReserve = [&] {
     const UnitRecord* u = FindUnitById(w, jet);
     home = u ? MakeHexPos(u->x, u->y) : 0;
@@ -215,15 +212,12 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(s.basePopup.currentForm, "DEPLOY")));
   SampleGame::PressKey(plat::kVkEscape);
 
-  // On the map again and still below its retreat threshold, its own
-  // decisions take it in again to be repaired within hours (where the
-  // Deploy held, it stood out of the reserve at each day's end), and the
-  // base pop-up shows it stored there.
+  // Still below its retreat threshold, it goes in again within hours (where
+  // the Deploy held, it stayed out), and the base pop-up lists it as stored.
   ASSERT_TRUE(SampleGame::PlayUntil(2, inReserve)) << "the weakened jet goes in for repair";
   SetGameSpeed(w.gameState, 0);
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
-  ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet)))
-      << "the base pop-up lists the jet among its stored units";
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "stored there again";
 }
 
 }  // namespace

@@ -16,8 +16,6 @@
 
 #include "platform/fpenv.h"
 #include "records/command_ids.h"
-#include "records/hex_cell.h"
-#include "records/player_relations.h"
 #include "records/order_words.h"
 #include "records/player_policy.h"
 #include "records/player_record.h"
@@ -47,7 +45,6 @@
 #include "ui/panel_vocabulary.h"
 #include "ui/screen_manager.h"
 #include "units/hex_geometry.h"
-#include "units/step/unit_step_phases.h"
 #include "world/game_speed.h"
 #include "world/hex_extra.h"
 #include "world/id_lookups.h"
@@ -82,28 +79,6 @@ int RowOfFinished(const ListBoxControl* list, int32_t classIndex, uint32_t* unit
     }
   }
   return -1;
-}
-
-// As QuietForeignUnitNear, a live facility that leads its hex on its own
-// region's ground: it stays where it was aimed at, as a unit on the march
-// does not. The caller holds g_simulationLock.
-const UnitRecord* QuietForeignFacilityNear(const UnitRecord& missile, uint32_t siloHex, int region) {
-  World& w = g_world;
-  const HexMapShape map = MapShape(w);
-  const PlayerRecord& me = w.players[missile.owner & 31];
-  const UnitRecord* best = nullptr;
-  int32_t nearest = missile.rangeLeft + 1;
-  for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
-    if (!(u->unitFlags & kUnitFacility) || !IsUnitLive(*u) || u->owner == 0 || (region != 0 && u->owner != region) ||
-        (RelationClassOf(me, 1, u->owner) & (kRelationSelf | kRelationFriendly)))
-      continue;
-    const uint32_t at = PackHex(u->x, u->y);
-    HexCell* cell = HexCellAt(w, map, at);
-    if (!cell || LiveLeadFacility(*cell) != u || CellOwner(cell->word) != u->owner) continue;
-    const int32_t d = HexDistance(map, siloHex, at);
-    if (d < nearest && LocalPlayerSeesUnit(w, *u) && NoFightNear(*u, missile.owner & 31)) best = u, nearest = d;
-  }
-  return best;
 }
 
 // The clock stopped, and the player builds missiles by hand: with the
@@ -313,8 +288,8 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   if (s.missileStockView.currentForm->parent)
     SampleGame::ClickControl(FormFindControlByTag(s.missileStockView.currentForm, "CLOSEBUT"));
 
-  // At war with the region of the nearest facility the missile reaches
-  // that no forces at war with it can fire at, aimed at its hex by a click
+  // At war with the region of the nearest unit the missile reaches that no
+  // forces at war with it can fire at, aimed at that unit's hex by a click
   // on the map from the silo's panel and launched from its schedule: the
   // launch orders name the target, and the missile leaves the silo to
   // strike.
@@ -322,22 +297,24 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   int enemy = 0;
   const auto pickTarget = [&] {
     plat::CriticalSectionLock lock(g_simulationLock);
-    const UnitRecord* f = QuietForeignFacilityNear(*FindUnitById(w, aboard), siloHex, enemy);
-    target = f ? PackHex(f->x, f->y) : 0;
-    enemy = f ? f->owner : 0;
+    const UnitRecord* u = QuietForeignUnitNear(*FindUnitById(w, aboard), siloHex, enemy, /*facility=*/true);
+    target = u ? PackHex(u->x, u->y) : 0;
+    enemy = u ? u->owner : 0;
   };
   pickTarget();
-  ASSERT_NE(target, 0u) << "a foreign facility in the missile's reach, away from the fighting";
+  ASSERT_NE(target, 0u) << "a foreign unit in the missile's reach, away from the fighting";
   // As the war declaration's dialog posts it; the target is chosen again
-  // from what is seen once the day has passed: when the war's first day
-  // has drawn forces near all of them, another region's is the target.
+  // from what is seen once the day has passed. The computer players' orders
+  // reach the days at the moments their threads give them, so the war's
+  // first day may draw every unit of that region near the silo into the
+  // fighting: then another region's quiet unit is the target.
   for (int tries = 0; tries < 3; ++tries) {
     PostArgs(kCmdDeclareWar, RegionArgs{.region = static_cast<uint32_t>(enemy)});
     SampleGame::PlayDays(1);
     pickTarget();
     if (target != 0) break;
     pickTarget();
-    ASSERT_NE(target, 0u) << "a foreign facility in the missile's reach, away from the fighting";
+    ASSERT_NE(target, 0u) << "a foreign unit in the missile's reach, away from the fighting";
     target = 0;
   }
   ASSERT_NE(target, 0u) << "one is still there once the war has begun";
@@ -356,7 +333,8 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   SampleGame::ClickControl(FormFindControlByTag(s.siloSidePanel.currentForm, "LAUNCH"));
 
   // What the region at war has standing before the launch and at each day's
-  // end until the missile leaves, its other wars held still.
+  // end until the missile leaves: its units' strength and whether any
+  // other fire could reach them.
   struct Standing {
     float strength = 0.0f;
     bool quiet = false;
@@ -395,21 +373,18 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   });
   ASSERT_NE(AboardOf(siloId), aboard) << "the missile leaves the silo";
 
-  // The missile strikes the hex it was sent at, and what leads it (the
-  // facility, or a unit of its region there) loses strength, nothing else
-  // having any of them in reach from the launch to the strike.
-  SampleGame::PlayUntil(kMostDays, [&] {
+  // The missile strikes its hex, and what stood there (the facility, or a unit
+  // of its region) loses strength, nothing else having it in reach meanwhile.
+  ASSERT_TRUE(SampleGame::PlayUntil(kMostDays, [&] {
     HoldOtherWarsStill(enemy);
     return StrikeMarks::At(target);
-  });
-  ASSERT_TRUE(StrikeMarks::At(target)) << "the missile strikes the target within " << kMostDays << " days";
+  })) << "the missile strikes the target within " << kMostDays << " days";
   int weakened = 0;
-  for (const auto& [id, before] : enemyStanding) {
-    StruckUnit struck;
-    if (!StrikeMarks::Struck(id, &struck) || struck.hex != target) continue;
-    EXPECT_TRUE(before.quiet && struck.quiet) << "nothing else had " << id << " in reach";
-    weakened += struck.gone || struck.strength < before.strength ? 1 : 0;
-  }
+  for (StruckUnit struck; const auto& [id, before] : enemyStanding)
+    if (StrikeMarks::Struck(id, &struck) && struck.hex == target) {
+      EXPECT_TRUE(before.quiet && struck.quiet) << "nothing else had " << id << " in reach";
+      weakened += struck.strength < before.strength ? 1 : 0;
+    }
   EXPECT_GE(weakened, 1) << "what the missile struck loses strength";
 }
 

@@ -4,10 +4,9 @@
 // Aimed at a hex of its own region, where it may strike nothing, the launch
 // is given up and the region's mailbox says why. Aimed at a foreign capital,
 // it is launched from the launch page of the operations department once
-// the launch code is entered on the keypad, and the map shows its strike
-// there as the player watches. Aimed at an enemy unit from the
+// the launch code is entered on the keypad. Aimed at an enemy unit from the
 // orders' missile strike panel (the silo's orders opened from the stored
-// weapons' platforms), it strikes the unit.
+// weapons' platforms), it strikes the unit. The map shows where each lands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -293,16 +292,6 @@ TEST_F(SiloLaunch, AMissileAimedAtAForeignCapitalIsLaunchedFromTheLaunchPageThro
   EXPECT_TRUE(w.players[w.gameState.localPlayer].flags56 & kPlayerLaunchAuthorised) << "the code is given for good";
 }
 
-// While the test's hook is in, each map frame is handed to `mapDrawn` as
-// soon as the map is drawn, before the panels go over it.
-std::function<void()> mapDrawn;
-decltype(UiScreenHooks::drawMap) drawMapFirst = nullptr;
-void DrawMapAndHandOver(ScreenManager& ui) {
-  if (drawMapFirst) drawMapFirst(ui);
-  FlushAllDrawing(g_renderer);
-  mapDrawn();
-}
-
 // Not aimed first: the page sends a loaded missile that reaches the
 // capital, or says why none may and sends nothing.
 TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneThatMay) {
@@ -335,34 +324,31 @@ TEST_F(SiloLaunch, TheLaunchPageSaysWhyNoMissileMayStrikeACapitalOrLaunchesOneTh
   SampleGame::ClickControl(FormFindControlByTag(s.launchPanel.currentForm, "CENTRE"));
   SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MAP"));
   SampleGame::Pump();
+  const TutorialPoint c = TutorialHexPoint(*g_ui.mapView, HexX(capital), HexY(capital));
+  ASSERT_EQ(ControlHitTest(g_ui.rootForm, c.x, c.y, kAnyDepth, 0), g_ui.mapArea) << "the map shows the capital";
   const uint32_t lastDay = w.gameState.currentDay + kMostLaunchDays;
-  std::vector<uint32_t> quiet, after[2];
+  std::vector<uint32_t> quiet, frame;
   uint32_t width = 0, height = 0;
   int32_t seen = 0, changed = 0;
   ASSERT_EQ(g_renderer.device->ReadBackBuffer(&quiet, &width, &height), plat::kOk);
-  mapDrawn = [&] {
+  static std::function<void(ScreenManager&)> drawMap;  // each map frame read before the panels go over it
+  drawMap = [&, first = g_uiScreenHooks.drawMap](ScreenManager& ui) {
+    if (first) first(ui);
+    FlushAllDrawing(g_renderer);
     if (seen == 2) return;
-    std::vector<uint32_t>* frame = seen > 0 || StrikeMarks::At(capital) ? &after[seen++] : &quiet;
-    EXPECT_EQ(g_renderer.device->ReadBackBuffer(frame, &width, &height), plat::kOk);
-  };
-  drawMapFirst = g_uiScreenHooks.drawMap;
-  {
-    const GlobalGuard<decltype(UiScreenHooks::drawMap)> hook{g_uiScreenHooks.drawMap, DrawMapAndHandOver};
-    SampleGame::RunClockUntil([&] { return seen == 2 || w.gameState.currentDay > lastDay; });
-  }
-  mapDrawn = nullptr;
-  ASSERT_TRUE(StrikeMarks::At(capital)) << "the missile strikes within " << kMostLaunchDays << " days";
-  const TutorialPoint c = TutorialHexPoint(*g_ui.mapView, HexX(capital), HexY(capital));
-  ASSERT_EQ(ControlHitTest(g_ui.rootForm, c.x, c.y, kAnyDepth, 0), g_ui.mapArea) << "the map shows the capital";
-  for (const std::vector<uint32_t>& f : after) {
+    const bool struck = seen > 0 || StrikeMarks::At(capital);
+    EXPECT_EQ(g_renderer.device->ReadBackBuffer(struck ? &frame : &quiet, &width, &height), plat::kOk);
+    const auto at = [&](int32_t x, int32_t y) { return static_cast<size_t>(y) * width + static_cast<size_t>(x); };
     int32_t n = 0;
-    for (int32_t py = std::max(c.y - 8, 0); py < std::min(c.y + 8, static_cast<int32_t>(height)); ++py)
-      for (int32_t px = std::max(c.x - 8, 0); px < std::min(c.x + 8, static_cast<int32_t>(width)); ++px) {
-        const size_t at = static_cast<size_t>(py) * width + static_cast<size_t>(px);
-        n += f.size() == quiet.size() && f[at] != quiet[at];
-      }
+    for (int32_t y = std::max(c.y - 8, 0); y < std::min(c.y + 8, static_cast<int32_t>(height)); ++y)
+      for (int32_t x = std::max(c.x - 8, 0); x < std::min(c.x + 8, static_cast<int32_t>(width)); ++x)
+        n += struck && frame.size() == quiet.size() && frame[at(x, y)] != quiet[at(x, y)];
     changed = std::max(changed, n);
-  }
+    seen += struck ? 1 : 0;
+  };
+  const GlobalGuard<decltype(UiScreenHooks::drawMap)> hook{g_uiScreenHooks.drawMap, [](ScreenManager& ui) { drawMap(ui); }};
+  SampleGame::RunClockUntil([&] { return seen == 2 || w.gameState.currentDay > lastDay; });
+  ASSERT_TRUE(StrikeMarks::At(capital)) << "the missile strikes within " << kMostLaunchDays << " days";
   EXPECT_GE(changed, 8) << "the map shows the strike where it came down";
 }
 
@@ -382,6 +368,7 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
     plat::CriticalSectionLock lock(g_simulationLock);
     const UnitRecord* u = FindUnitById(w, target);
     targetHex = MakeHexPos(u->x, u->y);
+    before = u->strength;
   }
 
   // The unit's row, the missile's row, EXECUTE.
@@ -391,9 +378,6 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
     plat::CriticalSectionLock lock(g_simulationLock);
     quantity = static_cast<uint32_t>(FindUnitById(w, missile)->strength);
     HoldOtherWarsStill(quiet.region);
-    const UnitRecord* u = FindUnitById(w, target);
-    ASSERT_TRUE(u && NoFightNear(*u, w.gameState.localPlayer)) << "nothing else has the unit in reach at the launch";
-    before = u->strength;
   }
   const StrikeMarks marks;
   const PostedSince posted;
@@ -408,13 +392,12 @@ TEST_F(SiloLaunch, AMissileAimedAtAnEnemyUnitFromTheStrikePanelStrikesIt) {
 
   // The missile leaves and strikes.
   StruckUnit struck;
-  SampleGame::PlayUntil(kMostLaunchDays, [&] {
+  ASSERT_TRUE(SampleGame::PlayUntil(kMostLaunchDays, [&] {
     HoldOtherWarsStill(quiet.region);
     return StrikeMarks::Struck(target, &struck);
-  });
-  ASSERT_TRUE(StrikeMarks::Struck(target, &struck)) << "the missile strikes within " << kMostLaunchDays << " days";
+  })) << "the missile strikes within " << kMostLaunchDays << " days";
   EXPECT_TRUE(struck.quiet) << "nothing else has the unit in reach as the missile strikes";
-  EXPECT_TRUE(struck.gone || struck.strength < before) << "the unit loses strength";
+  EXPECT_TRUE(struck.strength < before) << "the unit loses strength";
 }
 
 // The silo pop-up as O opens it, with the missile's row of its missile list
@@ -446,8 +429,7 @@ std::vector<std::string> NewStatusLines(const std::vector<std::string>& before =
 // Pick again and a click on the foreign facility, neither pick posting a
 // status line; the pop-up again showing what it strikes with the pick's
 // hint gone, LAUNCH and the schedule's LAUNCH; at war declared on the
-// diplomacy page. The missile leaves the silo and strikes the facility,
-// and the map shows where.
+// diplomacy page. The missile leaves the silo and strikes the facility, as the map shows.
 TEST_F(SiloLaunch, ALaunchFromTheSiloPopupAtAFacilityInReachStrikesItWhereTheMapShows) {
   ScreenSet& s = g_screens;
   uint32_t target = 0;

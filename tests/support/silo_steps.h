@@ -44,6 +44,7 @@
 #include "ui/list_control.h"
 #include "units/combat/unit_attack.h"
 #include "units/hex_geometry.h"
+#include "units/step/unit_step_phases.h"
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
 #include "world/list_holder.h"
@@ -197,22 +198,16 @@ uint32_t FirstMail(Picks is) {
 
 inline bool NoFightNear(const UnitRecord& unit, int striker);
 
-// A unit on a hex a missile struck, as the strike left it; quiet when no
-// other forces had it in reach then, so that what it lost was the missile's.
-struct StruckUnit {
-  uint32_t id = 0, hex = 0;
-  float strength = 0.0f;
-  bool gone = false, quiet = false;
-};
+// A unit on a hex a missile struck, as it left it (gone: no strength); quiet when no other fire reached it.
+struct StruckUnit { uint32_t id = 0, hex = 0; float strength = 0.0f; bool quiet = false; };
 
 // The marks a missile leaves on the map where it comes down, by hex, while
 // the watch lives; the map still shows each. Made with the clock stopped,
-// as the turn thread reads the hook. With each, what stood on the hex.
+// as the turn thread reads the hook.
 class StrikeMarks {
  public:
   StrikeMarks() : chained_(g_simUi.addMapEffect) {
     Chained() = chained_;
-    std::lock_guard lock(Mutex());
     Hexes().clear();
     Units().clear();
     g_simUi.addMapEffect = Record;
@@ -225,12 +220,11 @@ class StrikeMarks {
     std::lock_guard lock(Mutex());
     return std::find(Hexes().begin(), Hexes().end(), hex) != Hexes().end();
   }
-  // The unit as the strike on its hex left it; false when none struck it.
+  // The unit as the first strike on its hex left it; false when none did.
   static bool Struck(uint32_t unit, StruckUnit* found) {
     std::lock_guard lock(Mutex());
     const auto u = std::find_if(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == unit; });
-    if (u != Units().end()) *found = *u;
-    return u != Units().end();
+    return u != Units().end() && (*found = *u, true);
   }
 
  private:
@@ -247,24 +241,18 @@ class StrikeMarks {
     static std::vector<uint32_t> hexes;
     return hexes;
   }
-  static std::vector<StruckUnit>& Units() {
-    static std::vector<StruckUnit> units;
-    return units;
-  }
+  static std::vector<StruckUnit>& Units() { static std::vector<StruckUnit> units; return units; }
   // A strike's picture: the eight frames from 16 in the shot's colour.
   static void Record(uint32_t position, int32_t view, int32_t x, int32_t y, int32_t first, int32_t frames,
                      int32_t frameMs, uint32_t colour, float scale) {
     if (first == 16 && frames == 8 && colour == 0x9FFFFFFFu) {
-      const World& w = g_world;
       std::lock_guard lock(Mutex());
       Hexes().push_back(position);
-      for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
-        const bool gone = (u->unitFlags & kUnitGone) != 0;
-        if (MakeHexPos(u->x, u->y) == position && u->carrier == 0 && !(u->unitFlags & kUnitStock) &&
-            std::none_of(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == u->id; }))
-          Units().push_back({u->id, position, gone ? 0.0f : u->strength, gone,
-                             gone || NoFightNear(*u, w.gameState.localPlayer)});
-      }
+      for (const UnitRecord* u = g_world.units; u; u = u->next == g_world.units ? nullptr : u->next)
+        if (MakeHexPos(u->x, u->y) == position && u->carrier == 0 && !(u->unitFlags & kUnitStock)) {
+          const bool gone = (u->unitFlags & kUnitGone) != 0;
+          Units().push_back({u->id, position, gone ? 0.0f : u->strength, gone || NoFightNear(*u, g_world.gameState.localPlayer)});
+        }
     }
     if (Chained()) Chained()(position, view, x, y, first, frames, frameMs, colour, scale);
   }
@@ -405,18 +393,14 @@ inline bool AtWar(int a, int b) {
          ((w.players[b & 31].simPolicy.hostileMask >> (a & 31)) & 1u);
 }
 
-// Holds the region's wars with every region but the local one still, so
-// that the only fire its units meet is the local region's. The caller holds
-// g_simulationLock, each time it looks: the computer players declare again.
+// Ends the region's wars with all but the local region; called under g_simulationLock at each look (computers declare again).
 inline void HoldOtherWarsStill(int region) {
   World& w = g_world;
-  const int local = w.gameState.localPlayer & 31;
   region &= 31;
-  for (int p = 1; p < kMaxPlayers; ++p) {
-    if (p == local || p == region) continue;
-    for (PlayerPolicyBlock* a : {&w.players[p].simPolicy, &w.players[p].displayPolicy}) a->hostileMask &= ~(1u << region);
-    for (PlayerPolicyBlock* b : {&w.players[region].simPolicy, &w.players[region].displayPolicy}) b->hostileMask &= ~(1u << p);
-  }
+  for (int p = 1; p < kMaxPlayers; ++p)
+    for (const auto& [a, b] : {std::pair{p, region}, std::pair{region, p}})
+      for (PlayerPolicyBlock* policy : {&w.players[a].simPolicy, &w.players[a].displayPolicy})
+        if (p != (w.gameState.localPlayer & 31) && p != region) policy->hostileMask &= ~(1u << b);
 }
 
 // War declared as a player declares it: the diplomacy department (F5), the
@@ -424,22 +408,20 @@ inline void HoldOtherWarsStill(int region) {
 inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   ScreenSet& s = g_screens;
   // A message the running game put up is put away first, as a player
-  // would: under a pop-up the department keys wait; one that comes up as F5
-  // is pressed holds the page back, and F5 is pressed again.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
-    ASSERT_EQ(g_ui.popupCount, 0) << "Escape puts every pop-up away";
-    SampleGame::PressKey(plat::kVkF1 + 4);  // F5
-    if (RowOfUnit(s.diplomacyScreen.regionList, static_cast<uint32_t>(region)) >= 0) break;
-  }
+  // would: under a pop-up the department keys wait.
+  for (int i = 0; i < 8 && g_ui.popupCount > 0; ++i) SampleGame::PressKey(plat::kVkEscape);
+  ASSERT_EQ(g_ui.popupCount, 0) << "Escape puts every pop-up away";
+  SampleGame::PressKey(plat::kVkF1 + 4);  // F5
+  // One that came up as F5 was pressed held the page back: it goes, and F5 again.
+  for (int i = 0; i < 8 && RowOfUnit(s.diplomacyScreen.regionList, static_cast<uint32_t>(region)) < 0; ++i)
+    SampleGame::PressKey(g_ui.popupCount > 0 ? plat::kVkEscape : plat::kVkF1 + 4);
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.diplomacyScreen.regionList, region));
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
   ASSERT_NE(s.warDeclaration->currentForm->parent, nullptr) << "WAR asks to confirm the declaration";
   SampleGame::ClickControl(FormFindControlByTag(s.warDeclaration->currentForm, "WARACCPBUT"));
-  // The declaration runs a few minutes on, which may be the next day when
-  // the clock stood late in this one.
-  ASSERT_TRUE(SampleGame::PlayUntil(2, [&] { return AtWar(g_world.gameState.localPlayer, region); }))
-      << "the declaration's accept button declares war";
+  SampleGame::PlayUntil(2, [&] { return AtWar(g_world.gameState.localPlayer, region); });
+  plat::CriticalSectionLock lock(g_simulationLock);
+  ASSERT_TRUE(AtWar(g_world.gameState.localPlayer, region)) << "the declaration's accept button declares war";
 }
 
 // Whether no unit of a region at war with the land unit's, nor of
@@ -468,7 +450,8 @@ inline bool NoFightNear(const UnitRecord& unit, int striker) {
 // local player sees and that neither the missile owner's forces nor any at
 // war with it can fire at; null for none. The caller holds
 // g_simulationLock.
-inline const UnitRecord* QuietForeignUnitNear(const UnitRecord& missile, uint32_t siloHex, int region = 0) {
+// With `facility`, a facility leading its hex on its region's ground (it stays put).
+inline const UnitRecord* QuietForeignUnitNear(const UnitRecord& missile, uint32_t siloHex, int region = 0, bool facility = false) {
   const World& w = g_world;
   const HexMapShape map = MapShape(w);
   const PlayerRecord& me = w.players[missile.owner & 31];
@@ -476,12 +459,14 @@ inline const UnitRecord* QuietForeignUnitNear(const UnitRecord& missile, uint32_
   int32_t nearest = missile.rangeLeft + 1;
   for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next) {
     if (u->owner == 0 || (region != 0 && u->owner != region) || u->carrier != 0 || (u->x == 0 && u->y == 0) || u->classIndex == 0 ||
-        (u->unitFlags & (kUnitGone | kUnitStock | kUnitFacility)) || u->strength < 1.0f ||
+        (u->unitFlags & (kUnitGone | kUnitStock)) || ((u->unitFlags & kUnitFacility) != 0) != facility || u->strength < 1.0f ||
         (u->orders[kPostureBits] & (kPostureInReserve | kPostureUnderConstruction)) ||
         (RelationClassOf(me, 1, u->owner) & (kRelationSelf | kRelationFriendly)))
       continue;
+    const HexCell* cell = HexCellAt(g_world, map, PackHex(u->x, u->y));
+    if (facility && (!cell || LiveLeadFacility(*cell) != u || CellOwner(cell->word) != u->owner)) continue;
     const int32_t d = HexDistance(map, siloHex, PackHex(u->x, u->y));
-    if (d < nearest && u->kind == kLandKind && LocalPlayerSeesUnit(w, *u) && NoFightNear(*u, missile.owner & 31))
+    if (d < nearest && (facility || u->kind == kLandKind) && LocalPlayerSeesUnit(w, *u) && NoFightNear(*u, missile.owner & 31))
       best = u, nearest = d;
   }
   return best;

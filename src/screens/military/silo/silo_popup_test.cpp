@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -23,7 +21,6 @@
 #include "units/transport/carrier_boarding.h"
 #include "units/transport/stock_loading.h"
 #include "world/unit_tables.h"
-#include "world/unit_ring.h"
 #include "world/world.h"
 
 namespace silo_popup_test {
@@ -135,20 +132,19 @@ TEST_F(SiloPopupTest, DeployLoadsTheStoredMissilesIntoThisSilo) {
   }
   g_commandLog.Clear();
 
-  // The stores' load orders take a point a step.
+  // The stores' load orders take a point a step, into missiles made aboard.
   for (int step = 0; step < 8; ++step)
     for (UnitRecord& m : stored_) RunStockLoadOrder(g_world, m);
   float aboard = 0.0f;
-  std::vector<UnitRecord*> loaded;
+  std::vector<UnitRecord*> made;  // freed as the world frees units
   for (UnitRecord* u = g_world.units; u; u = u->next == g_world.units ? nullptr : u->next)
-    if (u->carrier == kSiloId && u->classIndex == kMissileClass) {
+    if (u->carrier == kSiloId) {
       aboard += u->strength;
-      if (std::find(std::begin(kMissileIds), std::end(kMissileIds), u->id) == std::end(kMissileIds)) loaded.push_back(u);
+      if (u->id < kMissileIds[0] || u->id > kMissileIds[2]) made.push_back(u);
     }
   EXPECT_EQ(aboard, 7.0f) << "the three aboard and every stored point";
   for (const UnitRecord& m : stored_) EXPECT_EQ(m.strength, 0.0f) << "nothing is left in store";
-  // What went aboard was made for the silo: it goes with the world.
-  for (UnitRecord* u : loaded) {
+  for (UnitRecord* u : made) {
     DropUnitTableEntry(*u);
     RemoveUnitFromMap(g_world, *u);
     delete u;
