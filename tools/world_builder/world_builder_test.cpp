@@ -25,6 +25,7 @@
 #include "records/unit_record.h"
 #include "sheets.h"
 #include "units/hex_geometry.h"
+#include "units/unit_queries.h"
 #include "units/spotting/unit_sighting.h"
 #include "world/game_file.h"
 #include "world/hex_extra.h"
@@ -330,8 +331,8 @@ TEST_F(SampleWorld, ClassNamesFitTheirRecordAndFacilitiesHaveTheirOwnPicturesAnd
   auto w = Load();
   // Every class row of the source: its name kept whole, and a facility's
   // picture one the image generator draws for that class, with no overlay.
-  // A facility that units go into (aircraft come home to an airfield) is a
-  // base, or no base pop-up lists what it stores.
+  // A facility that units go home to (an airfield, a haven, a settlement
+  // with room) is a base, or no base pop-up lists what it stores.
   std::ifstream csv(std::string(VD_WORLD_SOURCE_DIR) + "/CUSTOM/VDUNITS.CSV");
   std::string line;
   int classes = 0, facilities = 0;
@@ -351,8 +352,7 @@ TEST_F(SampleWorld, ClassNamesFitTheirRecordAndFacilitiesHaveTheirOwnPicturesAnd
     EXPECT_EQ(cls.symbol, image_gen::FacilityPictureNumber(n)) << name;
     EXPECT_TRUE(image_gen::IsFacilityPicture(cls.symbol)) << name;
     EXPECT_EQ(cls.secondSymbol, 0) << name;
-    const bool takesUnitsIn = cls.loadableMask != 0 || (cls.flags & (kClassAirBase | kClassHaven));
-    EXPECT_TRUE(!takesUnitsIn || (cls.flags & kClassSettlement)) << name;
+    EXPECT_TRUE(BaseKindOf(cls) < 0 || (cls.flags & kClassSettlement)) << name;
     pictures.insert(cls.symbol);
   }
   EXPECT_GE(classes, 80);
