@@ -239,19 +239,29 @@ class SampleGame {
   }
 
   // Runs the clock on Page Down until `done` holds (asked under the
-  // simulation lock, every frame); Page Up then stops it. `done` bounds the
-  // game days itself: the ten minutes only keep a broken game from hanging
-  // the run, and are far beyond what the days take under the sanitizers on a
-  // busy machine.
+  // simulation lock every few milliseconds); Page Up then stops it. `done`
+  // bounds the game days itself: the ten minutes only keep a broken game
+  // from hanging the run, and are far beyond what the days take under the
+  // sanitizers on a busy machine. A frame is drawn every 50 ms, as on a slow
+  // machine: each is a whole software-rendered screen, and drawn without
+  // pause they took more of a long play test than the days did.
   template <typename Done>
   static bool RunClockUntil(Done done) {
+    using Clock = std::chrono::steady_clock;
     for (int i = 0; i < 4; ++i) PressKey(plat::kVkNext);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    const auto deadline = Clock::now() + std::chrono::minutes(10);
+    auto nextFrame = Clock::now();
     bool held = false;
-    while (!held && std::chrono::steady_clock::now() < deadline) {
-      Pump();
-      plat::CriticalSectionLock lock(g_simulationLock);
-      held = done();
+    while (!held && Clock::now() < deadline) {
+      if (Clock::now() >= nextFrame) {
+        Pump();
+        nextFrame = Clock::now() + std::chrono::milliseconds(50);
+      }
+      {
+        plat::CriticalSectionLock lock(g_simulationLock);
+        held = done();
+      }
+      if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     for (int i = 0; i < 8; ++i) PressKey(plat::kVkPrior);
     return held;
