@@ -198,8 +198,13 @@ uint32_t FirstMail(Picks is) {
 
 inline bool NoFightNear(const UnitRecord& unit, int striker);
 
-// A unit on a hex a missile struck, as it left it (gone: no strength); quiet when no other fire reached it.
-struct StruckUnit { uint32_t id = 0, hex = 0; float strength = 0.0f; bool quiet = false; };
+// A unit on a hex a missile struck, as it left it (gone: no strength); quiet
+// when no other fire reached it.
+struct StruckUnit {
+  uint32_t id = 0, hex = 0;
+  float strength = 0.0f;
+  bool quiet = false;
+};
 
 // The marks a missile leaves on the map where it comes down, by hex, while
 // the watch lives; the map still shows each. Made with the clock stopped,
@@ -208,6 +213,7 @@ class StrikeMarks {
  public:
   StrikeMarks() : chained_(g_simUi.addMapEffect) {
     Chained() = chained_;
+    std::lock_guard lock(Mutex());
     Hexes().clear();
     Units().clear();
     g_simUi.addMapEffect = Record;
@@ -241,7 +247,10 @@ class StrikeMarks {
     static std::vector<uint32_t> hexes;
     return hexes;
   }
-  static std::vector<StruckUnit>& Units() { static std::vector<StruckUnit> units; return units; }
+  static std::vector<StruckUnit>& Units() {
+    static std::vector<StruckUnit> units;
+    return units;
+  }
   // A strike's picture: the eight frames from 16 in the shot's colour.
   static void Record(uint32_t position, int32_t view, int32_t x, int32_t y, int32_t first, int32_t frames,
                      int32_t frameMs, uint32_t colour, float scale) {
@@ -251,7 +260,8 @@ class StrikeMarks {
       for (const UnitRecord* u = g_world.units; u; u = u->next == g_world.units ? nullptr : u->next)
         if (MakeHexPos(u->x, u->y) == position && u->carrier == 0 && !(u->unitFlags & kUnitStock)) {
           const bool gone = (u->unitFlags & kUnitGone) != 0;
-          Units().push_back({u->id, position, gone ? 0.0f : u->strength, gone || NoFightNear(*u, g_world.gameState.localPlayer)});
+          const bool quiet = gone || NoFightNear(*u, g_world.gameState.localPlayer);
+          Units().push_back({u->id, position, gone ? 0.0f : u->strength, quiet});
         }
     }
     if (Chained()) Chained()(position, view, x, y, first, frames, frameMs, colour, scale);
@@ -393,7 +403,9 @@ inline bool AtWar(int a, int b) {
          ((w.players[b & 31].simPolicy.hostileMask >> (a & 31)) & 1u);
 }
 
-// Ends the region's wars with all but the local region; called under g_simulationLock at each look (computers declare again).
+// Ends the region's wars with all but the local region, so that the only
+// fire its units meet is the local region's. Called under g_simulationLock
+// at each look: the computer players declare again.
 inline void HoldOtherWarsStill(int region) {
   World& w = g_world;
   region &= 31;
