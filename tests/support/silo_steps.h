@@ -409,10 +409,13 @@ inline bool AtWar(int a, int b) {
 inline void HoldOtherWarsStill(int region) {
   World& w = g_world;
   region &= 31;
-  for (int p = 1; p < kMaxPlayers; ++p)
+  const int local = w.gameState.localPlayer & 31;
+  for (int p = 1; p < kMaxPlayers; ++p) {
+    if (p == local || p == region) continue;
     for (const auto& [a, b] : {std::pair{p, region}, std::pair{region, p}})
       for (PlayerPolicyBlock* policy : {&w.players[a].simPolicy, &w.players[a].displayPolicy})
-        if (p != (w.gameState.localPlayer & 31) && p != region) policy->hostileMask &= ~(1u << b);
+        policy->hostileMask &= ~(1u << b);
+  }
 }
 
 // War declared as a player declares it: the diplomacy department (F5), the
