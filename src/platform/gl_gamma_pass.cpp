@@ -123,7 +123,10 @@ void GammaPass::Release() {
 }
 
 void GammaPass::SetRamp(const GammaRamp& ramp) {
+  identity_ = true;
   for (int i = 0; i < 256; ++i) {
+    const auto level = static_cast<uint16_t>(i);
+    identity_ = identity_ && (ramp.red[i] >> 8) == level && (ramp.green[i] >> 8) == level && (ramp.blue[i] >> 8) == level;
     rampTexels_[i * 3 + 0] = ramp.red[i];
     rampTexels_[i * 3 + 1] = ramp.green[i];
     rampTexels_[i * 3 + 2] = ramp.blue[i];
@@ -138,9 +141,9 @@ void GammaPass::UploadRamp() {
   rampDirty_ = false;
 }
 
-void GammaPass::Draw(GLuint sourceTexture, uint32_t sourceWidth, uint32_t sourceHeight, int drawableWidth,
-                     int drawableHeight) {
+void GammaPass::Draw(const BackBuffer& source, int drawableWidth, int drawableHeight) {
   if (!program_ || drawableWidth <= 0 || drawableHeight <= 0) return;
+  const uint32_t sourceWidth = source.width, sourceHeight = source.height;
   SavedState saved;
   saved.Save();
 
@@ -161,11 +164,16 @@ void GammaPass::Draw(GLuint sourceTexture, uint32_t sourceWidth, uint32_t source
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(previousClear[0], previousClear[1], previousClear[2], previousClear[3]);
   }
+  if (identity_ && fit.WholeScale()) {
+    Blit(source, fit, drawableHeight);
+    saved.Restore();
+    return;
+  }
   // GL counts rows from the bottom; the fit's top bar is as tall as its bottom one, give or take a pixel.
   glViewport(fit.left, drawableHeight - fit.top - fit.height, fit.width, fit.height);
   const GLint filter = fit.WholeScale() ? GL_NEAREST : GL_LINEAR;
   glActiveTexture(GL_TEXTURE0 + kSourceUnit);
-  glBindTexture(GL_TEXTURE_2D, sourceTexture);
+  glBindTexture(GL_TEXTURE_2D, source.colour);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glActiveTexture(GL_TEXTURE0 + kRampUnit);
@@ -179,6 +187,35 @@ void GammaPass::Draw(GLuint sourceTexture, uint32_t sourceWidth, uint32_t source
   glDrawArrays(GL_TRIANGLES, 0, 3);
 
   saved.Restore();
+}
+
+// The identity ramp at a whole-number scale changes no pixel, so a blit
+// turned upright shows the same picture: on a software renderer the ramp's
+// three lookups a pixel took a third of every frame.
+void GammaPass::Blit(const BackBuffer& source, const PictureFit& fit, int drawableHeight) {
+  GLint readFramebuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
+  const auto w = static_cast<GLint>(source.width), h = static_cast<GLint>(source.height);
+  const GLint top = drawableHeight - fit.top;  // GL row above the picture's top row
+  glBlitFramebuffer(0, 0, w, h, fit.left, top, fit.left + fit.width, top - fit.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+  if (windowAlpha_ < 0) {
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &bits);
+    windowAlpha_ = glGetError() == GL_NO_ERROR ? bits : 1;
+  }
+  if (windowAlpha_ == 0) return;
+  // The back buffer's alpha is not shown: the window's stays opaque, as the
+  // ramp's pass writes it.
+  GLfloat previousClear[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, previousClear);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(previousClear[0], previousClear[1], previousClear[2], previousClear[3]);
 }
 
 }  // namespace plat::gl

@@ -6,12 +6,15 @@
 // right way up here (the back buffer is stored top row first) and scaled
 // into the window with its aspect kept, black bars beside it. Whole-number
 // scales are drawn with nearest filtering (text stays crisp), others with
-// linear filtering (no uneven pixel columns).
+// linear filtering (no uneven pixel columns). The identity ramp at a
+// whole-number scale is a plain blit.
 #include <epoxy/gl.h>
 
 #include <cstdint>
 
+#include "platform/gl_backbuffer.h"
 #include "platform/graphics_device.h"
+#include "platform/picture_fit.h"
 
 namespace plat::gl {
 
@@ -27,10 +30,11 @@ class GammaPass {
   // Draws the texture into the default framebuffer of the given drawable
   // size, fitted with its aspect kept; the rest is black. GL state it touches is put back, except the draw
   // framebuffer, viewport and scissor, which the caller sets again.
-  void Draw(GLuint sourceTexture, uint32_t sourceWidth, uint32_t sourceHeight, int drawableWidth, int drawableHeight);
+  void Draw(const BackBuffer& source, int drawableWidth, int drawableHeight);
 
  private:
   void UploadRamp();
+  void Blit(const BackBuffer& source, const PictureFit& fit, int drawableHeight);
   GLuint program_ = 0;
   GLuint vertexArray_ = 0;
   GLuint rampTexture_ = 0;
@@ -38,6 +42,8 @@ class GammaPass {
   GLint rampLocation_ = -1;
   uint16_t rampTexels_[256 * 3] = {};
   bool rampDirty_ = true;
+  bool identity_ = false;
+  int windowAlpha_ = -1;  // the window's alpha bits, asked once
 };
 
 }  // namespace plat::gl

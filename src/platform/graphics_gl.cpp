@@ -378,7 +378,7 @@ Status GlDevice::EndScene() {
 void GlDevice::DrawPresentPass(SDL_Window* sdl, const gl::BackBuffer& source) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(sdl, &w, &h);
-  gammaPass_.Draw(source.colour, source.width, source.height, w, h);
+  gammaPass_.Draw(source, w, h);
 }
 
 Status GlDevice::Present() {
