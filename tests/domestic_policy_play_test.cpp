@@ -86,9 +86,11 @@ TEST(DomesticPolicyPlay, ACentreOrderedAPriorityAddedAndSpendingSetInTheDepartme
   TextsApart(order.currentForm, "the new-facility page");
   SampleGame::ClickControl(order.list, 0);
   ASSERT_TRUE(g_mapPlacement.active && g_mapPlacement.classIndex == kResearchCentre);
-  g_mapPlacement.placementConfirm = 0;  // no confirmation pop-up
   const uint32_t site = SampleGame::ClickFirstShown(sites);
   ASSERT_NE(site, 0u) << "the map shows room for a centre";
+  Control* asks = g_screens.upgradePopup.currentForm;
+  ASSERT_TRUE(asks && asks->parent) << "the build pop-up asks first";
+  SampleGame::ClickControl(FormFindControlByTag(asks, "OKBUT"));
 
   // The department's cabinet: a priority picked shows its details and Add
   // at once; added, it is listed, and a click on it there keeps the picker

@@ -87,9 +87,11 @@ TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedF
       buildFarm = c;
   SampleGame::ClickControl(buildFarm);
   ASSERT_EQ(g_mapPlacement.classIndex, farm);
-  g_mapPlacement.placementConfirm = 0;  // no confirmation pop-up
   const uint32_t site = SampleGame::ClickFirstShown(sites);
   ASSERT_NE(site, 0u) << "the pop-up gave the map way";
+  Control* asks = g_screens.upgradePopup.currentForm;
+  ASSERT_TRUE(asks && asks->parent) << "the build pop-up asks first";
+  SampleGame::ClickControl(FormFindControlByTag(asks, "OKBUT"));
 
   const uint32_t today = w.gameState.currentDay;
   ASSERT_TRUE(PlayUntilDay(today + 1));
