@@ -191,8 +191,11 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   SampleGame::ClickControl(build.list, row);
   for (size_t i = 1; i < kBoats; ++i) SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
   ASSERT_EQ(build.state.quantity, static_cast<int32_t>(kBoats));
-  for (const char* tag : {"AUTOBUT", "CONTBUT"})
-    if (Control* c = FormFindControlByTag(build.currentForm, tag); c && c->Selected()) SampleGame::ClickControl(c);
+  for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
+    Control* box = FormFindControlByTag(build.currentForm, tag);
+    if (box && box->Selected()) SampleGame::ClickControl(box);
+    ASSERT_TRUE(box && !box->Selected()) << tag;
+  }
   SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
 
   // Built into store, with the force budget grown to take them all, only

@@ -230,7 +230,9 @@ class StrikeMarks {
   static bool Struck(uint32_t unit, StruckUnit* found) {
     std::lock_guard lock(Mutex());
     const auto u = std::find_if(Units().begin(), Units().end(), [&](const StruckUnit& v) { return v.id == unit; });
-    return u != Units().end() && (*found = *u, true);
+    if (u == Units().end()) return false;
+    *found = *u;
+    return true;
   }
 
  private:
@@ -434,9 +436,8 @@ inline void DeclareWarOnTheDiplomacyPage(int32_t region) {
   SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "WAR"));
   ASSERT_NE(s.warDeclaration->currentForm->parent, nullptr) << "WAR asks to confirm the declaration";
   SampleGame::ClickControl(FormFindControlByTag(s.warDeclaration->currentForm, "WARACCPBUT"));
-  SampleGame::PlayUntil(2, [&] { return AtWar(g_world.gameState.localPlayer, region); });
-  plat::CriticalSectionLock lock(g_simulationLock);
-  ASSERT_TRUE(AtWar(g_world.gameState.localPlayer, region)) << "the declaration's accept button declares war";
+  ASSERT_TRUE(SampleGame::PlayUntil(2, [&] { return AtWar(g_world.gameState.localPlayer, region); }))
+      << "the declaration's accept button declares war";
 }
 
 // Whether no unit of a region at war with the land unit's, nor of

@@ -408,7 +408,7 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
     ASSERT_EQ(world.gameState.localPlayer, kJoiner);
     rows[row = turn](world);
   };
-  const std::string lines = PlayAgainstAHostProcess("ORD", kDays, afterTurn, {"--regions", "1,3"});
+  const std::string lines = PlayAgainstAHostProcess("ORD", kDays, afterTurn, {"--regions", "1," + std::to_string(kJoiner)});
   EXPECT_GT(own, 20u);
   EXPECT_EQ(missiles.size(), 2u);
   EXPECT_GT(posted[2], 100u) << "orders on others' units";

@@ -510,7 +510,9 @@ TEST_F(SampleWorld, TheRegionsAtWarAreWillingToPressOn) {
     const uint32_t v = ((u->orders[kOrdersWord] >> 6) & 3u) * 30;
     ++units[u->owner];
     if (w->players[u->owner].simPolicy.milinitiativeoff + v > 50) ++willing[u->owner];
-    EXPECT_EQ((u->unitFlags & kUnitStock) ? pace : OrderSpeedSetting(u->orders[kOrdersWord]), pace) << u->classIndex;
+    if (!(u->unitFlags & kUnitStock)) {
+      EXPECT_EQ(OrderSpeedSetting(u->orders[kOrdersWord]), pace) << u->classIndex;
+    }
   }
   for (int p = 1; p <= 9; ++p) {
     ASSERT_GT(units[p], 0) << p;
