@@ -1,6 +1,8 @@
 #pragma once
-// For the military screens' tests: a form of controls made on demand by tag
-// or id, and text-list entries put back after the test.
+// For the screens' tests: a form of controls made on demand by tag
+// or id, text-list entries put back after the test, and what a list's rows
+// hold.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +15,7 @@
 #include "ui/bitmap_control.h"
 #include "ui/control_test_support.h"
 #include "ui/control_tree.h"
+#include "ui/list_control.h"
 #include "ui/slide_bar.h"
 #include "ui/string_control.h"
 #include "world/text/text_lists.h"
@@ -72,5 +75,22 @@ class TextPatch {
  private:
   std::vector<std::pair<int, char*>> saved_;
 };
+
+// The ids, texts or values of a list's rows, top to bottom.
+inline std::vector<int32_t> RowIds(const ListBoxControl* list) {
+  std::vector<int32_t> out;
+  for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row)) out.push_back(row->id);
+  return out;
+}
+inline std::vector<std::string> RowTexts(const ListBoxControl* list) {
+  std::vector<std::string> out;
+  for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row)) out.push_back(row->text);
+  return out;
+}
+inline std::vector<intptr_t> RowValues(const ListBoxControl* list) {
+  std::vector<intptr_t> out;
+  for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row)) out.push_back(ListRowValue(row));
+  return out;
+}
 
 }  // namespace militarytest

@@ -14,6 +14,7 @@
 #include "records/player_record.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/editor/editor_class_list_panels.h"
 #include "screens/editor/editor_hex_units.h"
 #include "screens/editor/editor_stock_units.h"
@@ -38,16 +39,13 @@
 namespace editor_lists_test {
 namespace {
 
+using militarytest::RowIds;
+
 constexpr int kSide = 6;
 constexpr int kLocal = 1;
 constexpr size_t kClasses = 12;
 using TestForm = controltest::PanelForm;
 
-std::vector<int32_t> Rows(const ListBoxControl* list) {
-  std::vector<int32_t> ids;
-  for (Control* row = list->firstRow; row; row = ListNextRow(list, row)) ids.push_back(row->id);
-  return ids;
-}
 std::vector<int32_t> Sorted(std::vector<int32_t> v) {
   std::sort(v.begin(), v.end());
   return v;
@@ -144,7 +142,7 @@ TEST_F(EquipmentList, TypeFiltersPagesAndTechLevelOrder) {
   for (const Row& r : rows) {
     panel.Show(r.page, nullptr);
     if (r.filterButton) panel.OnCommand(form[r.filterButton], r.filterButton);
-    EXPECT_EQ(Rows(panel.list), r.rows) << r.page << " " << r.filterButton;
+    EXPECT_EQ(RowIds(panel.list), r.rows) << r.page << " " << r.filterButton;
     EXPECT_EQ(!form[100]->Hidden(), r.landButtons);
     EXPECT_EQ(!form[107]->Hidden(), !r.landButtons);
   }
@@ -167,7 +165,7 @@ TEST_F(EquipmentList, RegionFiltersNeedTheRegion) {
     for (auto [tag, on] : {std::pair{"FILTERR", r.region}, {"FILTERRES", r.designs}, {"REPLACED", r.replaced}})
       SetControlFlag(toolForm_[tag], kStateSelected, on ? 1 : 0);
     panel.Show(0, nullptr);
-    EXPECT_EQ(Rows(panel.list), r.rows) << r.region << r.designs << r.replaced;
+    EXPECT_EQ(RowIds(panel.list), r.rows) << r.region << r.designs << r.replaced;
   }
 }
 
@@ -175,14 +173,14 @@ TEST_F(EquipmentList, AnEmptyListOrAnImportLeavesNoStaleClass) {
   panel.Show(0, nullptr);
   ListSetSelection(0, panel.list, 3, 0);
   panel.OnCommand(form[109], 109);  // no class of type 9
-  EXPECT_TRUE(Rows(panel.list).empty());
+  EXPECT_TRUE(RowIds(panel.list).empty());
   EXPECT_EQ(EditorUnitClass(), 0);
   EXPECT_EQ(EditorBrushClass(), 3);
   panel.OnCommand(form[101], 101);
   ListSetSelection(0, panel.list, 3, 0);
   g_world.unitClasses.resize(3);  // the import's new table has no class 3
   panel.Refresh();
-  EXPECT_EQ(Rows(panel.list), (std::vector<int32_t>{1}));
+  EXPECT_EQ(RowIds(panel.list), (std::vector<int32_t>{1}));
   EXPECT_EQ(EditorUnitClass(), 1);
 }
 
@@ -210,7 +208,7 @@ TEST_F(EditorListsTest, HexListShowsPlacedUnitsAndClearsThem) {
     SelectHex(r.x, r.y);
     g_world.scenario.head.gameFlags = r.rules;
     panel->Refresh();
-    EXPECT_EQ(Sorted(Rows(list)), Sorted(r.units)) << r.x << " " << r.rules;
+    EXPECT_EQ(Sorted(RowIds(list)), Sorted(r.units)) << r.x << " " << r.rules;
     EXPECT_EQ(form.Shown("CLEARBUT"), !r.units.empty());
   }
   // CLEARBUT on a unit the map's selection holds: it leaves the selection
@@ -222,10 +220,10 @@ TEST_F(EditorListsTest, HexListShowsPlacedUnitsAndClearsThem) {
   panel->OnCommand(form["CLEARBUT"], 0);
   EXPECT_EQ(FindUnitById(g_world, first), nullptr);
   EXPECT_EQ(FirstInHolder(g_screens.SelectionList()), nullptr);
-  EXPECT_EQ(Rows(list).size(), 2u);
-  EXPECT_EQ(list->selectedId, Rows(list).front());
+  EXPECT_EQ(RowIds(list).size(), 2u);
+  EXPECT_EQ(list->selectedId, RowIds(list).front());
   panel->OnCommand(form["CLEARSTACK"], 0);
-  EXPECT_TRUE(Rows(list).empty());
+  EXPECT_TRUE(RowIds(list).empty());
   for (int32_t id : {a, b, enemy}) EXPECT_EQ(FindUnitById(g_world, static_cast<uint32_t>(id)), nullptr);
   for (uint32_t id : kept) EXPECT_NE(FindUnitById(g_world, id), nullptr) << id;
 }

@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "net/net_ui_link.h"
 #include "net/text_message.h"
+#include "screens/common/military_test_support.h"
 #include "screens/screen_set.h"
 #include "support/global_guard.h"
 #include "ui/control.h"
@@ -40,30 +39,6 @@ struct Sent {
 std::vector<Sent> g_sent;
 void Watch(const TextMessage& m) { g_sent.push_back({m.sender, m.recipients, m.text}); }
 
-// The "chatrel" names, as the shipped text list has them.
-class ChatNames {
- public:
-  ChatNames() {
-    const TextListInfo& info = TextListInfoOf(kListChatrel);
-    const char* names[] = {"All", "Allies", "Neutrals", "Enemies", "Team", "Host"};
-    for (int i = 0; i < 6 && i < info.count; ++i) {
-      char*& entry = g_textLists.entries[info.first + i];
-      saved_[i] = entry;
-      entry = strdup(names[i]);
-    }
-  }
-  ~ChatNames() {
-    const TextListInfo& info = TextListInfoOf(kListChatrel);
-    for (int i = 0; i < 6 && i < info.count; ++i) {
-      std::free(g_textLists.entries[info.first + i]);
-      g_textLists.entries[info.first + i] = saved_[i];
-    }
-  }
-
- private:
-  char* saved_[6] = {};
-};
-
 class ChatTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +48,9 @@ class ChatTest : public ::testing::Test {
     g_sent.clear();
     SetTextMessageTransport(Watch);
     ClearTextMessageQueue(g_textLines);
+    // The "chatrel" names, as the shipped text list has them.
+    const char* names[] = {"All", "Allies", "Neutrals", "Enemies", "Team", "Host"};
+    for (int i = 0; i < 6; ++i) names_.Set(kListChatrel, i, names[i]);
   }
   void TearDown() override {
     SetTextMessageTransport(nullptr);
@@ -80,7 +58,7 @@ class ChatTest : public ::testing::Test {
     EndTextEdit();
   }
 
-  ChatNames names_;
+  militarytest::TextPatch names_;
   GlobalGuard<GameState> state_{g_world.gameState};
   GlobalGuard<PlayerRecord[kMaxPlayers]> players_{g_world.players};
   GlobalGuard<int32_t> group_{g_chatGroup};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/common/military_test_support.h"
 #include "screens/diplomacy/deals/deal_item_popups.h"
 #include "screens/diplomacy/deals/deal_items.h"
 #include "screens/diplomacy/deals/deal_test_world.h"
@@ -19,13 +20,10 @@
 namespace deal_items_test {
 namespace {
 
+using militarytest::RowTexts;
+
 std::unique_ptr<ListBoxControl> NewList() { return std::unique_ptr<ListBoxControl>(ListBoxConstruct(0, 0, 200, 100, 0, 0, nullptr)); }
 
-std::vector<std::string> Texts(const ListBoxControl& list) {
-  std::vector<std::string> out;
-  for (Control* row = ListNextRow(&list, nullptr); row; row = ListNextRow(&list, row)) out.push_back(row->text);
-  return out;
-}
 
 DealItem Payment(int frequency, int count, float amount, bool goods = false, int product = 0) {
   DealItem d;
@@ -110,7 +108,7 @@ TEST(DealCatalogue, AgreementsAndRequestedUnits) {
   DealRows rows;
   auto list = NewList();
   FillDealCatalogue(world, kDealAgreement, list.get(), 2, 0, group, rows);
-  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"CANCEL Alliance", "Loop A", "Loop B"}));
+  EXPECT_EQ(RowTexts(list.get()), (std::vector<std::string>{"CANCEL Alliance", "Loop A", "Loop B"}));
   EXPECT_EQ(static_cast<StringControl*>(list->firstRow)->textColour, kDealCancelColour);
 
   AddDealItem(world, group, kDealAgreement, 1, 1, 2);
@@ -121,7 +119,7 @@ TEST(DealCatalogue, AgreementsAndRequestedUnits) {
   w.AddUnit(0x02000001, 2, 3, 5.0f);
   for (int32_t kind : {kDealReserveUnit, kDealMissiles}) {
     FillDealCatalogue(world, kind, list.get(), 2, 1, group, rows);
-    EXPECT_EQ(Texts(*list), std::vector<std::string>{"(Unknown)"});
+    EXPECT_EQ(RowTexts(list.get()), std::vector<std::string>{"(Unknown)"});
   }
 }
 

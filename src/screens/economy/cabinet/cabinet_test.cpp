@@ -11,6 +11,7 @@
 
 #include "records/command_ids.h"
 #include "records/player_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/common/owned_test_form.h"
 #include "screens/economy/cabinet/cabinet_candidate.h"
 #include "screens/economy/cabinet/cabinet_candidates.h"
@@ -33,6 +34,8 @@
 
 namespace cabinet_test {
 namespace {
+
+using militarytest::RowValues;
 
 constexpr int kLocal = 3;
 constexpr int kDept = 2;
@@ -69,11 +72,6 @@ class CabinetTest : public ::testing::Test {
     Entries()[e].text1.reset(strdup(name));
   }
   static CabinetPolicy& Seat() { return g_world.players[kLocal].displayPolicy.cabinetPolicy[kDept]; }
-  static std::vector<intptr_t> Rows(const ListBoxControl* list) {
-    std::vector<intptr_t> out;
-    for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row)) out.push_back(ListRowValue(row));
-    return out;
-  }
 
   GlobalGuard<GameState> state_{g_world.gameState};
   GlobalGuard<PlayerRecord> region_{g_world.players[kLocal]};
@@ -94,8 +92,8 @@ TEST_F(CabinetTest, ChosenPrioritiesAreListedApartRemovedBitByBitAndCounted) {
   const GlobalGuard<ListBoxControl*> lists(panel.priorities, chosen.get()), list2(picker.list2, open.get());
   FillCabinetPriorityList(chosen.get(), kDept);
   picker.Refresh();
-  EXPECT_EQ(Rows(chosen.get()), (std::vector<intptr_t>{2, 3}));
-  EXPECT_EQ(Rows(open.get()), (std::vector<intptr_t>{1}));
+  EXPECT_EQ(RowValues(chosen.get()), (std::vector<intptr_t>{2, 3}));
+  EXPECT_EQ(RowValues(open.get()), (std::vector<intptr_t>{1}));
 
   ListSelectItem(0, chosen.get(), ListNextRow(chosen.get(), nullptr), 0);
   Control cancel(controltest::Init("CANCELBUT", &panel, 0, 0, 20, 12));

@@ -17,6 +17,7 @@
 #include "records/order_words.h"
 #include "records/player_record.h"
 #include "records/unit_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/common/posted_command_rows.h"
 #include "screens/economy/research/research_budget_panel.h"
 #include "screens/economy/research/research_funding_panel.h"
@@ -305,10 +306,7 @@ TEST_F(ResearchTest, TheTechnologyListShowsTheCheckedCategoryWithinTheLevel) {
     panel.BindControls();
     if (r.checked) SetControlFlag(form[r.checked], kStateSelected, 1);
     panel.Refresh();
-    std::vector<intptr_t> listed;
-    for (Control* row = ListNextRow(panel.list, nullptr); row; row = ListNextRow(panel.list, row))
-      listed.push_back(ListRowValue(row));
-    EXPECT_EQ(listed, r.listed) << r.checked;
+    EXPECT_EQ(militarytest::RowValues(panel.list), r.listed) << r.checked;
   }
 }
 

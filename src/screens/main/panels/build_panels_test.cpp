@@ -15,6 +15,7 @@
 #include "records/unit_record.h"
 #include "screens/common/facilities/site_figures.h"
 #include "screens/common/frame/map_selection.h"
+#include "screens/common/military_test_support.h"
 #include "screens/main/panels/build_list_panel.h"
 #include "screens/main/panels/facility_upgrade_panel.h"
 #include "screens/main/panels/settlement_panel.h"
@@ -42,6 +43,8 @@
 
 namespace build_panels_test {
 namespace {
+
+using militarytest::RowIds;
 
 constexpr int kSide = 6;
 constexpr int kLocal = 1;
@@ -120,11 +123,6 @@ class BuildPanelsTest : public ::testing::Test {
 
 using TestForm = controltest::PanelForm;
 
-std::vector<int32_t> RowIds(const ListBoxControl* list) {
-  std::vector<int32_t> ids;
-  for (Control* row = list->firstRow; row; row = ListNextRow(list, row)) ids.push_back(row->id);
-  return ids;
-}
 
 TEST_F(BuildPanelsTest, TheBuildListPagesListWhatThePlayerMayBuild) {
   for (int32_t c : {4002, 4004, 4006, 4013}) Class(c, "Fixed", 0);

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "screens/main/panels/hex_distance_panel.h"
+#include "screens/common/military_test_support.h"
 #include "screens/common/owned_test_form.h"
 #include "screens/main/panels/hex_info_panel.h"
 #include "screens/common/name_hex_popup.h"
@@ -41,14 +41,7 @@ class HexPanelsTest : public ::testing::Test {
   void SetUp() override {
     g_world.terrains.assign(2, TerrainRecord{});
     UseMap(10, 10, false, 20);
-    for (int i = 0; i < 10; ++i) SetText(kListHexinfo, i, "info" + std::to_string(i));
-  }
-  void TearDown() override {
-    for (const auto& [list, index] : texts_) {
-      char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-      std::free(entry);
-      entry = nullptr;
-    }
+    for (int i = 0; i < 10; ++i) texts_.Set(kListHexinfo, i, "info" + std::to_string(i));
   }
 
   static void UseMap(int32_t columns, int32_t rows, bool wraps, uint32_t km) {
@@ -64,16 +57,10 @@ class HexPanelsTest : public ::testing::Test {
   static void Place(HexPosition& hex, int16_t x, int16_t y) {
     hex = {x, y, static_cast<uint32_t>(y * g_world.mapHeader.width + x), 0};
   }
-  void SetText(TextListId list, int index, const std::string& text) {
-    char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-    std::free(entry);
-    entry = strdup(text.c_str());
-    texts_.emplace_back(list, index);
-  }
 
   WorldMapGuard map_;
   GlobalGuard<UiOptions> options_{g_uiOptions};
-  std::vector<std::pair<TextListId, int>> texts_;
+  militarytest::TextPatch texts_;
 };
 
 TEST_F(HexPanelsTest, DistanceInHexesOrKilometres) {

@@ -15,6 +15,7 @@
 #include "records/order_words.h"
 #include "records/player_record.h"
 #include "records/unit_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/main/panels/launch_site_panels.h"
 #include "screens/main/panels/production_panels.h"
 #include "screens/main/panels/research_centre_panel.h"
@@ -287,10 +288,7 @@ TEST_F(SitePanelsTest, TheResearchCentreListsItemsOrItsStatus) {
   for (const Row& r : rows) {
     lead_.ordersShown[kPostureBits] = r.posture;
     panel.Refresh();
-    std::vector<std::string> shown;
-    for (Control* row = ListNextRow(panel.list, nullptr); row; row = ListNextRow(panel.list, row))
-      shown.push_back(row->text);
-    EXPECT_EQ(shown, r.rows) << r.posture;
+    EXPECT_EQ(militarytest::RowTexts(panel.list), r.rows) << r.posture;
     EXPECT_EQ(form["NOTE"]->text, r.note);
     EXPECT_EQ(form["EFF"]->text, " 42 %");
     EXPECT_EQ(form["CONDITION"]->text, "100 %");

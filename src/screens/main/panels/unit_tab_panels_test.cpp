@@ -13,6 +13,7 @@
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "records/unit_table_arrays.h"
+#include "screens/common/military_test_support.h"
 #include "screens/common/owned_test_form.h"
 #include "screens/main/panels/cargo_panel.h"
 #include "screens/main/panels/unit_tab_panels.h"
@@ -210,10 +211,7 @@ TEST_F(UnitTabsWorld, CargoGoodsRow) {
     carrier.supply = c.goods;
     panel.id = carrier.id;
     panel.Refresh();
-    std::vector<std::string> got;
-    for (Control* row = ListNextRow(panel.cargoList, nullptr); row; row = ListNextRow(panel.cargoList, row))
-      got.push_back(row->text);
-    EXPECT_EQ(got, c.rows) << c.goods;
+    EXPECT_EQ(militarytest::RowTexts(panel.cargoList), c.rows) << c.goods;
     EXPECT_EQ(form["NOLOADHIDE"]->Hidden(), c.missileSlots == 0) << c.goods;
   }
 }

@@ -12,6 +12,7 @@
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "records/unit_flags.h"
+#include "screens/common/military_test_support.h"
 #include "screens/main/popups/hex_info_popup.h"
 #include "sim/daily/product_fields.h"
 #include "units/hex_state.h"
@@ -116,21 +117,11 @@ class HexColumnsTest : public ::testing::Test {
       w.techEffects[p][72] = 1.0f;  // product 0's output factor
     }
     g_uiOptions.sidescreens = g_uiOptions.bdistancehexes = 1;
-    for (int i = 0; i < 8; ++i) SetText(kListProdtabs, i, "tab" + std::to_string(i));
-    for (int i = 0; i < 7; ++i) SetText(kListUgstatus, i, "status" + std::to_string(i));
+    for (int i = 0; i < 8; ++i) texts_.Set(kListProdtabs, i, "tab" + std::to_string(i));
+    for (int i = 0; i < 7; ++i) texts_.Set(kListUgstatus, i, "status" + std::to_string(i));
   }
   void TearDown() override {
     for (HexCell& c : g_world.cells) c.stack = nullptr;  // the test's own
-    for (const auto& [list, index] : texts_) {
-      std::free(g_textLists.entries[TextListInfoOf(list).first + index]);
-      g_textLists.entries[TextListInfoOf(list).first + index] = nullptr;
-    }
-  }
-  void SetText(TextListId list, int index, const std::string& text) {
-    char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-    std::free(entry);
-    entry = strdup(text.c_str());
-    texts_.emplace_back(list, index);
   }
   static int32_t At(int x, int y) { return y * kSide + x; }
   static HexCell& Cell(int x, int y) { return g_world.cells[static_cast<size_t>(At(x, y))]; }
@@ -152,7 +143,7 @@ class HexColumnsTest : public ::testing::Test {
   GlobalGuard<float[kTechEffectMultipliers]> localEffects_{g_world.techEffects[kLocal]};
   GlobalGuard<float[kTechEffectMultipliers]> otherEffects_{g_world.techEffects[kOther]};
   GlobalGuard<UiOptions> options_{g_uiOptions};
-  std::vector<std::pair<TextListId, int>> texts_;
+  militarytest::TextPatch texts_;
 };
 
 TEST_F(HexColumnsTest, EachColumnShowsThePlainPanelOrAKnownFacilitysIndustry) {

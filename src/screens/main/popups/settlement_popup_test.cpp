@@ -17,6 +17,7 @@
 #include "records/player_record.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/common/owned_test_form.h"
 #include "screens/main/map/map_view.h"
 #include "sim/command_log.h"
@@ -40,6 +41,8 @@
 
 namespace settlement_popup_test {
 namespace {
+
+using militarytest::RowIds;
 
 constexpr int kSide = 16;
 constexpr int kLocal = 1, kOther = 3;
@@ -151,11 +154,6 @@ struct ListForm : OwnedTestForm {
   ListBoxControl* List() const { return TagAs<ListBoxControl>(root, "CITYLIST"); }
 };
 
-std::vector<int32_t> RowIds(const ListBoxControl* list) {
-  std::vector<int32_t> ids;
-  for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row)) ids.push_back(row->id);
-  return ids;
-}
 
 TEST_F(SettlementPopupTest, TheListChoosesCentresAndMovesTheCapital) {
   GlobalGuard<int32_t> mode(g_ui.mode, int32_t{kUiInGame});

@@ -13,6 +13,7 @@
 
 #include "records/command_ids.h"
 #include "records/player_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/military/department/military_figures.h"
 #include "screens/military/department/military_screen.h"
 #include "screens/military/department/military_side_panels.h"
@@ -59,21 +60,9 @@ struct TestForm {
   Screen* owner_;
 };
 
-// Shipped-like entries for the lists the summary reads, put back after.
-struct ListTexts {
-  void Set(TextListId list, int index, const char* text) {
-    char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-    saved.push_back({&entry, entry});
-    entry = strdup(text);
-  }
-  ~ListTexts() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) std::free(*it->first), *it->first = it->second;
-  }
-  std::vector<std::pair<char**, char*>> saved;
-};
-
 TEST(MilitaryDepartmentTest, TheSummaryShowsTheAlertBonusesMoraleAndReserve) {
-  ListTexts texts;
+  // Shipped-like entries for the lists the summary reads.
+  militarytest::TextPatch texts;
   const char* defcons[] = {"Stand Down", "Peace", "Guarded", "Alert", "War Footing"};
   for (int i = 0; i < 5; ++i) texts.Set(kListDefcons, i, defcons[i]);
   for (int i = 0; i < 4; ++i) texts.Set(kListOrdinitiative, i, std::to_string(i).c_str());

@@ -33,6 +33,7 @@ namespace {
 
 using militarytest::TestSheet;
 using militarytest::TextPatch;
+using militarytest::RowTexts;
 
 constexpr int kWidth = 16, kLocal = 1;
 constexpr int32_t kBase = 3, kTroops = 5, kTanks = 6;
@@ -81,11 +82,6 @@ class ProductionListsTest : public militarytest::LocalMapTest<kLocal, kWidth, 8,
     SetControlTag(list, tag);
     ControlAddChild(sheet.root, list);
     return list;
-  }
-  static std::vector<std::string> Rows(const ListBoxControl* list) {
-    std::vector<std::string> out;
-    for (Control* row = list->firstRow; row; row = ListNextRow(list, row)) out.push_back(row->text);
-    return out;
   }
 
   UnitRecord base_{};
@@ -143,8 +139,8 @@ TEST_F(ProductionListsTest, TheBaseProductionPanelListsProductionAndQueue) {
     ListBoxControl* queue = AddList(form, "QUELIST");
     ProductionListState a, b;
     RefreshBaseProduction(form.root, r.cell, r.mode, &a, &b);
-    EXPECT_EQ(Rows(prod), r.production) << r.mode;
-    EXPECT_EQ(Rows(queue), r.queue) << r.mode;
+    EXPECT_EQ(RowTexts(prod), r.production) << r.mode;
+    EXPECT_EQ(RowTexts(queue), r.queue) << r.mode;
     EXPECT_EQ(a.units.entries.size(), r.production.size()) << r.mode;
     EXPECT_EQ(b.units.listControl, queue) << r.mode;
   }
@@ -153,7 +149,7 @@ TEST_F(ProductionListsTest, TheBaseProductionPanelListsProductionAndQueue) {
   ListBoxControl* prod = AddList(form, "PRODLIST");
   AddList(form, "QUELIST");
   RefreshBaseProduction(form.root, &g_world.cells[kCell], kProductionSelectedBase, nullptr, nullptr);
-  EXPECT_EQ(Rows(prod), std::vector<std::string>{"Retooling"});
+  EXPECT_EQ(RowTexts(prod), std::vector<std::string>{"Retooling"});
 }
 
 // A row's activation opens the unit's pop-up (the missile stock's for a

@@ -14,6 +14,7 @@
 #include "records/player_record.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/military/silo/silo_panels.h"
 #include "screens/military/silo/silo_test_world.h"
 #include "sim/command_log.h"
@@ -33,6 +34,7 @@ namespace silo_panels_test {
 namespace {
 
 using namespace silotest;
+using militarytest::RowTexts;
 
 constexpr int kOther = 5;
 
@@ -48,12 +50,6 @@ std::vector<Cmd> Logged() {
 
 using TestForm = controltest::PanelForm;
 
-std::vector<std::string> RowTexts(const ListBoxControl* list) {
-  std::vector<std::string> texts;
-  for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row))
-    texts.emplace_back(row->text);
-  return texts;
-}
 
 // A 6 x 6 map whose hex (2, 2) holds the local region's silo with three
 // missiles aboard (strength 1, 0.5 and 0), and (4, 1) a town of another
@@ -74,12 +70,12 @@ class SiloPanelsTest : public SiloWorldTest {
     townExtra_.text = strdup("Harbour");
     townStack_.extra = &townExtra_;
     w.cells[Cell(4, 1)].stack = &townStack_;
-    SetText(kListUgstatus, 0, "Active");
-    SetText(kListUgstatus, 1, "Inactive");
+    texts_.Set(kListUgstatus, 0, "Active");
+    texts_.Set(kListUgstatus, 1, "Inactive");
     const char* weapons[] = {"Nuclear", "Biological", "Chemical", "Conventional"};
-    for (int i = 0; i < 4; ++i) SetText(kListWeaptype, i, weapons[i]);
+    for (int i = 0; i < 4; ++i) texts_.Set(kListWeaptype, i, weapons[i]);
     const char* relations[] = {"Own", "Ally", "Neutral", "Enemy"};
-    for (int i = 0; i < 4; ++i) SetText(kListDiprel, i, relations[i]);
+    for (int i = 0; i < 4; ++i) texts_.Set(kListDiprel, i, relations[i]);
     g_commandLog.Clear();
   }
   void TearDown() override {
@@ -87,11 +83,6 @@ class SiloPanelsTest : public SiloWorldTest {
     SiloWorldTest::TearDown();
     std::free(townExtra_.text);
     townExtra_.text = nullptr;
-    for (const auto& [list, index] : texts_) {
-      char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-      std::free(entry);
-      entry = nullptr;
-    }
   }
   static UnitClassRecord& Class(int32_t c, const char* name, uint32_t flags) {
     UnitClassRecord& r = g_world.unitClasses[static_cast<size_t>(c)];
@@ -99,17 +90,11 @@ class SiloPanelsTest : public SiloWorldTest {
     r.flags = flags;
     return r;
   }
-  void SetText(TextListId list, int index, const char* text) {
-    char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-    std::free(entry);
-    entry = strdup(text);
-    texts_.emplace_back(list, index);
-  }
 
   GlobalGuard<PlayerRecord> other_{g_world.players[kOther]};
   HexUnitStack townStack_;
   HexExtra townExtra_{};
-  std::vector<std::pair<TextListId, int>> texts_;
+  militarytest::TextPatch texts_;
 };
 
 TEST_F(SiloPanelsTest, PostSiloOrderPostsTheFiveLaunchOrdersOnlyForAFullMissileWithATarget) {
