@@ -7,6 +7,7 @@
 #include "records/order_words.h"
 #include "screens/main/map/map_view.h"
 #include "screens/main/panels/cargo_panel.h"
+#include "screens/common/posted_command_rows.h"
 #include "screens/common/units/unit_tab_figures.h"
 #include "screens/main/panels/unit_tab_panels.h"
 #include "support/global_guard.h"
@@ -176,14 +177,10 @@ TEST(CargoPanelOrders, EmptyCarrierText) {
 // Unloading all: the carrier's no-load bit first, then per missile the
 // order level 255 and the unload flag, in that order, as the log holds them.
 TEST(CargoPanelOrders, UnloadAllPostsInOrder) {
-  struct Cmd {
-    uint32_t id, arg28, arg32, arg36;
-    bool operator==(const Cmd&) const = default;
-  };
   const struct {
     uint32_t carrier;
     std::vector<uint32_t> missiles;
-    std::vector<Cmd> log;
+    std::vector<paneltest::Posted> log;
   } rows[] = {
       {7, {}, {{kCmdUnitSetOrdersHeaderBits, 7, 0x10000, 1}}},
       {7,
@@ -198,9 +195,7 @@ TEST(CargoPanelOrders, UnloadAllPostsInOrder) {
   for (const auto& r : rows) {
     g_commandLog.Clear();
     PostUnloadAll(r.carrier, r.missiles);
-    std::vector<Cmd> got;
-    for (const GameCommand& c : g_commandLog.Entries()) got.push_back({c.id, c.arg28, c.arg32, c.arg36});
-    EXPECT_EQ(got, r.log) << r.carrier << " " << r.missiles.size();
+    EXPECT_EQ(paneltest::Log(), r.log) << r.carrier << " " << r.missiles.size();
   }
   g_commandLog.Clear();
 }

@@ -18,6 +18,7 @@
 #include "screens/common/units/unit_lists.h"
 #include "screens/common/local_region_fixture.h"
 #include "screens/common/military_test_support.h"
+#include "screens/common/posted_command_rows.h"
 #include "screens/military/orders/orders_screen.h"
 #include "screens/military/orders/orders_lock_panels.h"
 #include "screens/common/units/orders_summary.h"
@@ -163,19 +164,13 @@ TEST_F(OrdersScreenTest, CancelPostsForEveryUnitAndRecallsAircraft) {
   Select({40, 41, 42});
   Control cancel(controltest::Init(nullptr, &Orders(), 0, 0, 10, 10));
   Orders().OnCommand(&cancel, 16);
-  struct Posted {
-    uint32_t id, arg28, arg32, arg36;
-    bool operator==(const Posted&) const = default;
-  };
-  std::vector<Posted> posted;
-  for (const GameCommand& c : g_commandLog.Entries()) posted.push_back({c.id, c.arg28, c.arg32, c.arg36});
-  const std::vector<Posted> expected = {
+  const std::vector<paneltest::Posted> expected = {
       {kCmdUnitCancelOrders, 40, 0, 0},
       {kCmdUnitCancelOrders, 41, 0, 0},
       {kCmdAddOrderFlags, 41, 2, 0},
       {kCmdUnitCancelOrders, 42, 0, 0},
   };
-  EXPECT_EQ(posted, expected);
+  EXPECT_EQ(paneltest::Log(), expected);
 }
 
 // Totals: A has fuel 50 of 100 and no ammunition room (ratio 1), B no fuel

@@ -6,13 +6,13 @@
 
 #include <cstring>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "records/command_ids.h"
 #include "records/player_record.h"
 #include "screens/common/local_region_fixture.h"
 #include "screens/common/military_test_support.h"
+#include "screens/common/posted_command_rows.h"
 #include "sim/command_log.h"
 #include "sim/daily/research_fields.h"
 #include "sim/sim_ui_link.h"
@@ -28,6 +28,8 @@ namespace unit_build_popup_test {
 namespace {
 
 using militarytest::TestSheet;
+using paneltest::Log;
+using paneltest::Posted;
 
 constexpr int kLocal = 1;
 constexpr int32_t kTanks = 3;
@@ -55,11 +57,6 @@ class UnitBuildPopupTest : public militarytest::LocalRegionTest<kLocal, kClasses
     LocalRegionTest::TearDown();
   }
   static uint8_t& Bits() { return g_world.designRows[kLocal * kClasses + kTanks]; }
-  static std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>> Log() {
-    std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>> out;
-    for (const GameCommand& c : g_commandLog.Entries()) out.emplace_back(c.id, c.arg28, c.arg32, c.arg36);
-    return out;
-  }
 
   GlobalGuard<std::vector<uint8_t>> rows_{g_world.designRows};
 };
@@ -143,7 +140,7 @@ TEST_F(UnitBuildPopupTest, BeginAsksForTheDesignOnlyForALocalPlayer) {
     const auto log = Log();
     ASSERT_EQ(log.size(), r.posted) << r.local;
     if (r.posted) {
-      EXPECT_EQ(log[0], std::make_tuple(kCmdProjectCreate, uint32_t{kProjectDesign}, uint32_t{kTanks}, 0u));
+      EXPECT_EQ(log[0], (Posted{kCmdProjectCreate, kProjectDesign, kTanks, 0u}));
       // The project the pop-up's project panel shows, and the research panel it keeps.
       EXPECT_NE(FindDesignProject(g_world, kLocal, kTanks), nullptr);
       EXPECT_EQ(ChooseDesignPanel(g_world, kLocal, kTanks), DesignPanel::kResearch);
@@ -203,7 +200,6 @@ TEST_F(UnitBuildPopupTest, TheQueueRowHoldsResumesAndCancelsTheDesignsProject) {
   panel.Refresh();
   const uint32_t project = panel.projectId;
   ASSERT_NE(project, 0u) << "the refresh finds the design's project";
-  using Posted = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>;
   const struct {
     const char* button;
     Posted want;

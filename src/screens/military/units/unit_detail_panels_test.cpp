@@ -12,6 +12,7 @@
 #include "records/unit_record.h"
 #include "screens/common/local_region_fixture.h"
 #include "screens/common/military_test_support.h"
+#include "screens/common/posted_command_rows.h"
 #include "screens/military/units/unit_detail_panels.h"
 #include "screens/screen_set.h"
 #include "sim/command_log.h"
@@ -24,13 +25,7 @@ namespace unit_detail_panels_test {
 namespace {
 
 constexpr int kLocal = 1;
-using Posted = std::array<uint32_t, 4>;
-
-std::vector<Posted> PostedCommands() {
-  std::vector<Posted> out;
-  for (const GameCommand& c : g_commandLog.Entries()) out.push_back({c.id, c.arg28, c.arg32, c.arg36});
-  return out;
-}
+using paneltest::Posted;
 
 class UnitDetailPanelsTest : public ::testing::Test {
  protected:
@@ -68,7 +63,7 @@ TEST_F(UnitDetailPanelsTest, EngagementBoxes) {
   panel.OnControlChange(aggressive, 142);
   const std::vector<Posted> expected = {{kCmdUnitSetOrdersHeaderBits, 77, 0x100, 1},
                                         {kCmdUnitSetOrdersHeaderBits, 77, 0x20, 0}};
-  EXPECT_EQ(PostedCommands(), expected);
+  EXPECT_EQ(paneltest::Log(), expected);
   g_commandLog.Clear();
   for (uint32_t pressed : {1u, 0u}) {
     SetControlFlag(own, kStateSelected, static_cast<int32_t>(pressed));
@@ -109,7 +104,7 @@ TEST_F(UnitDetailPanelsTest, StandDownFiguresAndOrder) {
   Control ok;
   SetControlTag(&ok, "OKBUT");
   panel.OnCommand(&ok, 0);
-  const std::vector<Posted> posted = PostedCommands();
+  const std::vector<Posted> posted = paneltest::Log();
   ASSERT_FALSE(posted.empty());
   EXPECT_EQ(posted.back(), (Posted{kCmdUnitSetOrderId, 77, 48, 0}));
 }
