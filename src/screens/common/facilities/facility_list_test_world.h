@@ -32,6 +32,8 @@ inline constexpr int kSide = 16, kLocal = 1, kOther = 2, kProduct = 3;
 inline constexpr int16_t kBase = 3, kAirfield = 4, kClinic = 5;
 inline constexpr int32_t kA = 0x01000001, kB = 0x01000002, kC = 0x01000003, kD = 0x01000004;
 
+using militarytest::RowIds;
+
 class FacilityListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,11 +77,6 @@ class FacilityListsTest : public ::testing::Test {
   }
   static void Figure(int32_t product, size_t field, float value) {
     product::Set(g_world.players[kLocal], product, field, value);
-  }
-  static std::vector<int32_t> RowIds(const ListBoxControl* list) {
-    std::vector<int32_t> ids;
-    for (Control* row = ListNextRow(list, nullptr); row; row = ListNextRow(list, row)) ids.push_back(row->id);
-    return ids;
   }
 
   WorldMapGuard map_;

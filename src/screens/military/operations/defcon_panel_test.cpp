@@ -4,11 +4,11 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "records/command_ids.h"
 #include "records/player_record.h"
+#include "screens/common/local_region_fixture.h"
 #include "screens/common/military_test_support.h"
 #include "screens/military/operations/defcon_panel.h"
 #include "sim/command_log.h"
@@ -50,11 +50,8 @@ TEST(DefconPanelTest, TheBarPostsItsLevelAndKeepsTheClampedOne) {
     SliderSetValueInt(bar, row.moved);
     g_commandLog.Clear();
     panel->OnControlChange(bar, 0);
-    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> posted;
-    for (const GameCommand& c : g_commandLog.Entries()) posted.emplace_back(c.id, c.arg24, c.arg28);
-    const std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> want = {
-        {kCmdDefcon, 0u, static_cast<uint32_t>(row.moved)}};
-    EXPECT_EQ(posted, want) << row.moved;
+    const militarytest::Posted want = {{kCmdDefcon, 0u, static_cast<uint32_t>(row.moved)}};
+    EXPECT_EQ(militarytest::TakePosted(), want) << row.moved;
     EXPECT_EQ(r.displayPolicy.defcon, row.stored) << row.moved;
     EXPECT_FLOAT_EQ(r.displayPolicy.readinessValue, row.cost) << row.moved;
     EXPECT_EQ(SliderGetValueInt(bar), row.stored) << row.moved;

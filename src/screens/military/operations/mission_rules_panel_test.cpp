@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "records/command_ids.h"
 #include "screens/common/frame/map_view_state.h"
 #include "screens/common/frame/main_layout.h"
+#include "screens/common/local_region_fixture.h"
 #include "screens/common/military_test_support.h"
 #include "screens/military/operations/mission_rules_panel.h"
 #include "sim/command_log.h"
@@ -19,16 +19,10 @@
 namespace mission_rules_panel_test {
 namespace {
 
+using militarytest::TakePosted;
 using militarytest::TestSheet;
-using Posts = std::vector<std::tuple<uint32_t, uint32_t, uint32_t>>;
+using Posts = militarytest::Posted;
 using MissionRulesTest = PopupFixture;
-
-Posts Posted() {
-  Posts posted;
-  for (const GameCommand& c : g_commandLog.Entries()) posted.emplace_back(c.id, c.arg24, c.arg28);
-  g_commandLog.Clear();
-  return posted;
-}
 
 TEST_F(MissionRulesTest, EachRuleButtonPostsItsStateAndScorchedEarthOpensTheChooser) {
   struct Row { int32_t id; uint32_t command; };
@@ -42,7 +36,7 @@ TEST_F(MissionRulesTest, EachRuleButtonPostsItsStateAndScorchedEarthOpensTheChoo
       button.id = r.id;
       SetControlFlag(&button, kStateSelected, static_cast<int32_t>(pressed));
       panel->OnCommand(&button, r.id);
-      EXPECT_EQ(Posted(), (Posts{{r.command, 0u, pressed}})) << r.id << " " << pressed;
+      EXPECT_EQ(TakePosted(), (Posts{{r.command, 0u, pressed}})) << r.id << " " << pressed;
       // Only scorched earth switched on opens the chooser, three deep.
       EXPECT_EQ(g_ui.panelDepth, r.id == 15 && pressed ? 3 : 0) << r.id << " " << pressed;
       SetPanelDepth(0, 1, g_mapView);
@@ -75,7 +69,7 @@ TEST(MissionRulesPanelTest, TheChooserPostsTheWholeMaskAtEveryClick) {
   for (const Row& r : rows) {
     SetControlFlag(sheet.Find(r.clicked), kStateSelected, 1);
     panel->OnCommand(sheet.Find(r.clicked), r.clicked);
-    EXPECT_EQ(Posted(), (Posts{{kCmdRoeScorchedType, 0u, r.mask}})) << r.clicked;
+    EXPECT_EQ(TakePosted(), (Posts{{kCmdRoeScorchedType, 0u, r.mask}})) << r.clicked;
   }
   panel->currentForm = nullptr;
 }
