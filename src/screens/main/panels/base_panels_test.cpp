@@ -2,8 +2,6 @@
 // the bases of a small world.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <tuple>
@@ -15,6 +13,7 @@
 #include "records/player_kinds.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
+#include "screens/common/military_test_support.h"
 #include "screens/main/map/map_view.h"
 #include "screens/common/frame/map_click.h"
 #include "screens/main/panels/base_panels.h"
@@ -67,7 +66,7 @@ class BasePanelsTest : public ::testing::Test {
     w.gameState.localPlayer = kLocal;
     for (int p : {kLocal, kOther}) w.players[p] = PlayerRecord{}, w.players[p].gdpPerCapita = 1.0f;
     w.players[kLocal].costFactor = 1.0f;
-    for (int i = 0; i < 7; ++i) SetText(TextListInfoOf(kListUgstatus).first + i, "status" + std::to_string(i));
+    for (int i = 0; i < 7; ++i) texts_.Set(kListUgstatus, i, "status" + std::to_string(i));
     Class(kBase, kClassSettlement).baseSlots = 4;
     Class(kWorks, kClassProduction);
     g_commandLog.Clear();
@@ -76,7 +75,6 @@ class BasePanelsTest : public ::testing::Test {
     g_commandLog.Clear();
     testsupport::LinkUnitRing({});
     for (HexCell& c : g_world.cells) FreeHexStack(c);
-    for (const auto& [at, old] : texts_) std::free(g_textLists.entries[at]), g_textLists.entries[at] = old;
   }
   static void UseMap(int32_t columns, int32_t rows, bool wraps, uint32_t km) {
     World& w = g_world;
@@ -109,10 +107,6 @@ class BasePanelsTest : public ::testing::Test {
     if (facility) MakeHexStack(Cell(x, y))->lead = &u;
     return u;
   }
-  void SetText(int at, const std::string& text) {
-    texts_.emplace_back(at, g_textLists.entries[at]);
-    g_textLists.entries[at] = strdup(text.c_str());
-  }
   static Posted Log() {
     Posted out;
     for (const GameCommand& c : g_commandLog.Entries()) out.emplace_back(c.id, c.arg24, c.arg28, c.arg32);
@@ -139,7 +133,7 @@ class BasePanelsTest : public ::testing::Test {
                           Detached{g_screens.mapScreen.rallyPointPanel}, Detached{g_screens.mapScreen.reserveForce},
                           Detached{g_screens.mapScreen.settlement.outputCancel}};
   std::deque<UnitRecord> units_;
-  std::vector<std::pair<int, char*>> texts_;
+  militarytest::TextPatch texts_;
 };
 
 TEST_F(BasePanelsTest, TheBasePanelShowsTheSelectedBase) {

@@ -2,7 +2,6 @@
 // for the facility on a hex of a small world.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -63,23 +62,14 @@ class SitePanelsTest : public ::testing::Test {
     lead_.classIndex = kSite;
     lead_.strength = 1.0f;
     MakeHexStack(w.cells[3 * kSide + 2])->lead = &lead_;
-    SetText(kListUgstatus, 0, "Active");
-    SetText(kListUgstatus, 1, "Inactive");
-    SetText(kListSattypes, 1, "Comms");
+    texts_.Set(kListUgstatus, 0, "Active");
+    texts_.Set(kListUgstatus, 1, "Inactive");
+    texts_.Set(kListSattypes, 1, "Comms");
     g_commandLog.Clear();
   }
   void TearDown() override {
     for (HexCell& c : g_world.cells) FreeHexStack(c);
-    for (auto& [at, old] : texts_) {
-      std::free(*at);
-      *at = old;
-    }
     g_commandLog.Clear();
-  }
-  void SetText(TextListId list, int index, const char* text) {
-    char** at = &g_textLists.entries[TextListInfoOf(list).first + index];
-    texts_.emplace_back(at, *at);
-    *at = strdup(text);
   }
   static PlayerRecord& Local() { return g_world.players[kLocal]; }
   static uint32_t Hex() { return PackHex(2, 3); }
@@ -90,7 +80,7 @@ class SitePanelsTest : public ::testing::Test {
   GlobalGuard<PlayerRecord> local_{g_world.players[kLocal]};
   GlobalGuard<UiOptions> options_{g_uiOptions};
   GlobalGuard<int32_t> depth_{g_ui.panelDepth};
-  std::vector<std::pair<char**, char*>> texts_;
+  militarytest::TextPatch texts_;
 };
 
 uint32_t Players(std::initializer_list<int> players) {

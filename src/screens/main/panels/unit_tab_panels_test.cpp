@@ -3,7 +3,6 @@
 // embedded class row and cargo panel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -84,17 +83,12 @@ class UnitTabsWorld : public ::testing::Test {
     std::strcpy(w.unitClasses[kMissileClass].name, "Missile");
     w.unitClasses[kMissileClass].flags = kClassStock;
     std::strcpy(w.unitClasses[kPlaneClass].name, "Jets");
-    SetText(kListProdunits, 10, "units");
+    texts_.Set(kListProdunits, 10, "units");
   }
   void TearDown() override {
     g_world.units = nullptr;
     ReindexUnits(g_world);
     for (UnitRecord* u : units_) delete u;
-    for (const auto& [list, index] : texts_) {
-      char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-      std::free(entry);
-      entry = nullptr;
-    }
   }
 
   UnitRecord& AddUnit(int16_t cls, int owner, float strength) {
@@ -115,12 +109,6 @@ class UnitTabsWorld : public ::testing::Test {
     while (*link != 0) link = &FindUnitById(g_world, *link)->cargoNext;
     *link = unit.id;
   }
-  void SetText(TextListId list, int index, const char* text) {
-    char*& entry = g_textLists.entries[TextListInfoOf(list).first + index];
-    std::free(entry);
-    entry = strdup(text);
-    texts_.emplace_back(list, index);
-  }
 
   RingIndex ringIndex_;
   GlobalGuard<UnitRecord*> head_{g_world.units};
@@ -128,7 +116,7 @@ class UnitTabsWorld : public ::testing::Test {
   GlobalGuard<GameState> state_{g_world.gameState};
   GlobalGuard<UiOptions> options_{g_uiOptions};
   std::vector<UnitRecord*> units_;
-  std::vector<std::pair<TextListId, int>> texts_;
+  militarytest::TextPatch texts_;
 };
 
 // The strength rows of a carrier of strength 2 (cargo room 20 a point: 40;
