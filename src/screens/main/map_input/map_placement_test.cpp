@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "records/hex_cell.h"
+#include "records/le_bytes.h"
 #include "world/unit_class_flags.h"
 #include "world/world.h"
 
 namespace map_placement_test {
 namespace {
-
-void PutFloat(uint8_t* at, float v) { std::memcpy(at, &v, sizeof v); }
 
 TEST(MapPlacementTest, AnIndustryRunsAtWhatItsSiteYieldsAndNeverBelowNothing) {
   World& w = g_world;
@@ -24,10 +21,10 @@ TEST(MapPlacementTest, AnIndustryRunsAtWhatItsSiteYieldsAndNeverBelowNothing) {
   w.unitClasses.assign(2, UnitClassRecord{});
   UnitClassRecord& cls = w.unitClasses[kClass];
   cls.flags = kClassProduction | kClassSpecialWeaponB, cls.hasExtra = true;
-  PutFloat(cls.extra.data(), 1.0f);  // needs one of product 0
+  le::StoreF32(cls.extra.data(), 1.0f);  // needs one of product 0
   w.worldEconomy.assign(1024, 0);
-  PutFloat(w.worldEconomy.data() + 4, 1.0f);    // product 0's price
-  PutFloat(w.worldEconomy.data() + 804, 1.0f);  // the goods scale
+  le::StoreF32(w.worldEconomy.data() + 4, 1.0f);    // product 0's price
+  le::StoreF32(w.worldEconomy.data() + 804, 1.0f);  // the goods scale
   struct Row { float resource, spill, fill, want; };
   // Every hex alike, so the neighbourhood average is the spill. The site
   // gives the resource when it beats the average, else the average capped
@@ -39,8 +36,8 @@ TEST(MapPlacementTest, AnIndustryRunsAtWhatItsSiteYieldsAndNeverBelowNothing) {
       {1.5f, 2.0f, 1.0f, 0.0f},   // 1.0 - 1.5 yields less than nothing: 0, not -0.5
   };
   for (const Row& r : rows) {
-    PutFloat(w.terrains[kTerrain].bytes, r.resource);
-    PutFloat(w.terrains[kTerrain].bytes + 48, r.spill);
+    le::StoreF32(w.terrains[kTerrain].bytes, r.resource);
+    le::StoreF32(w.terrains[kTerrain].bytes + 48, r.spill);
     EXPECT_FLOAT_EQ(IndustryPlacementFill(w, w.cells[12], kClass, r.fill), r.want) << r.resource << " " << r.spill;
   }
   w.cells.clear(), w.terrains.clear(), w.unitClasses.clear(), w.worldEconomy.clear();

@@ -9,6 +9,7 @@
 #include "app/duration_text.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
+#include "records/le_bytes.h"
 #include "records/order_words.h"
 #include "records/player_record.h"
 #include "records/unit_flags.h"
@@ -50,8 +51,6 @@ constexpr int kSide = 6;
 constexpr int kLocal = 1;
 constexpr int32_t kIndustry = 4050;  // outside the classes a region factor scales
 
-void PutFloat(uint8_t* at, float v) { std::memcpy(at, &v, sizeof v); }
-
 class BuildPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,8 +65,8 @@ class BuildPanelsTest : public ::testing::Test {
     w.terrains[1].bytes[120] = 3;  // land a facility may stand on
     w.unitClasses.assign(4130, UnitClassRecord{});
     w.worldEconomy.assign(1024, 0);
-    PutFloat(w.worldEconomy.data() + 4, 2.0f);    // product 0's output weight
-    PutFloat(w.worldEconomy.data() + 804, 1.0f);  // the goods scale
+    le::StoreF32(w.worldEconomy.data() + 4, 2.0f);    // product 0's output weight
+    le::StoreF32(w.worldEconomy.data() + 804, 1.0f);  // the goods scale
     w.gameState.localPlayer = kLocal;
     w.gameState.designRowBytes = 4130;
     w.designRows.assign(4130 * 2, 0);
@@ -98,13 +97,13 @@ class BuildPanelsTest : public ::testing::Test {
   static UnitClassRecord& Industry(uint32_t extraFlags = 0) {
     UnitClassRecord& r = Class(kIndustry, "Works", kClassProduction | kClassSpecialWeaponB | extraFlags);
     r.hasExtra = true;
-    PutFloat(r.extra.data(), 1.0f);
+    le::StoreF32(r.extra.data(), 1.0f);
     r.price = 100.0f;
     r.firepower = 30.0f;
     r.buildWorkPerPoint = 30.0f;
     return r;
   }
-  static void Spill(float v) { PutFloat(g_world.terrains[1].bytes + 48, v); }
+  static void Spill(float v) { le::StoreF32(g_world.terrains[1].bytes + 48, v); }
 
   WorldMapGuard map_;
   GlobalGuard<std::vector<uint8_t>> economy_{g_world.worldEconomy};
@@ -473,7 +472,7 @@ TEST_F(BuildPanelsTest, TheBuildPopUpsStrengthStopsAtWhatTheHexCarries) {
       {0.05f, 0.0f, false, "  5 %"},  // unless the hex carries less
   };
   for (const Row& r : rows) {
-    PutFloat(g_world.terrains[1].bytes, r.have);
+    le::StoreF32(g_world.terrains[1].bytes, r.have);
     panel.OnOpen();
     EXPECT_FLOAT_EQ(panel.ceiling, r.have);
     EXPECT_EQ(slider->Hidden(), !r.shown) << r.have;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/hex_unit_stack.h"
+#include "records/le_bytes.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "records/unit_flags.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr int kSide = 6, kLocal = 1, kOther = 2;
 constexpr int32_t kWorks = 4050;  // production, without an effect multiplier
 constexpr int32_t kTown = 4060;
-
-void PutFloat(uint8_t* at, float v) { std::memcpy(at, &v, sizeof v); }
 
 // The pop-up's forms with its panels', deleted innermost first (a shown
 // panel's form hangs in its host).
@@ -102,12 +101,12 @@ class HexColumnsTest : public ::testing::Test {
     UnitClassRecord& works = w.unitClasses[kWorks];  // needs 1.0 of product 0
     std::strcpy(works.name, "Works");
     works.flags = kClassProduction | kClassSpecialWeaponB, works.hasExtra = true;
-    PutFloat(works.extra.data(), 1.0f);
+    le::StoreF32(works.extra.data(), 1.0f);
     std::strcpy(w.unitClasses[kTown].name, "Town");
     w.unitClasses[kTown].flags = kClassSettlement | kClassSettlementPopulation;
     w.worldEconomy.assign(1024, 0);
-    PutFloat(w.worldEconomy.data() + 4, 2.0f);    // product 0's price
-    PutFloat(w.worldEconomy.data() + 804, 1.0f);  // the goods scale
+    le::StoreF32(w.worldEconomy.data() + 4, 2.0f);    // product 0's price
+    le::StoreF32(w.worldEconomy.data() + 804, 1.0f);  // the goods scale
     w.gameState = GameState{};
     w.gameState.localPlayer = kLocal;
     for (int p : {kLocal, kOther}) {
@@ -129,8 +128,8 @@ class HexColumnsTest : public ::testing::Test {
     hex = {static_cast<int16_t>(x), static_cast<int16_t>(y), x || y ? static_cast<uint32_t>(At(x, y)) : 0u, 0};
   }
   static void Terrain(int t, float own, float area) {
-    PutFloat(g_world.terrains[static_cast<size_t>(t)].bytes, own);
-    PutFloat(g_world.terrains[static_cast<size_t>(t)].bytes + 48, area);
+    le::StoreF32(g_world.terrains[static_cast<size_t>(t)].bytes, own);
+    le::StoreF32(g_world.terrains[static_cast<size_t>(t)].bytes + 48, area);
   }
 
   HexInfoPopup popup;
@@ -240,7 +239,7 @@ TEST_F(HexColumnsTest, ThePlainPanelsBarsAreTheAreaAndTheHexsOwnYield) {
   HexInfoMainPanel& panel = popup.plainPanels[1];
   auto* bar = static_cast<SlideBarControl*>(FormFindControlById(panel.currentForm, 1));
   facility.classIndex = kWorks, facility.strength = 1.0f;
-  PutFloat(g_world.unitClasses[kWorks].extra.data(), 0.2f);
+  le::StoreF32(g_world.unitClasses[kWorks].extra.data(), 0.2f);
   // The hex's area value counts twice and each neighbour on the map once,
   // over 8: (0.6 + 6 x 0.6) / 8 = 0.525; in row 0 three neighbours are off
   // the map: (0.6 + 3 x 0.6) / 8 = 0.3. A facility's output (0.2) adds to
