@@ -50,6 +50,13 @@ struct TestSheet {
   void Texts(std::initializer_list<const char*> tags) {
     for (const char* tag : tags) Add(tag);
   }
+  // An empty list box under the tag.
+  ListBoxControl* AddList(const char* tag) {
+    ListBoxControl* list = ListBoxConstruct(0, 0, 100, 100, 0, 0, &owner);
+    SetControlTag(list, tag);
+    ControlAddChild(root, list);
+    return list;
+  }
   Control* Find(const char* tag) const { return FormFindControlByTag(root, tag); }
   Control* Find(int32_t id) const { return FormFindControlById(root, id); }
   template <typename K>

@@ -110,6 +110,10 @@ class ResearchTest : public ::testing::Test {
   GlobalGuard<PlayerRecord> local_{g_world.players[kLocal]};
   GlobalGuard<UiOptions> options_{g_uiOptions};
   GlobalGuard<int32_t> depth_{g_ui.panelDepth};
+  // The technology sheet's, which its tests change.
+  GlobalGuard<Control*> sheetForm_{g_screens.techPopup.form}, sheetCurrent_{g_screens.techPopup.currentForm};
+  GlobalGuard<intptr_t> sheetId_{g_screens.techPopup.id};
+  GlobalGuard<TechItem> sheetItem_{g_screens.techPopup.item};
 };
 
 TEST_F(ResearchTest, ItemStatusFollowsKnowledgeProjectFundingAndPrerequisites) {
@@ -392,8 +396,7 @@ TEST_F(ResearchTest, TheTechnologySheetRatesDescribesAndWalksEachItemOnce) {
   projects_.clear();
   EXPECT_EQ(DecodeTechParameter(g_world, id).kind, 0);
   TechPopup& popup = g_screens.techPopup;
-  const GlobalGuard<intptr_t> popupId(popup.id);
-  const GlobalGuard<TechItem> item(popup.item, TechItem{kProjectTechnology, 5, 0});
+  popup.item = TechItem{kProjectTechnology, 5, 0};
   popup.Popup(id, nullptr);
   EXPECT_EQ(popup.item.kind, 0);
 }
@@ -406,9 +409,6 @@ TEST_F(ResearchTest, TheSheetShowsItsClassRowInClassPar) {
   g_world.unitClasses[4].typeByte = 7;
   const struct { intptr_t parameter, row; } rows[] = {{5, -3}, {-4, 7}};
   TechPopup& popup = g_screens.techPopup;
-  const GlobalGuard<Control*> form0(popup.form), current(popup.currentForm);
-  const GlobalGuard<intptr_t> popupId(popup.id);
-  const GlobalGuard<TechItem> item(popup.item);
   const GlobalGuard<TextBoxControl*> description(popup.description, nullptr);
   TestForm form(popup, "POPUP_TECH", {"CLASSPAR"}, {}, {"CLASSPAR"});
   Screen classRow("MILITARY_CLASS");
@@ -429,8 +429,6 @@ TEST_F(ResearchTest, TheSheetShowsItsClassRowInClassPar) {
 TEST_F(ResearchTest, ViewUnitOpensTheMissileSheetForAStockClassOnly) {
   ScreenSet& s = g_screens;
   TechPopup& popup = s.techPopup;
-  const GlobalGuard<Control*> form0(popup.form), current(popup.currentForm);
-  const GlobalGuard<TechItem> item(popup.item);
   const GlobalGuard<intptr_t> missileId(s.missileDesignView.id), buildId(s.unitBuild.id);
   const GlobalGuard<int32_t> missileClass(s.missileDesignView.classIndex), buildClass(s.unitBuild.classIndex);
   // The sheets each pop-up shows on opening.

@@ -74,9 +74,7 @@ class InventoryTest : public ::testing::Test {
     return u;
   }
   static ListBoxControl* List(TestSheet& sheet, const char* tag, std::vector<uint32_t> selected = {}) {
-    ListBoxControl* list = ListBoxConstruct(0, 0, 100, 100, 0, 0, &sheet.owner);
-    SetControlTag(list, tag);
-    ControlAddChild(sheet.root, list);
+    ListBoxControl* list = sheet.AddList(tag);
     for (uint32_t id : selected) ListSelectItem(1, list, ListAddTextItem(list, "u", static_cast<int32_t>(id), 0, 0, 0, 1), 0);
     return list;
   }

@@ -97,9 +97,7 @@ class BuildListsTest : public ::testing::Test {
   }
   // A list of the units, tagged, in the sheet; rows selected as asked.
   static ListBoxControl* List(TestSheet& sheet, const char* tag, std::vector<std::pair<uint32_t, bool>> rows) {
-    ListBoxControl* list = ListBoxConstruct(0, 0, 100, 100, 0, 0, &sheet.owner);
-    SetControlTag(list, tag);
-    ControlAddChild(sheet.root, list);
+    ListBoxControl* list = sheet.AddList(tag);
     for (const auto& [id, selected] : rows) {
       Control* row = ListAddTextItem(list, "u", static_cast<int32_t>(id), 0, 0, 0, 1);
       if (selected) ListSelectItem(1, list, row, 0);

@@ -77,12 +77,6 @@ class ProductionListsTest : public militarytest::LocalMapTest<kLocal, kWidth, 8,
     u.ordersShown[kPostureBits] = kPostureUnderConstruction;
     u.ordersShown[kStateFlags] = inProduction ? kStateHeldSlot : 0;
   }
-  static ListBoxControl* AddList(TestSheet& sheet, const char* tag) {
-    ListBoxControl* list = ListBoxConstruct(0, 0, 100, 100, 0, 0, &sheet.owner);
-    SetControlTag(list, tag);
-    ControlAddChild(sheet.root, list);
-    return list;
-  }
 
   UnitRecord base_{};
 };
@@ -135,8 +129,8 @@ TEST_F(ProductionListsTest, TheBaseProductionPanelListsProductionAndQueue) {
   };
   for (const auto& r : rows) {
     TestSheet form;
-    ListBoxControl* prod = AddList(form, "PRODLIST");
-    ListBoxControl* queue = AddList(form, "QUELIST");
+    ListBoxControl* prod = form.AddList("PRODLIST");
+    ListBoxControl* queue = form.AddList("QUELIST");
     ProductionListState a, b;
     RefreshBaseProduction(form.root, r.cell, r.mode, &a, &b);
     EXPECT_EQ(RowTexts(prod), r.production) << r.mode;
@@ -146,8 +140,8 @@ TEST_F(ProductionListsTest, TheBaseProductionPanelListsProductionAndQueue) {
   }
   Building(made, false);
   TestSheet form;
-  ListBoxControl* prod = AddList(form, "PRODLIST");
-  AddList(form, "QUELIST");
+  ListBoxControl* prod = form.AddList("PRODLIST");
+  form.AddList("QUELIST");
   RefreshBaseProduction(form.root, &g_world.cells[kCell], kProductionSelectedBase, nullptr, nullptr);
   EXPECT_EQ(RowTexts(prod), std::vector<std::string>{"Retooling"});
 }
@@ -162,7 +156,7 @@ TEST_F(ProductionListsTest, ARowOpensItsUnitsPopUpWithTheListToStepThrough) {
   for (const auto& r : rows) {
     const GlobalGuard<intptr_t> id(r.popup->id);
     TestSheet form;
-    ListBoxControl* list = AddList(form, "PRODLIST");
+    ListBoxControl* list = form.AddList("PRODLIST");
     for (int32_t unit : {61, 62, 63}) ListAddTextItem(list, "u", unit, unit, 0, 0, 1);
     ListSetSelection(0, list, 62, 0);
     OnProductionListEvent(form.root, list, 62, nullptr, nullptr, r.mode);
