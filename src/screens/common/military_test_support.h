@@ -19,6 +19,7 @@
 #include "ui/slide_bar.h"
 #include "ui/string_control.h"
 #include "world/text/text_lists.h"
+#include "world/world.h"
 
 namespace militarytest {
 
@@ -28,6 +29,14 @@ inline void SetGoodsPriceAmongDecoys(PlayerRecord& region, float goodsPrice) {
   product::Set(region, kGoodsProduct, product::kUnitCost, goodsPrice);
   product::Set(region, kGoodsProduct, product::kPrice, 7.0f);
   region.costFactor = 5.0f;
+}
+
+// The world's class record c, named and given its flags.
+inline UnitClassRecord& NamedClass(int32_t c, const char* name, uint32_t flags) {
+  UnitClassRecord& r = g_world.unitClasses[static_cast<size_t>(c)];
+  std::strncpy(r.name, name, sizeof r.name - 1);
+  r.flags = flags;
+  return r;
 }
 
 struct TestSheet {

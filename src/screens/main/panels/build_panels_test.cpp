@@ -2,7 +2,6 @@
 // settlement panel's header and pages for hexes of a small world.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +44,7 @@
 namespace build_panels_test {
 namespace {
 
+using militarytest::NamedClass;
 using militarytest::RowIds;
 
 constexpr int kSide = 6;
@@ -87,15 +87,9 @@ class BuildPanelsTest : public ::testing::Test {
   static void Select(HexPosition& hex, int16_t x, int16_t y) {
     hex = {x, y, static_cast<uint32_t>(y * kSide + x), 0};
   }
-  static UnitClassRecord& Class(int32_t c, const char* name, uint32_t flags) {
-    UnitClassRecord& r = g_world.unitClasses[static_cast<size_t>(c)];
-    std::strncpy(r.name, name, sizeof r.name - 1);
-    r.flags = flags;
-    return r;
-  }
   // An industry needing one of product 0: costBase 100, labourCost 30.
   static UnitClassRecord& Industry(uint32_t extraFlags = 0) {
-    UnitClassRecord& r = Class(kIndustry, "Works", kClassProduction | kClassSpecialWeaponB | extraFlags);
+    UnitClassRecord& r = NamedClass(kIndustry, "Works", kClassProduction | kClassSpecialWeaponB | extraFlags);
     r.hasExtra = true;
     le::StoreF32(r.extra.data(), 1.0f);
     r.price = 100.0f;
@@ -124,13 +118,13 @@ using TestForm = controltest::PanelForm;
 
 
 TEST_F(BuildPanelsTest, TheBuildListPagesListWhatThePlayerMayBuild) {
-  for (int32_t c : {4002, 4004, 4006, 4013}) Class(c, "Fixed", 0);
-  Class(4128, "Road", kClassRoad);
-  Class(4020, "Base", kClassSettlement);
-  Class(4021, "Old base", kClassSettlement | kClassObsolete);
-  Class(4030, "Works", kClassProduction).requiredTechs[0] = 500;  // beyond the table: met
-  Class(4031, "Old works", kClassProduction | kClassObsolete);
-  Class(4032, "Unknown works", kClassProduction).requiredTechs[0] = 1;  // not held
+  for (int32_t c : {4002, 4004, 4006, 4013}) NamedClass(c, "Fixed", 0);
+  NamedClass(4128, "Road", kClassRoad);
+  NamedClass(4020, "Base", kClassSettlement);
+  NamedClass(4021, "Old base", kClassSettlement | kClassObsolete);
+  NamedClass(4030, "Works", kClassProduction).requiredTechs[0] = 500;  // beyond the table: met
+  NamedClass(4031, "Old works", kClassProduction | kClassObsolete);
+  NamedClass(4032, "Unknown works", kClassProduction).requiredTechs[0] = 1;  // not held
   g_world.techs.assign(2, TechRecord{});
   g_world.techs[1].name = TableText("Chemistry");
   uint8_t* design = g_world.designRows.data() + 4130 * kLocal;
@@ -201,7 +195,7 @@ TEST_F(BuildPanelsTest, ThePreviewFollowsTheHexUnderThePointer) {
       // (2 + 1 + 1) / 3: 11.25 days, shown 12.
       {true, 250, 0, false, " 50 %", 127.5f, "12 Days", false, "100 %"},
   };
-  Class(4040, "Engineers", kClassFortifies);
+  NamedClass(4040, "Engineers", kClassFortifies);
   UnitRecord unit{};
   unit.classIndex = 4040;
   unit.morale = 1.0f, unit.efficiency = 1.0f, unit.strength = 150.0f;
@@ -265,8 +259,8 @@ TEST_F(BuildPanelsTest, TheSettlementPanelShowsTheHexAsItsOwnerMayActOnIt) {
                  "NAMEBUT", "BASEDETAILS", "INDPIC", "HIDE1", "HIDE2", "SUBPARENT1", "SUBPARENT2", "SUBPARENT3"},
                 {kSettlementActionsId});
   panel.BindControls();
-  Class(4010, "Town", kClassSettlementPopulation);
-  Class(4011, "Depot", kClassSettlement).baseRoom = 5.0f;
+  NamedClass(4010, "Town", kClassSettlementPopulation);
+  NamedClass(4011, "Depot", kClassSettlement).baseRoom = 5.0f;
   UnitRecord lead{};
   HexUnitStack& stack = *MakeHexStack(Cell(3, 3));
   stack.lead = &lead;
@@ -318,7 +312,7 @@ TEST_F(BuildPanelsTest, TheSettlementPagesShowConditionAndPopulation) {
   TestForm conditionForm(condition, "MAP1_ss1b5", {"CONDITION"});
   SettlementPopulationPage population;
   TestForm populationForm(population, "MAP1_ss1b2", {"POPULATION"});
-  Class(4010, "Town", kClassSettlementPopulation);
+  NamedClass(4010, "Town", kClassSettlementPopulation);
   UnitRecord lead{};
   lead.classIndex = 4010;
   MakeHexStack(Cell(3, 3))->lead = &lead;
@@ -382,7 +376,7 @@ TEST_F(BuildPanelsTest, TheConstructionPageCountsNothingADayForANoTimeBuildAndTh
   // and a supplier rate of 1, over the engineers' sqrt(1 + their share),
   // halved at work; a build still waiting reads what the build pop-up said.
   works.buildWorkPerPoint = 24.0f;
-  Class(4040, "Engineers", kClassFortifies);
+  NamedClass(4040, "Engineers", kClassFortifies);
   UnitRecord engineers{};
   engineers.classIndex = 4040;
   engineers.morale = engineers.efficiency = 1.0f;
@@ -408,11 +402,11 @@ TEST_F(BuildPanelsTest, TheConstructionPageCountsNothingADayForANoTimeBuildAndTh
 
 TEST_F(BuildPanelsTest, TheBuildPopUpCountsWhatTheBaseCostsToBuildAndKeep) {
   // Cost 1000, build time 10, no goods, scale 1, flag 0x20000, factors 1.
-  UnitClassRecord& base = Class(4020, "Depot", kClassSettlement);
+  UnitClassRecord& base = NamedClass(4020, "Depot", kClassSettlement);
   base.price = 1000.0f;
   g_world.players[kLocal].costFactor = 1.0f;
   Cell(2, 2).word = WithCellLoyalTo(Cell(2, 2).word, 0);  // held against its loyalty: G = 0
-  Class(4040, "Engineers", kClassFortifies);
+  NamedClass(4040, "Engineers", kClassFortifies);
   UnitRecord unit{};
   unit.classIndex = 4040;
   unit.morale = 1.0f, unit.efficiency = 1.0f;
@@ -489,7 +483,7 @@ TEST_F(BuildPanelsTest, TheBuildPopUpsStrengthStopsAtWhatTheHexCarries) {
 }
 
 TEST_F(BuildPanelsTest, BuildingFromThePopUpPostsThePlacementAndKeepsPlacingWhenAsked) {
-  Class(4020, "Depot", kClassSettlement);
+  NamedClass(4020, "Depot", kClassSettlement);
   Select(g_world.gameState.currentHex, 2, 3);
   // Another region's hex: the posted command's display pass builds nothing
   // into the world.
@@ -516,7 +510,7 @@ TEST_F(BuildPanelsTest, BuildingFromThePopUpPostsThePlacementAndKeepsPlacingWhen
 }
 
 TEST_F(BuildPanelsTest, TheSettlementButtonsPostTheirCommandsForTheSelectedHex) {
-  Class(4010, "Town", kClassSettlementPopulation);
+  NamedClass(4010, "Town", kClassSettlementPopulation);
   Industry();
   UnitRecord lead{};
   MakeHexStack(Cell(3, 4))->lead = &lead;

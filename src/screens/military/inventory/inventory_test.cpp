@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -60,9 +59,7 @@ class InventoryTest : public ::testing::Test {
     for (ListHolder& l : g_screens.workingLists) ListHolderClear(l);
   }
   static UnitClassRecord& Class(int16_t c, uint32_t flags) {
-    UnitClassRecord& r = g_world.unitClasses[static_cast<size_t>(c)];
-    std::strcpy(r.name, "Class");
-    r.flags = flags;
+    UnitClassRecord& r = militarytest::NamedClass(c, "Class", flags);
     r.slotSize = 10;
     r.strengthPerSize = 1;
     return r;

@@ -79,9 +79,7 @@ class BuildListsTest : public ::testing::Test {
     for (UnitRecord* u : made) delete u;
   }
   static UnitClassRecord& Class(int32_t c, const char* name, uint32_t flags, uint8_t military) {
-    UnitClassRecord& r = g_world.unitClasses[static_cast<size_t>(c)];
-    std::strncpy(r.name, name, sizeof r.name - 1);
-    r.flags = flags;
+    UnitClassRecord& r = militarytest::NamedClass(c, name, flags);
     r.typeByte = military;
     r.strengthPerSize = 10;
     return r;

@@ -34,6 +34,7 @@ namespace silo_panels_test {
 namespace {
 
 using namespace silotest;
+using militarytest::NamedClass;
 using militarytest::RowTexts;
 
 constexpr int kOther = 5;
@@ -60,8 +61,8 @@ class SiloPanelsTest : public SiloWorldTest {
     PlaceSilo(0.75f, {1.0f, 0.5f, 0.0f});
     World& w = g_world;
     w.cells[Cell(4, 1)].word = WithCellOwner(0, kOther);
-    Class(kSiloClass, "Missile Silo", kClassFacility | kClassSettlement).cargoSlots = 40;
-    UnitClassRecord& nuclear = Class(kMissileClass, "Nuclear Missile", kClassStock | kClassSpecialWeaponA);
+    NamedClass(kSiloClass, "Missile Silo", kClassFacility | kClassSettlement).cargoSlots = 40;
+    UnitClassRecord& nuclear = NamedClass(kMissileClass, "Nuclear Missile", kClassStock | kClassSpecialWeaponA);
     nuclear.slotSize = 10;
     nuclear.strikeYield = 15.0f;
     w.players[kOther] = PlayerRecord{};
@@ -83,12 +84,6 @@ class SiloPanelsTest : public SiloWorldTest {
     SiloWorldTest::TearDown();
     std::free(townExtra_.text);
     townExtra_.text = nullptr;
-  }
-  static UnitClassRecord& Class(int32_t c, const char* name, uint32_t flags) {
-    UnitClassRecord& r = g_world.unitClasses[static_cast<size_t>(c)];
-    std::strncpy(r.name, name, sizeof r.name - 1);
-    r.flags = flags;
-    return r;
   }
 
   GlobalGuard<PlayerRecord> other_{g_world.players[kOther]};
