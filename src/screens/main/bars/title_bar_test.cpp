@@ -109,25 +109,20 @@ class TitleBarTest : public ::testing::Test {
 };
 
 // A pending id becomes the bar's and resets its state only with the flag;
-// the side screens are laid out again then.
+// the side screens are laid out again then. Without a pending id the bar
+// keeps its own.
 TEST_F(TitleBarTest, APendingIdIsTakenOnlyWithTheFlag) {
   const struct {
-    int32_t flag, id, state0, state1, layoutPending;
-  } rows[] = {{0, 3, 11, 12, 1}, {1, 5, 0, 0, 0}};
+    int32_t pending, flag, id, state0, state1, layoutPending;
+  } rows[] = {{5, 0, 3, 11, 12, 1}, {5, 1, 5, 0, 0, 0}, {0x7FFFFFFF, 1, 3, 0, 0, 0}};
   for (const auto& r : rows) {
     SetUp();
-    g_ui.pendingTitleBarId = 5;
+    g_ui.pendingTitleBarId = r.pending;
     RefreshTitleBar(r.flag);
     EXPECT_EQ(std::tuple(g_screens.titleBar->id, g_ui.titleBarState[0], g_ui.titleBarState[1], g_mapView.layoutPending),
               std::tuple(r.id, r.state0, r.state1, r.layoutPending))
-        << r.flag;
+        << r.pending << " " << r.flag;
   }
-}
-
-TEST_F(TitleBarTest, WithoutAPendingIdTheBarKeepsItsOwn) {
-  RefreshTitleBar(1);
-  EXPECT_EQ(g_screens.titleBar->id, 3);
-  EXPECT_EQ(g_ui.titleBarState[0], 0);
   EXPECT_STREQ(g_screens.titleBar->formName, "TITLEBAR");
 }
 
