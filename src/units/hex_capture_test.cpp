@@ -25,8 +25,7 @@ class CaptureHexTest : public ::testing::Test, public World6 {
     w.players[4].simPolicy.hostileMask = 1u << 3;
     w.players[4].simPolicy.roeFlags = 1u << 7;
     w.players[3].simPolicy.hostileMask = 1u << 4;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) Own(x, y, 3);
+    OwnAll(3);
     w.players[3].hexCount = 36;
     SetCapitalHex(w.players[3].simPolicy, CapitalPosition{5, 5});
   }

@@ -66,8 +66,7 @@ TEST_F(CombatStepTest, AUnitEnteringAHexItMayTakeTakesItAndPaysAmmunition) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     World& w = *world;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) Own(x, y, kDefender);
+    OwnAll(kDefender);
     w.players[kAttacker].simPolicy.hostileMask = row.atWar ? 1u << kDefender : 0;
     w.players[kDefender].simPolicy.hostileMask = row.atWar ? 1u << kAttacker : 0;
     w.players[kAttacker].simPolicy.roeFlags = (1u << 7) | (1u << 6);
@@ -184,10 +183,6 @@ TEST_F(CombatStepTest, AnArrivalReloadsAsAnOrdinaryShotDoesExceptForAircraft) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CombatStepTest, AMovingUnitWaitsBehindACrowdOfItsOwnAndReachesItsOwnBase) {
   // More than 7 own units of its kind on a hex on the way, itself counted
   // once filed there: the unit waits 30 minutes; 6 ahead of it let it pass,
@@ -229,10 +224,6 @@ TEST_F(CombatStepTest, AMovingUnitWaitsBehindACrowdOfItsOwnAndReachesItsOwnBase)
   EXPECT_EQ(u.orders[kMoveTarget], MakeHexPos(1, 4));
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<uint32_t> g_combatTurnCodes;
 
 TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
@@ -272,10 +263,6 @@ TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
     HexStackRemove(w, Cell(row.toX, 2), u);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The news of an arrival, seen through the message store's record of the
 // day each type last reached the hex owner (news-only, below the threshold,
@@ -359,8 +346,7 @@ TEST_F(ArrivalNewsTest, AnEntryTheOwnerNoticesOrThatTakesGroundAlarmsIt) {
     w.scenario.head.gameFlags = row.fog ? kGameFlagFog | kGameFlagUnitSight : 0;
     w.spottingMap.assign(w.cells.size() * kMaxPlayers, 0);
     w.spottingMap[(2 * 6 + 2) * kMaxPlayers + kDefender] = row.spotted ? 255 : 0;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) Own(x, y, kDefender);
+    OwnAll(kDefender);
     if (row.ownGround) Own(2, 2, kAttacker);
     UnitRecord& u = row.plane ? Place(kAttacker, kPlane, 1.0f, 0, 0) : Attacker();
     ASSERT_TRUE(UnitCombatStep(w, u, MakeHexPos(2, 2), 0));
@@ -378,10 +364,6 @@ TEST_F(ArrivalNewsTest, AnEntryTheOwnerNoticesOrThatTakesGroundAlarmsIt) {
     HexStackRemove(w, Cell(2, 2), u);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(CombatStepTest, ACarrierAircraftTakesAnOwnCarrierWithRoomAsItsLeader) {
   // The ship carries 2 (byte 180 x 1 a point); a plane landing on carriers
@@ -419,10 +401,6 @@ TEST_F(CombatStepTest, ACarrierAircraftTakesAnOwnCarrierWithRoomAsItsLeader) {
     HexStackRemove(w, Cell(3, 3), ship);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(CombatStepTest, TheSpottingMapBuildCountsUnitsOnTheMapAndLeavesCarriedOnesAlone) {
   // Tanks see their own hex at 50 and need 40 to be seen. Every hex is
