@@ -104,21 +104,14 @@ TEST_F(TransferUnitTest, AStockUnitMovesOnlyItsCountersOwnerAndFiling) {
   EXPECT_EQ(InReserve(w.players[3], 0), 10);
 }
 
-TEST_F(TransferUnitTest, AReserveUnitWithoutABaseOrReferenceIsDestroyed) {
-  World& w = *world;
-  UnitRecord& plane = Reserve(3, kPlane, 1.0f, 0, 0);
-  uf::SetShort(w.players[3], uf::kReserveCounts + 2, 1);
-  TransferUnit(w, plane, 4, 0, 0);
-  EXPECT_TRUE(plane.unitFlags & kUnitGone);
-  EXPECT_EQ(plane.tableEntry, nullptr);
-}
-
+// A reserve unit without a base or reference position finds no place.
 TEST_F(TransferUnitTest, AUnitThatFindsNoPlaceIsLostToItsOldOwnerNotToTheReceiver) {
   World& w = *world;
   UnitRecord& plane = Reserve(3, kPlane, 1.0f, 0, 0);
   uf::SetShort(w.players[3], uf::kReserveCounts + 2, 1);
   TransferUnit(w, plane, 4, 0, 0);
   ASSERT_TRUE(plane.unitFlags & kUnitGone);
+  EXPECT_EQ(plane.tableEntry, nullptr);
   // The giver's count held the unit and loses it; the receiver never had it.
   EXPECT_EQ(InReserve(w.players[3], 1), 0);
   EXPECT_EQ(InReserve(w.players[4], 1), 0);
