@@ -91,15 +91,12 @@ class EventAnswer : public ::testing::Test {
   std::optional<Sent> SentTo(const UnitRecord& u) {
     std::optional<Sent> sent;
     for (const GameCommand& c : log->Entries()) {
-      if (c.arg28 != u.id) continue;
-      if (c.id == kCmdUnitSetOrderId) {
-        if (!sent) sent = Sent{};
+      if (c.arg28 != u.id || (c.id != kCmdUnitSetOrderId && c.id != kCmdUnitSetOrderSetting)) continue;
+      if (!sent) sent = Sent{};
+      if (c.id == kCmdUnitSetOrderId)
         sent->order = c.arg32;
-      }
-      if (c.id == kCmdUnitSetOrderSetting) {
-        if (!sent) sent = Sent{};
+      else
         sent->setting = c.arg36;
-      }
     }
     return sent;
   }

@@ -225,10 +225,6 @@ TEST(DeployStandingEvents, DropsServedEventsAndThoseOfAGoneUnitAndSparesTheBar) 
   EXPECT_EQ(answered, 0u) << "7000 is not above the bar of 7000; 600 is below it";
 }
 
-}  // namespace
-
-namespace {
-
 // A defence event in the standing list goes into the save's block and comes
 // back whole.
 TEST(FacilityDefence, StandingEventsRoundTripThroughTheSaveBlock) {

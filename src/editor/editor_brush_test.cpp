@@ -14,6 +14,7 @@
 #include "records/hex_cell.h"
 #include "support/global_guard.h"
 #include "support/temp_dir.h"
+#include "support/world_map_guard.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
 #include "ui/control_test_support.h"
@@ -55,14 +56,8 @@ class EditorBrushTest : public ::testing::Test {
     return n;
   }
 
-  GlobalGuard<std::vector<HexCell>> cells_{g_world.cells};
-  GlobalGuard<std::vector<uint8_t>> cellBytes_{g_world.cellBytes};
+  WorldMapGuard worldMap_;
   GlobalGuard<std::vector<uint16_t>> ranges_{g_world.rangeMap};
-  GlobalGuard<std::vector<TerrainRecord>> terrains_{g_world.terrains};
-  GlobalGuard<MapHeader> header_{g_world.mapHeader};
-  GlobalGuard<int32_t> width_{g_world.mapWidth};
-  GlobalGuard<int32_t> height_{g_world.mapHeight};
-  GlobalGuard<GameState> state_{g_world.gameState};
   GlobalGuard<EditorMapState> map_{g_editorMap};
   GlobalGuard<EditorPaletteState> palette_{g_editorPalette};
   GlobalGuard<EditorScreens> screens_{g_editorScreens};

@@ -23,6 +23,7 @@
 #include "records/unit_record.h"
 #include "support/global_guard.h"
 #include "support/temp_dir.h"
+#include "support/world_map_guard.h"
 #include "ui/screen_manager.h"
 #include "world/map_data.h"
 #include "world/world.h"
@@ -67,14 +68,8 @@ class EditorFilesTest : public ::testing::Test {
   TestClock clock_;
   TempDir dir_;
   std::string oldRoot_;
-  GlobalGuard<std::vector<HexCell>> cells_{g_world.cells};
-  GlobalGuard<std::vector<uint8_t>> cellBytes_{g_world.cellBytes};
+  WorldMapGuard worldMap_;
   GlobalGuard<std::vector<uint16_t>> ranges_{g_world.rangeMap};
-  GlobalGuard<std::vector<TerrainRecord>> terrains_{g_world.terrains};
-  GlobalGuard<MapHeader> header_{g_world.mapHeader};
-  GlobalGuard<int32_t> width_{g_world.mapWidth};
-  GlobalGuard<int32_t> height_{g_world.mapHeight};
-  GlobalGuard<GameState> state_{g_world.gameState};
   GlobalGuard<EditorPaletteState> palette_{g_editorPalette};
   GlobalGuard<EditorScreens> screens_{g_editorScreens};
 };

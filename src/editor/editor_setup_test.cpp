@@ -22,6 +22,7 @@
 #include "sim/facility_costs.h"
 #include "units/hex_state.h"
 #include "support/global_guard.h"
+#include "support/world_map_guard.h"
 #include "ui/control_bits.h"
 #include "ui/control_test_support.h"
 #include "ui/slide_bar.h"
@@ -73,13 +74,7 @@ class EditorSetupTest : public ::testing::Test {
     return ids;
   }
 
-  GlobalGuard<std::vector<HexCell>> cells_{g_world.cells};
-  GlobalGuard<std::vector<uint8_t>> cellBytes_{g_world.cellBytes};
-  GlobalGuard<std::vector<UnitClassRecord>> classes_{g_world.unitClasses};
-  GlobalGuard<MapHeader> header_{g_world.mapHeader};
-  GlobalGuard<int32_t> width_{g_world.mapWidth};
-  GlobalGuard<int32_t> height_{g_world.mapHeight};
-  GlobalGuard<GameState> state_{g_world.gameState};
+  WorldMapGuard worldMap_;
   GlobalGuard<UnitRecord*> units_{g_world.units};
   GlobalGuard<EditorScreens> screens_{g_editorScreens};
 };
@@ -235,10 +230,6 @@ TEST_F(EditorSetupTest, TheFacilityPaletteAndTheCapitalMark) {
   EXPECT_EQ(CapitalHex(g_world.players[2].simPolicy), (CapitalPosition{4, 1}));
   EXPECT_EQ(CapitalHex(g_world.players[2].displayPolicy), (CapitalPosition{4, 1}));
 }
-
-}  // namespace
-
-namespace {
 
 TEST(FacilityStrength, TheSurroundingsCapIt) {
   // need 50 and have 20 are the class's output 0.5 of product 0 at world

@@ -15,6 +15,7 @@
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "support/global_guard.h"
+#include "support/world_map_guard.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
 #include "ui/control_test_support.h"
@@ -92,14 +93,8 @@ class EditorUnitToolTest : public ::testing::Test {
     return false;
   }
 
-  GlobalGuard<std::vector<HexCell>> cells_{g_world.cells};
-  GlobalGuard<std::vector<uint8_t>> cellBytes_{g_world.cellBytes};
-  GlobalGuard<std::vector<UnitClassRecord>> classes_{g_world.unitClasses};
+  WorldMapGuard worldMap_;
   GlobalGuard<std::vector<uint8_t>> designs_{g_world.designRows};
-  GlobalGuard<MapHeader> header_{g_world.mapHeader};
-  GlobalGuard<int32_t> width_{g_world.mapWidth};
-  GlobalGuard<int32_t> height_{g_world.mapHeight};
-  GlobalGuard<GameState> state_{g_world.gameState};
   GlobalGuard<UnitRecord*> units_{g_world.units};
   GlobalGuard<PlayerRecord*> local_{g_world.localPlayerRecord};
   GlobalGuard<EditorUnitClassChoice> classChoice_{g_editorUnitClass};

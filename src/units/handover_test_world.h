@@ -44,48 +44,33 @@ class World6 {
     for (HexCell& c : w.cells) c.word = WithCellTerrain(0, 1);
     w.cellBytes.assign(36, 0);
     w.unitClasses.assign(12, UnitClassRecord{});
-    UnitClassRecord& tank = w.unitClasses[kTank];
-    std::strcpy(tank.name, "Tank");
-    tank.strengthPerSize = 10;
-    tank.valuePerPoint = 3;
-    tank.kind = 0;
-    tank.attackValues[0] = 5;  // attacks target type 0
-    UnitClassRecord& ship = w.unitClasses[kShip];
-    std::strcpy(ship.name, "Ship");
-    ship.strengthPerSize = 1;
-    ship.valuePerPoint = 100;
-    ship.kind = 2;
-    UnitClassRecord& base = w.unitClasses[kBase];
-    std::strcpy(base.name, "Town");
-    base.strengthPerSize = 1;
-    base.valuePerPoint = 50;
-    base.flags = kClassFacility | kClassSettlement;
-    base.loadableMask = 1;
-    UnitClassRecord& stock = w.unitClasses[kStockClass];
-    std::strcpy(stock.name, "Fuel");
-    stock.strengthPerSize = 1;
-    stock.valuePerPoint = 1;
-    stock.flags = kClassStock;
-    UnitClassRecord& fort = w.unitClasses[kFort];
-    std::strcpy(fort.name, "Engineers");
-    fort.strengthPerSize = 1;
-    fort.valuePerPoint = 2;
-    fort.flags = kClassFortifies;
-    UnitClassRecord& depot = w.unitClasses[kDepot];
-    std::strcpy(depot.name, "Depot");
-    depot.strengthPerSize = 1;
-    depot.valuePerPoint = 20;
-    depot.flags = kClassFacility;
-    UnitClassRecord& air = w.unitClasses[kAirBase];
-    std::strcpy(air.name, "Airfield");
-    air.strengthPerSize = 1;
-    air.valuePerPoint = 10;
-    air.flags = kClassFacility | kClassAirBase;
-    UnitClassRecord& plane = w.unitClasses[kPlane];
-    std::strcpy(plane.name, "Plane");
-    plane.strengthPerSize = 1;
-    plane.valuePerPoint = 4;
-    plane.kind = 1;
+    const struct {
+      int index;
+      const char* name;
+      int16_t strengthPerSize;
+      uint16_t valuePerPoint;
+      uint8_t kind;
+      uint32_t flags;
+    } classes[] = {
+        {kTank, "Tank", 10, 3, 0, 0},
+        {kShip, "Ship", 1, 100, 2, 0},
+        {kBase, "Town", 1, 50, 0, kClassFacility | kClassSettlement},
+        {kStockClass, "Fuel", 1, 1, 0, kClassStock},
+        {kFort, "Engineers", 1, 2, 0, kClassFortifies},
+        {kDepot, "Depot", 1, 20, 0, kClassFacility},
+        {kAirBase, "Airfield", 1, 10, 0, kClassFacility | kClassAirBase},
+        {kPlane, "Plane", 1, 4, 1, 0},
+    };
+    for (const auto& c : classes) {
+      UnitClassRecord& k = w.unitClasses[static_cast<size_t>(c.index)];
+      std::strcpy(k.name, c.name);
+      k.strengthPerSize = c.strengthPerSize;
+      k.valuePerPoint = c.valuePerPoint;
+      k.kind = c.kind;
+      k.flags = c.flags;
+    }
+    w.unitClasses[kTank].attackValues[0] = 5;  // attacks target type 0
+    w.unitClasses[kBase].loadableMask = 1;
     for (int p = 0; p < kMaxPlayers; ++p) world->players[p].number = static_cast<uint8_t>(p);
   }
 

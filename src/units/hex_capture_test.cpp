@@ -19,14 +19,12 @@ class CaptureHexTest : public ::testing::Test, public World6 {
  protected:
   void SetUp() override {
     g_aiEvents.Clear();
-    World& w = *world;
     for (int p : {3, 4, 5}) w.players[p].kind = kKindComputer;
     // 4 is at war with 3 and may take what it is at war with.
     w.players[4].simPolicy.hostileMask = 1u << 3;
     w.players[4].simPolicy.roeFlags = 1u << 7;
     w.players[3].simPolicy.hostileMask = 1u << 4;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) Own(x, y, 3);
+    OwnAll(3);
     w.players[3].hexCount = 36;
     SetCapitalHex(w.players[3].simPolicy, CapitalPosition{5, 5});
   }
@@ -34,10 +32,11 @@ class CaptureHexTest : public ::testing::Test, public World6 {
   uint8_t& Level(int x, int y) { return world->cellBytes[static_cast<size_t>(y * 6 + x)]; }
   void Close(int x, int y) { Cell(x, y).word = WithCellTerrain(Cell(x, y).word, 3); }
   std::vector<AiEvent> Events(int p) { return g_aiEvents.TakeAll(p); }
+
+  World& w = *world;  // no test here replaces the world
 };
 
 TEST_F(CaptureHexTest, AnOpenHexWithoutAFacilityChangesHandsWithOneAlarm) {
-  World& w = *world;
   Cell(2, 2).word |= 3u;
   Level(2, 2) = 90;
   EXPECT_EQ(CaptureHex(w, Cell(2, 2), 4, 0, 8, 0, 0), 1);
@@ -57,7 +56,6 @@ TEST_F(CaptureHexTest, AnOpenHexWithoutAFacilityChangesHandsWithOneAlarm) {
 }
 
 TEST_F(CaptureHexTest, TheHexsStocksFollowItsLevel) {
-  World& w = *world;
   Level(2, 2) = 30;
   uf::SetSupplyStock(w.players[3], 20.0f);
   uf::SetFuelStock(w.players[3], 500.0f);
@@ -69,14 +67,12 @@ TEST_F(CaptureHexTest, TheHexsStocksFollowItsLevel) {
 }
 
 TEST_F(CaptureHexTest, ForcedCapturesRaiseNoAlarm) {
-  World& w = *world;
   EXPECT_EQ(CaptureHex(w, Cell(2, 2), 5, 0, 15, 0, 1), 1);  // no war needed
   EXPECT_EQ(CellOwner(Cell(2, 2).word), 5);
   EXPECT_TRUE(Events(3).empty());
 }
 
 TEST_F(CaptureHexTest, APlayerMayNotTakeWhatItIsNotAllowedTo) {
-  World& w = *world;
   w.players[4].simPolicy.roeFlags = 0;  // may take only its own
   EXPECT_EQ(CaptureHex(w, Cell(2, 2), 4, 0, 8, 0, 0), 0);
   w.players[4].simPolicy.roeFlags = 1u << 7;
@@ -89,7 +85,6 @@ TEST_F(CaptureHexTest, APlayerMayNotTakeWhatItIsNotAllowedTo) {
 }
 
 TEST_F(CaptureHexTest, ShipsTakeNoLandAndNoOneTakesOpenSea) {
-  World& w = *world;
   EXPECT_EQ(CaptureHex(w, Cell(2, 2), 4, 0, 15, 2, 1), 0);
   Cell(3, 3).word = WithCellOwner(WithCellTerrain(Cell(3, 3).word, 2), 0);
   EXPECT_EQ(CaptureHex(w, Cell(3, 3), 4, 0, 15, 2, 1), 0);
@@ -98,7 +93,6 @@ TEST_F(CaptureHexTest, ShipsTakeNoLandAndNoOneTakesOpenSea) {
 }
 
 TEST_F(CaptureHexTest, AClosedHexAmongClosedHexesGivesAGuardedAlarm) {
-  World& w = *world;
   w.terrains[3] = w.terrains[1];
   SetTerrainByte(w.terrains[3], 120, 0);
   for (int y = 1; y <= 3; ++y)
@@ -117,7 +111,6 @@ TEST_F(CaptureHexTest, AClosedHexAmongClosedHexesGivesAGuardedAlarm) {
 }
 
 TEST_F(CaptureHexTest, ACapitalNeighbourRaisesItsAlarmsAndKeepsItsOwner) {
-  World& w = *world;
   // (5, 5) is 3's capital, below-right of (4, 5) (an even column).
   EXPECT_EQ(CaptureHex(w, Cell(4, 5), 4, 0, 8, 0, 0), 1);
   EXPECT_EQ(CellOwner(Cell(5, 5).word), 3);
@@ -133,7 +126,6 @@ TEST_F(CaptureHexTest, ACapitalNeighbourRaisesItsAlarmsAndKeepsItsOwner) {
 }
 
 TEST_F(CaptureHexTest, ASettlementNeighbourKeepsItsOwnerAndWarnsIt) {
-  World& w = *world;
   w.unitClasses[kBase].loadableMask = 2;
   Place(3, kBase, 1.0f, 3, 2);  // up-right of (2, 2)
   EXPECT_EQ(CaptureHex(w, Cell(2, 2), 4, 1, 8, 0, 0), 6);  // five plain neighbours and the hex
@@ -151,7 +143,6 @@ TEST_F(CaptureHexTest, ASettlementNeighbourKeepsItsOwnerAndWarnsIt) {
 }
 
 TEST_F(CaptureHexTest, ANeighbourNextToAnEnemyThatCanTakeGroundIsNotTaken) {
-  World& w = *world;
   // 3's tank at (0, 3) stands beside (1, 2), one of the six neighbours of
   // (2, 2), and beside none of the others.
   UnitRecord& tank = Place(3, kTank, 1.0f, 0, 3);
@@ -170,7 +161,6 @@ TEST_F(CaptureHexTest, ANeighbourNextToAnEnemyThatCanTakeGroundIsNotTaken) {
 }
 
 TEST_F(CaptureHexTest, ACapitalWithoutAFacilityIsTakenWithoutTheCapitalsEffects) {
-  World& w = *world;
   w.players[3].treasury = 1000.0f;
   EXPECT_EQ(CaptureHex(w, Cell(5, 5), 4, 0, 8, 0, 0), 1);
   EXPECT_EQ(w.players[3].treasury, 1000.0f);
@@ -178,7 +168,6 @@ TEST_F(CaptureHexTest, ACapitalWithoutAFacilityIsTakenWithoutTheCapitalsEffects)
 }
 
 TEST_F(CaptureHexTest, AForcedCaptureOfACapitalStillMovesTheTreasuryShare) {
-  World& w = *world;
   SetTerrainByte(w.terrains[1], 98, 1);  // weight 1 + 99 = 100
   UnitRecord& palace = Place(3, kDepot, 2.0f, 5, 5);
   w.players[3].treasury = 1000.0f;
@@ -194,7 +183,6 @@ TEST_F(CaptureHexTest, AForcedCaptureOfACapitalStillMovesTheTreasuryShare) {
 }
 
 TEST_F(CaptureHexTest, WithoutACapitalTheCornerHexIsNoCapital) {
-  World& w = *world;
   SetCapitalHex(w.players[3].simPolicy, CapitalPosition{});
   UnitRecord& depot = Place(3, kDepot, 2.0f, 0, 0);
   GetStackDataLocked(w, Cell(0, 0))->lead = &depot;
@@ -214,7 +202,6 @@ TEST_F(CaptureHexTest, WithoutACapitalTheCornerHexIsNoCapital) {
 }
 
 TEST_F(CaptureHexTest, ACapturedFacilityBelongsToTheCaptorAndServesItInBothCopies) {
-  World& w = *world;
   UnitRecord& depot = Place(3, kDepot, 2.0f, 2, 2);
   EXPECT_EQ(CaptureHex(w, Cell(2, 2), 4, 0, 8, 0, 0), 1);
   EXPECT_EQ(depot.owner, 4);
@@ -235,7 +222,6 @@ TEST_F(CaptureHexTest, ACapturedFacilityBelongsToTheCaptorAndServesItInBothCopie
 }
 
 TEST_F(CaptureHexTest, ASettlementCaptureWarnsItsOwnerAndShiftsTheHoldOuts) {
-  World& w = *world;
   w.unitClasses[kBase].loadableMask = 4;
   UnitRecord& town = Place(3, kBase, 3.0f, 2, 2);
   town.fuel = 9.0f;
@@ -260,7 +246,6 @@ TEST_F(CaptureHexTest, ASettlementCaptureWarnsItsOwnerAndShiftsTheHoldOuts) {
 }
 
 TEST_F(CaptureHexTest, AnActiveProductionFacilityTakesAShareOfItsMainProductsStock) {
-  World& w = *world;
   UnitClassRecord& mill = w.unitClasses[kDepot];
   mill.flags |= kClassProduction | kClassSpecialWeaponB;
   mill.hasExtra = true;
@@ -294,7 +279,6 @@ TEST_F(CaptureHexTest, AnActiveProductionFacilityTakesAShareOfItsMainProductsSto
 }
 
 TEST_F(CaptureHexTest, CanTakeGroundNeedsAGroundAttackAndAmmunitionAwayFromHome) {
-  World& w = *world;
   w.unitClasses[kTank].ammoPerShot = 1.0f;
   UnitRecord& tank = Place(4, kTank, 1.0f, 2, 2);  // strength 10: a quarter shot is 2.5
   tank.ammo = 3.0f;

@@ -19,10 +19,11 @@ class SetHexOwnerTest : public ::testing::Test, public World6 {
     world->players[4].kind = kKindComputer;
     SetTerrainByte(world->terrains[1], 98, 3);  // population level 3
   }
+
+  World& w = *world;  // no test here replaces the world
 };
 
 TEST_F(SetHexOwnerTest, HandingAHexToItsOwnerReturnsZeroAndChangesNothing) {
-  World& w = *world;
   Own(2, 2, 4);
   const uint32_t word = Cell(2, 2).word;
   std::vector<uint8_t> before(sizeof(PlayerRecord));
@@ -33,7 +34,6 @@ TEST_F(SetHexOwnerTest, HandingAHexToItsOwnerReturnsZeroAndChangesNothing) {
 }
 
 TEST_F(SetHexOwnerTest, AHexWithoutAFacilityChangesOwnerCountsAndWeight) {
-  World& w = *world;
   Own(2, 2, 3);
   SetHexSettlementPopulation(*GetHexExtra(w, Cell(2, 2)), 12.0f);
   PlayerRecord& o = w.players[3];
@@ -59,7 +59,6 @@ TEST_F(SetHexOwnerTest, AHexWithoutAFacilityChangesOwnerCountsAndWeight) {
 }
 
 TEST_F(SetHexOwnerTest, AnUnownedHexCostsNoOneAHex) {
-  World& w = *world;
   w.players[0].hexCount = 7;
   EXPECT_EQ(SetHexOwner(w, Cell(1, 1), 0, 4), 1);
   EXPECT_EQ(w.players[0].hexCount, 7);
@@ -67,7 +66,6 @@ TEST_F(SetHexOwnerTest, AnUnownedHexCostsNoOneAHex) {
 }
 
 TEST_F(SetHexOwnerTest, NoPeopleAnywhereLeavesTheAverageANumber) {
-  World& w = *world;
   SetTerrainByte(w.terrains[1], 98, 0);
   Own(1, 1, 3);
   w.players[4].gdpPerCapita = 2.0f;
@@ -77,7 +75,6 @@ TEST_F(SetHexOwnerTest, NoPeopleAnywhereLeavesTheAverageANumber) {
 }
 
 TEST_F(SetHexOwnerTest, TheOccupierFollowsOnlyWhenAskedAndWhenItWasTheOwner) {
-  World& w = *world;
   Cell(1, 1).word = WithCellLoyalTo(WithCellOwner(Cell(1, 1).word, 3), 3);
   Cell(2, 1).word = WithCellLoyalTo(WithCellOwner(Cell(2, 1).word, 3), 3);
   Cell(3, 1).word = WithCellLoyalTo(WithCellOwner(Cell(3, 1).word, 3), 5);
@@ -90,7 +87,6 @@ TEST_F(SetHexOwnerTest, TheOccupierFollowsOnlyWhenAskedAndWhenItWasTheOwner) {
 }
 
 TEST_F(SetHexOwnerTest, TheHexsFacilityChangesHandsAndIsFiledWithItsNewOwner) {
-  World& w = *world;
   Own(2, 2, 3);
   UnitRecord& depot = Place(3, kDepot, 1.0f, 2, 2);
   depot.orders[kDestination] = 0x00010001;
@@ -103,7 +99,6 @@ TEST_F(SetHexOwnerTest, TheHexsFacilityChangesHandsAndIsFiledWithItsNewOwner) {
 }
 
 TEST_F(SetHexOwnerTest, AProvisionalFacilityStaysWithItsOwner) {
-  World& w = *world;
   Own(2, 2, 3);
   UnitRecord& depot = Place(3, kDepot, 1.0f, 2, 2);
   depot.unitFlags |= kUnitProvisional;

@@ -22,9 +22,11 @@ constexpr int kTank = 4;
 constexpr int kFighter = 5;
 constexpr int kShells = 6;
 
-// An 8 x 6 map of ten distance units a hex; player 2 gets the units.
-struct BatchWorld : CommandTestWorld {
-  BatchWorld() {
+// An 8 x 6 map of ten distance units a hex; player 2 gets the units, which
+// each test gathers in `made`.
+class UnitBatch : public ::testing::Test, public CommandTestWorld {
+ protected:
+  UnitBatch() {
     World& w = *world;
     w.mapHeader.hexScale = 10;
     w.mapHeader.scale = 1.0f;
@@ -64,21 +66,21 @@ struct BatchWorld : CommandTestWorld {
     return n;
   }
   HexCell& Cell(int x, int y) { return world->cells[static_cast<size_t>(y * 8 + x)]; }
+
+  std::vector<UnitRecord*> made;
 };
 
 constexpr size_t kMapCounts = 12112;
 constexpr size_t kReserveCounts = 12124;
 
-TEST(UnitBatch, ABatchAtNoPlaceGoesToTheReserveWithIdsFromPlayerZerosCounter) {
-  BatchWorld t;
-  std::vector<UnitRecord*> made;
-  CreateUnitBatch(*t.world, t.Owner(), kTank, 3, 0, false, false, &made);
+TEST_F(UnitBatch, ABatchAtNoPlaceGoesToTheReserveWithIdsFromPlayerZerosCounter) {
+  CreateUnitBatch(*world, Owner(), kTank, 3, 0, false, false, &made);
   ASSERT_EQ(made.size(), 3u);
-  EXPECT_EQ(CommandCounter(t.world->players[0]), 503u);
+  EXPECT_EQ(CommandCounter(world->players[0]), 503u);
   for (size_t i = 0; i < 3; ++i) {
     UnitRecord& u = *made[i];
     EXPECT_EQ(u.id, 501u + i);
-    EXPECT_EQ(FindUnitById(*t.world, u.id), &u);
+    EXPECT_EQ(FindUnitById(*world, u.id), &u);
     EXPECT_EQ(u.owner, 2);
     EXPECT_FALSE(u.unitFlags & kUnitProvisional);
     EXPECT_EQ(u.buildWork, 0.0f);
@@ -90,17 +92,15 @@ TEST(UnitBatch, ABatchAtNoPlaceGoesToTheReserveWithIdsFromPlayerZerosCounter) {
     EXPECT_EQ(u.efficiency, 0.8f);
     EXPECT_EQ(u.fuel, 0.0f);  // a land unit not equipped
   }
-  EXPECT_EQ(t.Filed(kUnitTableReserve, 0), 3);
-  EXPECT_EQ(t.Filed(kUnitTableOnMap, 0), 0);
-  EXPECT_EQ(t.Count(kReserveCounts, 0), 3);
-  EXPECT_EQ(t.Count(kMapCounts, 0), 0);
+  EXPECT_EQ(Filed(kUnitTableReserve, 0), 3);
+  EXPECT_EQ(Filed(kUnitTableOnMap, 0), 0);
+  EXPECT_EQ(Count(kReserveCounts, 0), 3);
+  EXPECT_EQ(Count(kMapCounts, 0), 0);
 }
 
-TEST(UnitBatch, UnitsForTheMapStandOnTheirHexFullyEquipped) {
-  BatchWorld t;
-  std::vector<UnitRecord*> made;
+TEST_F(UnitBatch, UnitsForTheMapStandOnTheirHexFullyEquipped) {
   const uint32_t position = 3u | (2u << 16);
-  CreateUnitBatch(*t.world, t.Owner(), kTank, 2, position, false, true, &made);
+  CreateUnitBatch(*world, Owner(), kTank, 2, position, false, true, &made);
   ASSERT_EQ(made.size(), 2u);
   for (UnitRecord* u : made) {
     EXPECT_EQ(u->x, 3);
@@ -120,10 +120,10 @@ TEST(UnitBatch, UnitsForTheMapStandOnTheirHexFullyEquipped) {
     ASSERT_NE(u->tableEntry, nullptr);
     EXPECT_EQ(u->tableEntry->position, position);
   }
-  EXPECT_EQ(t.Filed(kUnitTableOnMap, 0), 2);
-  EXPECT_EQ(t.Count(kMapCounts, 0), 2);
-  EXPECT_EQ(t.Count(kReserveCounts, 0), 0);
-  const HexUnitStack* stack = LoadHexStack(t.Cell(3, 2));
+  EXPECT_EQ(Filed(kUnitTableOnMap, 0), 2);
+  EXPECT_EQ(Count(kMapCounts, 0), 2);
+  EXPECT_EQ(Count(kReserveCounts, 0), 0);
+  const HexUnitStack* stack = LoadHexStack(Cell(3, 2));
   ASSERT_NE(stack, nullptr);
   // Chain A in id order.
   EXPECT_EQ(stack->chainA[0], made[0]);
@@ -131,33 +131,29 @@ TEST(UnitBatch, UnitsForTheMapStandOnTheirHexFullyEquipped) {
   EXPECT_NE(stack->chainB[0], nullptr);
 }
 
-TEST(UnitBatch, ReserveWhenAskedOrOffTheMap) {
-  BatchWorld t;
-  std::vector<UnitRecord*> made;
-  CreateUnitBatch(*t.world, t.Owner(), kTank, 1, 3u | (2u << 16), true, false, &made);
-  CreateUnitBatch(*t.world, t.Owner(), kTank, 1, 3u | (9u << 16), false, false, &made);  // row 9 is off the map
+TEST_F(UnitBatch, ReserveWhenAskedOrOffTheMap) {
+  CreateUnitBatch(*world, Owner(), kTank, 1, 3u | (2u << 16), true, false, &made);
+  CreateUnitBatch(*world, Owner(), kTank, 1, 3u | (9u << 16), false, false, &made);  // row 9 is off the map
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->orders[kPostureBits], kPostureInReserve);
   EXPECT_EQ(made[1]->orders[kPostureBits], kPostureInReserve);
-  EXPECT_EQ(t.Filed(kUnitTableReserve, 0), 2);
-  EXPECT_EQ(LoadHexStack(t.Cell(3, 2)), nullptr);
+  EXPECT_EQ(Filed(kUnitTableReserve, 0), 2);
+  EXPECT_EQ(LoadHexStack(Cell(3, 2)), nullptr);
 }
 
 // A column beyond the edge of a map that does not wrap is no hex: the unit
 // waits in the reserve rather than standing on the hex the column would wrap
 // onto. On a map that wraps it stands on that hex, its column brought back.
-TEST(UnitBatch, AColumnOffTheMapWrapsOnlyOnAWrappingMap) {
-  BatchWorld t;
-  std::vector<UnitRecord*> made;
-  CreateUnitBatch(*t.world, t.Owner(), kTank, 1, 9u | (2u << 16), false, false, &made);
+TEST_F(UnitBatch, AColumnOffTheMapWrapsOnlyOnAWrappingMap) {
+  CreateUnitBatch(*world, Owner(), kTank, 1, 9u | (2u << 16), false, false, &made);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]->orders[kPostureBits], kPostureInReserve);
-  EXPECT_EQ(t.Filed(kUnitTableReserve, 0), 1);
-  EXPECT_EQ(t.Filed(kUnitTableOnMap, 0), 0);
-  EXPECT_EQ(LoadHexStack(t.Cell(1, 2)), nullptr);
+  EXPECT_EQ(Filed(kUnitTableReserve, 0), 1);
+  EXPECT_EQ(Filed(kUnitTableOnMap, 0), 0);
+  EXPECT_EQ(LoadHexStack(Cell(1, 2)), nullptr);
 
-  reinterpret_cast<uint8_t*>(&t.world->mapHeader)[67] = 1;  // wraps east-west
-  CreateUnitBatch(*t.world, t.Owner(), kTank, 1, 9u | (2u << 16), false, false, &made);
+  reinterpret_cast<uint8_t*>(&world->mapHeader)[67] = 1;  // wraps east-west
+  CreateUnitBatch(*world, Owner(), kTank, 1, 9u | (2u << 16), false, false, &made);
   ASSERT_EQ(made.size(), 2u);
   UnitRecord& u = *made[1];
   EXPECT_EQ(u.orders[kPostureBits], 0u);
@@ -167,26 +163,22 @@ TEST(UnitBatch, AColumnOffTheMapWrapsOnlyOnAWrappingMap) {
   EXPECT_EQ(u.tableEntry->position, 1u | (2u << 16));
   EXPECT_EQ(u.orders[4], 1u | (2u << 16));
   EXPECT_EQ(u.ordersShown[4], 1u | (2u << 16));
-  const HexUnitStack* stack = LoadHexStack(t.Cell(1, 2));
+  const HexUnitStack* stack = LoadHexStack(Cell(1, 2));
   ASSERT_NE(stack, nullptr);
   EXPECT_EQ(stack->chainA[0], &u);
-  EXPECT_EQ(t.Filed(kUnitTableOnMap, 0), 1);
+  EXPECT_EQ(Filed(kUnitTableOnMap, 0), 1);
 }
 
-TEST(UnitBatch, AnAircraftNotEquippedStillGetsItsFuel) {
-  BatchWorld t;
-  std::vector<UnitRecord*> made;
-  CreateUnitBatch(*t.world, t.Owner(), kFighter, 1, 0, true, false, &made);
+TEST_F(UnitBatch, AnAircraftNotEquippedStillGetsItsFuel) {
+  CreateUnitBatch(*world, Owner(), kFighter, 1, 0, true, false, &made);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]->fuel, 12.0f);  // 4 x 3
   EXPECT_EQ(made[0]->ammo, 0.0f);
-  EXPECT_EQ(t.Filed(kUnitTableReserve, 1), 1);
+  EXPECT_EQ(Filed(kUnitTableReserve, 1), 1);
 }
 
-TEST(UnitBatch, AStockClassMakesOneUnitOfTheWholeCountInTheReserve) {
-  BatchWorld t;
-  std::vector<UnitRecord*> made;
-  CreateUnitBatch(*t.world, t.Owner(), kShells, 300, 0, false, false, &made);
+TEST_F(UnitBatch, AStockClassMakesOneUnitOfTheWholeCountInTheReserve) {
+  CreateUnitBatch(*world, Owner(), kShells, 300, 0, false, false, &made);
   ASSERT_EQ(made.size(), 1u);
   UnitRecord& u = *made[0];
   EXPECT_EQ(u.id, 501u);
@@ -195,18 +187,16 @@ TEST(UnitBatch, AStockClassMakesOneUnitOfTheWholeCountInTheReserve) {
   EXPECT_EQ(u.buildWork, 0.0f);
   EXPECT_FALSE(u.unitFlags & kUnitProvisional);
   EXPECT_EQ(u.orders[kPostureBits], kPostureInReserve);
-  EXPECT_EQ(t.Filed(kUnitTableReserve, kUnitCategoryStock), 1);
-  EXPECT_EQ(t.Filed(kUnitTableOnOrder, kUnitCategoryStock), 0);
+  EXPECT_EQ(Filed(kUnitTableReserve, kUnitCategoryStock), 1);
+  EXPECT_EQ(Filed(kUnitTableOnOrder, kUnitCategoryStock), 0);
 }
 
-TEST(UnitBatch, NothingForNoCountOrNoClass) {
-  BatchWorld t;
-  std::vector<UnitRecord*> made;
-  CreateUnitBatch(*t.world, t.Owner(), kTank, 0, 0, true, false, &made);
-  CreateUnitBatch(*t.world, t.Owner(), 99, 2, 0, true, false, &made);
+TEST_F(UnitBatch, NothingForNoCountOrNoClass) {
+  CreateUnitBatch(*world, Owner(), kTank, 0, 0, true, false, &made);
+  CreateUnitBatch(*world, Owner(), 99, 2, 0, true, false, &made);
   EXPECT_TRUE(made.empty());
-  EXPECT_EQ(t.world->units, nullptr);
-  EXPECT_EQ(CommandCounter(t.world->players[0]), 500u);
+  EXPECT_EQ(world->units, nullptr);
+  EXPECT_EQ(CommandCounter(world->players[0]), 500u);
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ class UnitDestroyTest : public ::testing::Test, public World6 {
     uf::SetShort(p, uf::kReserveCounts + 0, 4);
     uf::SetReal(p, uf::kForcesOnMap, 1000.0f);
   }
+
+  World& w = *world;  // no test here replaces the world
 };
 
 TEST_F(UnitDestroyTest, ACarrierWithTwoCarriedUnitsCountsThreeAndBooksThreeLosses) {
-  World& w = *world;
   UnitRecord& ship = Place(3, kShip, 2.0f, 2, 2);  // strength 2, value 200
   UnitRecord& a = Place(3, kTank, 1.0f, 2, 2);     // strength 10, value 30
   UnitRecord& b = Place(3, kTank, 0.5f, 2, 2);     // strength 5, value 15
@@ -59,7 +60,6 @@ TEST_F(UnitDestroyTest, ACarrierWithTwoCarriedUnitsCountsThreeAndBooksThreeLosse
 }
 
 TEST_F(UnitDestroyTest, QuietDestructionBooksNoLosses) {
-  World& w = *world;
   UnitRecord& ship = Place(3, kShip, 2.0f, 2, 2);
   UnitRecord& a = Place(3, kTank, 1.0f, 2, 2);
   Load(ship, a);
@@ -74,7 +74,6 @@ TEST_F(UnitDestroyTest, QuietDestructionBooksNoLosses) {
 }
 
 TEST_F(UnitDestroyTest, AnAlreadyDestroyedUnitReturnsZeroAndChangesNothing) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 1, 1);
   tank.unitFlags |= kUnitGone;
   tank.orders[3] = 0x00030003;
@@ -89,7 +88,6 @@ TEST_F(UnitDestroyTest, AnAlreadyDestroyedUnitReturnsZeroAndChangesNothing) {
 }
 
 TEST_F(UnitDestroyTest, AStockItemCountsNothingButLosesItsOrdersAndStrength) {
-  World& w = *world;
   UnitRecord& fuel = Place(3, kStockClass, 6.0f, 1, 1);
   fuel.orders[kDestination] = 0x00040004;
   fuel.orders[kOrderFlags] = 1u << 18;
@@ -111,7 +109,6 @@ TEST_F(UnitDestroyTest, AStockItemCountsNothingButLosesItsOrdersAndStrength) {
 }
 
 TEST_F(UnitDestroyTest, AReserveUnitComesOffTheReserveCount) {
-  World& w = *world;
   UnitRecord& tank = Reserve(3, kTank, 1.0f, 1, 1);
   EXPECT_EQ(UnitDestroy(w, tank, 0), 1);
   EXPECT_EQ(ReserveCount(w.players[3], 0), 3);
@@ -119,7 +116,6 @@ TEST_F(UnitDestroyTest, AReserveUnitComesOffTheReserveCount) {
 }
 
 TEST_F(UnitDestroyTest, AFacilityRefundsNineTenthsOfItsValueAndCountsNothing) {
-  World& w = *world;
   UnitRecord& depot = Place(3, kDepot, 5.0f, 3, 3);  // strength 5, value 100
   w.players[3].soldiers = 10.0f;
   uf::SetShort(w.players[3], uf::kMapCounts + 8, 1);
@@ -135,7 +131,6 @@ TEST_F(UnitDestroyTest, AFacilityRefundsNineTenthsOfItsValueAndCountsNothing) {
 }
 
 TEST_F(UnitDestroyTest, PendingOrderCommandsKeepTheDisplayCopyUntilTheyAreDone) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 1, 1);
   tank.pendingOrders = 5;
   tank.ordersShown[kDestination] = 0x00020002;
@@ -146,7 +141,6 @@ TEST_F(UnitDestroyTest, PendingOrderCommandsKeepTheDisplayCopyUntilTheyAreDone) 
 }
 
 TEST_F(UnitDestroyTest, TheHexMarksFollowTheUnitsLeft) {
-  World& w = *world;
   UnitRecord& fort = Place(3, kFort, 1.0f, 4, 4);
   UnitRecord& tank = Place(3, kTank, 1.0f, 4, 4);
   UnitDestroy(w, tank, 0);
@@ -159,7 +153,6 @@ TEST_F(UnitDestroyTest, TheHexMarksFollowTheUnitsLeft) {
 }
 
 TEST_F(UnitDestroyTest, NoMarkMakesNoStateBlock) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 4, 4);
   UnitDestroy(w, tank, 0);
   HexUnitStack* stack = LoadHexStack(Cell(4, 4));
@@ -168,7 +161,6 @@ TEST_F(UnitDestroyTest, NoMarkMakesNoStateBlock) {
 }
 
 TEST_F(UnitDestroyTest, LosingAnObjectiveUnitPutsItsOwnerToTheTest) {
-  World& w = *world;
   w.unitClasses.resize(100);
   w.unitClasses[kObjectiveClass] = w.unitClasses[kTank];
   UnitRecord& goal = Place(3, kObjectiveClass, 1.0f, 1, 1);

@@ -29,10 +29,11 @@ class TransferUnitTest : public ::testing::Test, public World6 {
     world->players[4].simPolicy.defsetadvorders[0] = 0x1234;
     world->players[4].simPolicy.defsetadvorders[1] = 0x5678;
   }
+
+  World& w = *world;  // no test here replaces the world
 };
 
 TEST_F(TransferUnitTest, TheUnitIsFiledUnderItsNewOwnerWithItsDefaultsAndHalfItsMorale) {
-  World& w = *world;
   Own(2, 2, 4);
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 2);
   tank.morale = 0.8f;
@@ -63,7 +64,6 @@ TEST_F(TransferUnitTest, TheUnitIsFiledUnderItsNewOwnerWithItsDefaultsAndHalfIts
 }
 
 TEST_F(TransferUnitTest, KeepRatingsLeavesTrainingEfficiencyAndMorale) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 2);
   tank.morale = 0.8f;
   tank.training = 0.5f;
@@ -75,7 +75,6 @@ TEST_F(TransferUnitTest, KeepRatingsLeavesTrainingEfficiencyAndMorale) {
 }
 
 TEST_F(TransferUnitTest, AUnitUnderConstructionDisappears) {
-  World& w = *world;
   UnitRecord& tank = Reserve(3, kTank, 1.0f, 0, 0);
   tank.orders[kPostureBits] |= kPostureUnderConstruction;
   TransferUnit(w, tank, 4, 0, 0);
@@ -87,7 +86,6 @@ TEST_F(TransferUnitTest, AUnitUnderConstructionDisappears) {
 }
 
 TEST_F(TransferUnitTest, AStockUnitMovesOnlyItsCountersOwnerAndFiling) {
-  World& w = *world;
   w.unitClasses[kStockClass].flags |= 0x2u;  // stock kind 2
   UnitRecord& fuel = Reserve(3, kStockClass, 7.5f, 0, 0);
   uf::SetShort(w.players[3], uf::kPooledStock + 4, 20);
@@ -104,21 +102,13 @@ TEST_F(TransferUnitTest, AStockUnitMovesOnlyItsCountersOwnerAndFiling) {
   EXPECT_EQ(InReserve(w.players[3], 0), 10);
 }
 
-TEST_F(TransferUnitTest, AReserveUnitWithoutABaseOrReferenceIsDestroyed) {
-  World& w = *world;
-  UnitRecord& plane = Reserve(3, kPlane, 1.0f, 0, 0);
-  uf::SetShort(w.players[3], uf::kReserveCounts + 2, 1);
-  TransferUnit(w, plane, 4, 0, 0);
-  EXPECT_TRUE(plane.unitFlags & kUnitGone);
-  EXPECT_EQ(plane.tableEntry, nullptr);
-}
-
+// A reserve unit without a base or reference position finds no place.
 TEST_F(TransferUnitTest, AUnitThatFindsNoPlaceIsLostToItsOldOwnerNotToTheReceiver) {
-  World& w = *world;
   UnitRecord& plane = Reserve(3, kPlane, 1.0f, 0, 0);
   uf::SetShort(w.players[3], uf::kReserveCounts + 2, 1);
   TransferUnit(w, plane, 4, 0, 0);
   ASSERT_TRUE(plane.unitFlags & kUnitGone);
+  EXPECT_EQ(plane.tableEntry, nullptr);
   // The giver's count held the unit and loses it; the receiver never had it.
   EXPECT_EQ(InReserve(w.players[3], 1), 0);
   EXPECT_EQ(InReserve(w.players[4], 1), 0);
@@ -127,7 +117,6 @@ TEST_F(TransferUnitTest, AUnitThatFindsNoPlaceIsLostToItsOldOwnerNotToTheReceive
 }
 
 TEST_F(TransferUnitTest, AnObjectiveUnitThatFindsNoPlaceDoesNotEliminateTheReceiver) {
-  World& w = *world;
   w.unitClasses.resize(100);
   w.unitClasses[kObjectiveClass] = w.unitClasses[kPlane];
   UnitRecord& goal = Reserve(3, kObjectiveClass, 1.0f, 0, 0);
@@ -137,7 +126,6 @@ TEST_F(TransferUnitTest, AnObjectiveUnitThatFindsNoPlaceDoesNotEliminateTheRecei
 }
 
 TEST_F(TransferUnitTest, AUnitWithoutAPlaceGoesToTheNearestBaseOfItsKind) {
-  World& w = *world;
   SetCapitalHex(w.players[4].simPolicy, CapitalPosition{1, 1});
   Own(5, 5, 4);
   Own(2, 1, 4);
@@ -152,7 +140,6 @@ TEST_F(TransferUnitTest, AUnitWithoutAPlaceGoesToTheNearestBaseOfItsKind) {
 }
 
 TEST_F(TransferUnitTest, TheDefaultBaseComesFirstWhenItServes) {
-  World& w = *world;
   SetCapitalHex(w.players[4].simPolicy, CapitalPosition{1, 1});
   Own(5, 5, 4);
   Own(2, 1, 4);
@@ -166,7 +153,6 @@ TEST_F(TransferUnitTest, TheDefaultBaseComesFirstWhenItServes) {
 }
 
 TEST_F(TransferUnitTest, ALandUnitWithoutABaseTakesTheReferencePosition) {
-  World& w = *world;
   SetCapitalHex(w.players[4].simPolicy, CapitalPosition{3, 4});
   UnitRecord& tank = Reserve(3, kTank, 1.0f, 0, 0);
   TransferUnit(w, tank, 4, 0, 0);
@@ -179,7 +165,6 @@ TEST_F(TransferUnitTest, ALandUnitWithoutABaseTakesTheReferencePosition) {
 }
 
 TEST_F(TransferUnitTest, SupplyCarriedOnASuppliedHexGoesBackToTheOldOwner) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 3);
   tank.supply = 5.0f;
   tank.unitFlags |= 1u << 26;
@@ -193,7 +178,6 @@ TEST_F(TransferUnitTest, SupplyCarriedOnASuppliedHexGoesBackToTheOldOwner) {
 }
 
 TEST_F(TransferUnitTest, SupplyStaysWhereTheHexHasNoLevel) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 3);
   tank.supply = 5.0f;
   TransferUnit(w, tank, 4, 0, 0);
@@ -202,7 +186,6 @@ TEST_F(TransferUnitTest, SupplyStaysWhereTheHexHasNoLevel) {
 }
 
 TEST_F(TransferUnitTest, AReserveUnitKeptInPlaceOnTheNewOwnersHexIsNotSentToABase) {
-  World& w = *world;
   Own(2, 2, 4);
   UnitRecord& tank = Reserve(3, kTank, 1.0f, 2, 2);
   TransferUnit(w, tank, 4, 1, 0);
@@ -210,7 +193,6 @@ TEST_F(TransferUnitTest, AReserveUnitKeptInPlaceOnTheNewOwnersHexIsNotSentToABas
 }
 
 TEST_F(TransferUnitTest, AReserveUnitKeptInPlaceOnAThirdPlayersHexLooksForABase) {
-  World& w = *world;
   Own(2, 2, 5);
   Own(4, 4, 4);
   Place(4, kBase, 1.0f, 4, 4);
@@ -231,7 +213,6 @@ TEST_F(TransferUnitTest, AReserveUnitKeptInPlaceOnAThirdPlayersHexLooksForABase)
 // tank is set down on the carrier's hex, the stock's load goes into the old
 // owner's reserve.
 TEST_F(TransferUnitTest, ACarrierHandedOverSetsDownItsCargoWhichKeepsItsOwner) {
-  World& w = *world;
   UnitRecord& ship = Place(3, kShip, 1.0f, 3, 3);
   UnitRecord& tank = Place(3, kTank, 1.0f, 3, 3);
   UnitRecord& fuel = Place(3, kStockClass, 4.0f, 0, 0);
@@ -250,7 +231,6 @@ TEST_F(TransferUnitTest, ACarrierHandedOverSetsDownItsCargoWhichKeepsItsOwner) {
 }
 
 TEST_F(TransferUnitTest, AGoneUnitIsNotFiledAgain) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 2);
   tank.unitFlags |= kUnitGone;
   DropUnitTableEntry(tank);

@@ -29,7 +29,6 @@ class CombatStepTest : public ::testing::Test, public StepWorld {
  protected:
   void SetUp() override {
     g_aiEvents.Clear();
-    World& w = *world;
     w.players[kAttacker].kind = kKindComputer;
     w.gameState.highestPlayer = 5;
     w.unitClasses[kTank].ammoPerShot = 4.0f;
@@ -42,6 +41,8 @@ class CombatStepTest : public ::testing::Test, public StepWorld {
     u.ammo = 20.0f;
     return u;
   }
+
+  World& w = *world;  // no test here replaces the world
 };
 
 TEST_F(CombatStepTest, AUnitEnteringAHexItMayTakeTakesItAndPaysAmmunition) {
@@ -65,9 +66,7 @@ TEST_F(CombatStepTest, AUnitEnteringAHexItMayTakeTakesItAndPaysAmmunition) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    World& w = *world;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) Own(x, y, kDefender);
+    OwnAll(kDefender);
     w.players[kAttacker].simPolicy.hostileMask = row.atWar ? 1u << kDefender : 0;
     w.players[kDefender].simPolicy.hostileMask = row.atWar ? 1u << kAttacker : 0;
     w.players[kAttacker].simPolicy.roeFlags = (1u << 7) | (1u << 6);
@@ -95,7 +94,6 @@ TEST_F(CombatStepTest, ACovertUnitIsCaughtOnOneDrawInFourOverTheDetectionValue) 
     int caughtOfEight;
   };
   const Row rows[] = {{1.0f, 2}, {2.0f, 4}, {5.0f, 8}, {0.01f, 0}};
-  World& w = *world;
   w.unitClasses[kStockClass].targetType = 5;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.q);
@@ -117,7 +115,6 @@ TEST_F(CombatStepTest, ACovertUnitIsCaughtOnOneDrawInFourOverTheDetectionValue) 
 }
 
 TEST_F(CombatStepTest, ACarrierBringsItsBasedAircraftToItsNewHex) {
-  World& w = *world;
   w.unitClasses[kShip].flags |= kClassSeaCarrier;
   UnitRecord& ship = Place(kOwner, kShip, 1.0f, 1, 1);
   UnitRecord* planes[2] = {&Place(kOwner, kPlane, 1.0f, 1, 1), &Place(kOwner, kPlane, 1.0f, 1, 1)};
@@ -139,7 +136,6 @@ TEST_F(CombatStepTest, ACarrierBringsItsBasedAircraftToItsNewHex) {
 }
 
 TEST_F(CombatStepTest, UnderTheFogRuleAnArrivalSightsAndIsSeen) {
-  World& w = *world;
   w.scenario.head.gameFlags = kGameFlagFog | kGameFlagUnitSight;
   w.unitClasses[kTank].spotValue = 50;  // sees its own hex only
   w.unitClasses[kTank].targetSize = 40;
@@ -170,7 +166,6 @@ TEST_F(CombatStepTest, AnArrivalReloadsAsAnOrdinaryShotDoesExceptForAircraft) {
       {"air", kPlane, 0, 77},
       {"carried along", kTank, 1, 77},
   };
-  World& w = *world;
   for (const int k : {kTank, kShip, kPlane}) w.unitClasses[static_cast<size_t>(k)].reloadFactor = 10;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -183,10 +178,6 @@ TEST_F(CombatStepTest, AnArrivalReloadsAsAnOrdinaryShotDoesExceptForAircraft) {
     HexStackRemove(w, Cell(1, 2), u);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(CombatStepTest, AMovingUnitWaitsBehindACrowdOfItsOwnAndReachesItsOwnBase) {
   // More than 7 own units of its kind on a hex on the way, itself counted
@@ -204,7 +195,6 @@ TEST_F(CombatStepTest, AMovingUnitWaitsBehindACrowdOfItsOwnAndReachesItsOwnBase)
       {"six ahead", 6, false, 0},
       {"eight at its destination", 8, true, 0},
   };
-  World& w = *world;
   w.gameState.currentTick = 1000;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -229,10 +219,6 @@ TEST_F(CombatStepTest, AMovingUnitWaitsBehindACrowdOfItsOwnAndReachesItsOwnBase)
   EXPECT_EQ(u.orders[kMoveTarget], MakeHexPos(1, 4));
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<uint32_t> g_combatTurnCodes;
 
 TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
@@ -252,7 +238,6 @@ TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
       {"not the goal", kOwner, 3, 99, 0, {}},
       {"not the objective", kOwner, 4, kTank, 0, {}},
   };
-  World& w = *world;
   w.unitClasses.resize(100);
   w.unitClasses[99] = w.unitClasses[kTank];
   g_simUi.postTurnEvent = [](uint32_t code) { g_combatTurnCodes.push_back(code); };
@@ -272,10 +257,6 @@ TEST_F(CombatStepTest, TheObjectiveUnitOnTheGoalHexEndsTheGame) {
     HexStackRemove(w, Cell(row.toX, 2), u);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The news of an arrival, seen through the message store's record of the
 // day each type last reached the hex owner (news-only, below the threshold,
@@ -297,7 +278,6 @@ class ArrivalNewsTest : public CombatStepTest {
 };
 
 TEST_F(ArrivalNewsTest, TheHexOwnerHearsOfACaughtSpy) {
-  World& w = *world;
   w.unitClasses[kStockClass].targetType = 5;
   uf::SetReal(w.players[kDefender], uf::kDetectionValue, 5.0f);
   UnitRecord& spy = Place(kAttacker, kStockClass, 1.0f, 0, 0);
@@ -341,7 +321,6 @@ TEST_F(ArrivalNewsTest, AnEntryTheOwnerNoticesOrThatTakesGroundAlarmsIt) {
       {"friend", kFriend, false, false, false, false, true, false, false, 0, 0},
       {"own ground", kNone, false, false, false, true, true, true, false, 0, 0},
   };
-  World& w = *world;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     news_->ClearDays();
@@ -359,8 +338,7 @@ TEST_F(ArrivalNewsTest, AnEntryTheOwnerNoticesOrThatTakesGroundAlarmsIt) {
     w.scenario.head.gameFlags = row.fog ? kGameFlagFog | kGameFlagUnitSight : 0;
     w.spottingMap.assign(w.cells.size() * kMaxPlayers, 0);
     w.spottingMap[(2 * 6 + 2) * kMaxPlayers + kDefender] = row.spotted ? 255 : 0;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) Own(x, y, kDefender);
+    OwnAll(kDefender);
     if (row.ownGround) Own(2, 2, kAttacker);
     UnitRecord& u = row.plane ? Place(kAttacker, kPlane, 1.0f, 0, 0) : Attacker();
     ASSERT_TRUE(UnitCombatStep(w, u, MakeHexPos(2, 2), 0));
@@ -379,10 +357,6 @@ TEST_F(ArrivalNewsTest, AnEntryTheOwnerNoticesOrThatTakesGroundAlarmsIt) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CombatStepTest, ACarrierAircraftTakesAnOwnCarrierWithRoomAsItsLeader) {
   // The ship carries 2 (byte 180 x 1 a point); a plane landing on carriers
   // of the air-base kind takes it unless it is full, of the other kind, or
@@ -400,7 +374,6 @@ TEST_F(CombatStepTest, ACarrierAircraftTakesAnOwnCarrierWithRoomAsItsLeader) {
       {"the other kind", kClassSeaCarrier, 0, false, false},
       {"already there", kClassAirBase, 0, true, false},
   };
-  World& w = *world;
   w.unitClasses[kPlane].flags = kClassLandsOnCarrier;
   w.unitClasses[kShip].baseSlots = 2;
   for (const Row& row : rows) {
@@ -420,15 +393,10 @@ TEST_F(CombatStepTest, ACarrierAircraftTakesAnOwnCarrierWithRoomAsItsLeader) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CombatStepTest, TheSpottingMapBuildCountsUnitsOnTheMapAndLeavesCarriedOnesAlone) {
   // Tanks see their own hex at 50 and need 40 to be seen. Every hex is
   // region 3's (class 0: 30 on it, 15 around), so 3 sees its own tank but
   // not 4's; 4 sees only what its tank spots.
-  World& w = *world;
   w.scenario.head.gameFlags = kGameFlagFog | kGameFlagUnitSight;
   w.unitClasses[kTank].spotValue = 50;
   w.unitClasses[kTank].targetSize = 40;

@@ -32,10 +32,11 @@ class FacilityStateTest : public ::testing::Test, public World6 {
     uf::SetReal(o, uf::kForcesOnMap, 500.0f);
   }
   float Pending() { return PendingDeployments(*world, 3); }
+
+  World& w = *world;  // no test here replaces the world
 };
 
 TEST_F(FacilityStateTest, SwitchingOffAFacilityAlreadyOffDoesNothing) {
-  World& w = *world;
   UnitRecord& town = Place(3, kBase, 2.0f, 2, 2);
   town.orders[kPostureBits] = kPostureInReserve;
   town.orders[kDestination] = 0x00040004;
@@ -46,7 +47,6 @@ TEST_F(FacilityStateTest, SwitchingOffAFacilityAlreadyOffDoesNothing) {
 }
 
 TEST_F(FacilityStateTest, ASettlementSwitchedOffGivesItsWeightBackToTheBudget) {
-  World& w = *world;
   UnitRecord& town = Place(3, kBase, 2.0f, 2, 2);  // weight 50 x 2 = 100
   town.orders[kDestination] = 0x00040004;
   town.ordersShown[kDestination] = 0x00040004;
@@ -67,7 +67,6 @@ TEST_F(FacilityStateTest, ASettlementSwitchedOffGivesItsWeightBackToTheBudget) {
 }
 
 TEST_F(FacilityStateTest, ASettlementSwitchedOnTakesOnePointsWeightWhenTheBudgetAllows) {
-  World& w = *world;
   UnitRecord& town = Place(3, kBase, 2.0f, 2, 2);
   town.orders[kPostureBits] = kPostureInReserve;
   town.ordersShown[kPostureBits] = kPostureInReserve;
@@ -81,7 +80,6 @@ TEST_F(FacilityStateTest, ASettlementSwitchedOnTakesOnePointsWeightWhenTheBudget
 }
 
 TEST_F(FacilityStateTest, ASettlementStaysOffWhenTheBudgetIsTooSmall) {
-  World& w = *world;
   UnitRecord& town = Place(3, kBase, 2.0f, 2, 2);
   town.orders[kPostureBits] = kPostureInReserve;
   town.ordersShown[kPostureBits] = 0;
@@ -109,7 +107,6 @@ TEST_F(FacilityStateTest, ASettlementStaysOffWhenTheBudgetIsTooSmall) {
 // order refused, and no day's upkeep switches it on later; an Activate the
 // budget allows switches it on, without a word.
 TEST_F(FacilityStateTest, AnActivateTheBudgetCannotStaffIsToldAndLeavesTheSettlementOff) {
-  World& w = *world;
   MessageTypeTable keptTypes = std::move(g_ruleTables.messageTypes);
   const UiOptions keptOptions = g_uiOptions;
   MessageTypeTable& table = g_ruleTables.messageTypes;
@@ -122,7 +119,7 @@ TEST_F(FacilityStateTest, AnActivateTheBudgetCannotStaffIsToldAndLeavesTheSettle
   g_uiOptions.emaillevel = 0;
   w.gameState.localPlayer = 3;
   w.gameState.highestPlayer = 3;
-  const auto mails = [&w] {
+  const auto mails = [this] {
     size_t n = 0;
     const ListNode& head = w.messageLists[3];
     for (const ListNode* m = head.next(); m && m != &head; m = m->next())
@@ -165,7 +162,6 @@ TEST_F(FacilityStateTest, AnActivateTheBudgetCannotStaffIsToldAndLeavesTheSettle
 }
 
 TEST_F(FacilityStateTest, AWeakSettlementSwitchedOnGoesIntoBuilding) {
-  World& w = *world;
   UnitRecord& town = Place(3, kBase, 0.5f, 2, 2);
   town.orders[kPostureBits] = kPostureInReserve;
   SetStackUnitState(w, Cell(2, 2), 1, 0);
@@ -175,7 +171,6 @@ TEST_F(FacilityStateTest, AWeakSettlementSwitchedOnGoesIntoBuilding) {
 }
 
 TEST_F(FacilityStateTest, APlainFacilityGoesInAndOutOfService) {
-  World& w = *world;
   UnitRecord& depot = Place(3, kDepot, 1.0f, 2, 2);
   depot.unitFlags |= 1u << 25;
   depot.disruption = 3.0f;
@@ -195,7 +190,6 @@ TEST_F(FacilityStateTest, APlainFacilityGoesInAndOutOfService) {
 }
 
 TEST_F(FacilityStateTest, AWeakRoadFacilitySwitchedOnIsBuiltFirst) {
-  World& w = *world;
   w.unitClasses[kDepot].flags |= kClassRoad;
   UnitRecord& road = Place(3, kDepot, 0.5f, 2, 2);
   road.orders[kPostureBits] = kPostureInReserve;
@@ -204,7 +198,6 @@ TEST_F(FacilityStateTest, AWeakRoadFacilitySwitchedOnIsBuiltFirst) {
 }
 
 TEST_F(FacilityStateTest, AProvisionalFacilityIsLeftAloneOnTheSimulationPass) {
-  World& w = *world;
   UnitRecord& depot = Place(3, kDepot, 1.0f, 2, 2);
   depot.unitFlags |= kUnitProvisional;
   SetStackUnitState(w, Cell(2, 2), 1, 1);
@@ -219,13 +212,12 @@ class SideEffectsTest : public FacilityStateTest {
     FacilityStateTest::SetUp();
     town_ = &Place(3, kBase, 1.0f, 2, 2);
     unitbytes::LeadValue(*town_) = 6;
-    w().players[3].soldiers = 100.0f;
+    w.players[3].soldiers = 100.0f;
   }
-  World& w() { return *world; }
   UnitRecord& OnOrder(int cls, float size, int x, int y) {
     UnitRecord& u = Reserve(3, cls, size, x, y);
     u.orders[kPostureBits] |= kPostureUnderConstruction;
-    AppendUnitPtr(w(), kUnitTableOnOrder, 3, UnitTableCategory(u), u);
+    AppendUnitPtr(w, kUnitTableOnOrder, 3, UnitTableCategory(u), u);
     return u;
   }
   UnitRecord* town_ = nullptr;
@@ -240,9 +232,9 @@ TEST_F(SideEffectsTest, HeavyReserveUnitsGoToThePlayerAndOrdersAreHandedOn) {
   onMap.unitFlags |= 0x100000;
   UnitRecord& otherMap = Place(3, kTank, 1.0f, 3, 3);
   otherMap.unitFlags |= 0x100000;
-  SetTerrainByte(w().terrains[1], 98, 0);
-  SetCapitalHex(w().players[4].simPolicy, CapitalPosition{1, 4});
-  StackSideEffects(w(), Cell(2, 2), 0, 0, 4);
+  SetTerrainByte(w.terrains[1], 98, 0);
+  SetCapitalHex(w.players[4].simPolicy, CapitalPosition{1, 4});
+  StackSideEffects(w, Cell(2, 2), 0, 0, 4);
   EXPECT_EQ(light.owner, 3);
   EXPECT_FALSE(light.unitFlags & kUnitGone);
   EXPECT_EQ(heavy.owner, 4);
@@ -266,13 +258,13 @@ TEST_F(SideEffectsTest, ADeployedUnitStartsFromClearOrdersWithItsOwnersDefaults)
   const Row rows[] = {{"bit 12", 0x5000u, 0x80001000u}, {"bit 13", 0x2000u, 0x80002000u}, {"none", 0x4000u, 0x80000000u}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    w().players[3].simPolicy.defsetadvorders[1] = row.defaults;
+    w.players[3].simPolicy.defsetadvorders[1] = row.defaults;
     UnitRecord& u = Reserve(3, kTank, 1.0f, 2, 2);
     u.orders[kOrdersHeader] = 0x80003000u;
     u.orders[kOrderFlags] = kOrderMove | kOrderMoving;
     u.orders[kDestination] = unitbytes::PackPosition(4, 4);
     u.ordersShown = u.orders;
-    StackSideEffects(w(), Cell(2, 2), 0, 0, -1);
+    StackSideEffects(w, Cell(2, 2), 0, 0, -1);
     EXPECT_FALSE(InReserve(u));
     EXPECT_EQ(u.orders[kOrdersHeader], row.header);
     EXPECT_EQ(u.orders[kOrderFlags], 0u);
@@ -287,7 +279,7 @@ TEST_F(SideEffectsTest, DisbandingTakesTheHeldUnitsAndReleaseEmptiesTheFacility)
   UnitRecord& heavy = Reserve(3, kTank, 5.0f, 2, 2);
   UnitRecord& waiting = OnOrder(kTank, 1.0f, 2, 2);
   UnitRecord& elsewhere = OnOrder(kTank, 1.0f, 3, 3);
-  StackSideEffects(w(), Cell(2, 2), 1, 1, 4);
+  StackSideEffects(w, Cell(2, 2), 1, 1, 4);
   // Within the budget the light unit deploys onto the hex; the heavy one
   // cannot and goes.
   EXPECT_FALSE(light.unitFlags & kUnitGone);
@@ -300,23 +292,23 @@ TEST_F(SideEffectsTest, DisbandingTakesTheHeldUnitsAndReleaseEmptiesTheFacility)
 }
 
 TEST_F(SideEffectsTest, AFacilityThatServesNoOneTouchesNoUnit) {
-  w().unitClasses[kBase].flags &= ~kClassSettlement;
+  w.unitClasses[kBase].flags &= ~kClassSettlement;
   UnitRecord& heavy = Reserve(3, kTank, 5.0f, 2, 2);
-  StackSideEffects(w(), Cell(2, 2), 1, 1, 4);
+  StackSideEffects(w, Cell(2, 2), 1, 1, 4);
   EXPECT_FALSE(heavy.unitFlags & kUnitGone);
   EXPECT_EQ(heavy.owner, 3);
   EXPECT_EQ(unitbytes::LeadValue(*town_), 0);
 }
 
 TEST_F(SideEffectsTest, AHavenServesShipsAndSubmarinesButNotLandUnits) {
-  w().unitClasses[kBase].flags = kClassFacility | kClassHaven;
-  w().unitClasses.push_back(w().unitClasses[kShip]);
-  const int sub = static_cast<int>(w().unitClasses.size()) - 1;
-  w().unitClasses[sub].kind = 3;
+  w.unitClasses[kBase].flags = kClassFacility | kClassHaven;
+  w.unitClasses.push_back(w.unitClasses[kShip]);
+  const int sub = static_cast<int>(w.unitClasses.size()) - 1;
+  w.unitClasses[sub].kind = 3;
   UnitRecord& ship = Reserve(3, kShip, 200.0f, 2, 2);  // weight 20000
   UnitRecord& boat = Reserve(3, sub, 200.0f, 2, 2);
   UnitRecord& tank = Reserve(3, kTank, 50.0f, 2, 2);
-  StackSideEffects(w(), Cell(2, 2), 0, 1, -1);
+  StackSideEffects(w, Cell(2, 2), 0, 1, -1);
   EXPECT_TRUE(ship.unitFlags & kUnitGone);
   EXPECT_TRUE(boat.unitFlags & kUnitGone);
   EXPECT_FALSE(tank.unitFlags & kUnitGone);
@@ -327,11 +319,11 @@ TEST_F(SideEffectsTest, AFacilityOnTheCornerHexHoldsNoneOfTheUnitsWithoutAPlace)
   // by a facility that stands on the corner hex.
   Own(0, 0, 3);
   UnitRecord& corner = Place(3, kBase, 1.0f, 0, 0);
-  GetStackDataLocked(w(), Cell(0, 0))->lead = &corner;
+  GetStackDataLocked(w, Cell(0, 0))->lead = &corner;
   UnitRecord& light = Reserve(3, kTank, 1.0f, 0, 0);
   UnitRecord& heavy = Reserve(3, kTank, 5.0f, 0, 0);
   UnitRecord& waiting = OnOrder(kTank, 1.0f, 0, 0);
-  StackSideEffects(w(), Cell(0, 0), 1, 1, 4);
+  StackSideEffects(w, Cell(0, 0), 1, 1, 4);
   for (UnitRecord* u : {&light, &heavy, &waiting}) {
     EXPECT_FALSE(u->unitFlags & kUnitGone);
     EXPECT_EQ(u->owner, 3);
@@ -344,10 +336,10 @@ TEST_F(SideEffectsTest, AUnitFiledAgainInTheWalkedTableIsWalkedOnce) {
   // the very array being walked; the walk must not meet it a second time.
   UnitRecord& heavy = Reserve(3, kTank, 5.0f, 2, 2);  // weight 150
   heavy.morale = 0.8f;
-  StackSideEffects(w(), Cell(2, 2), 0, 0, 3);
+  StackSideEffects(w, Cell(2, 2), 0, 0, 3);
   EXPECT_EQ(heavy.owner, 3);
   EXPECT_EQ(heavy.morale, 0.4f);  // halved once, by one hand-over
-  const UnitTableArray* reserve = w().unitTables.Slot(kUnitTableReserve, 3, 0);
+  const UnitTableArray* reserve = w.unitTables.Slot(kUnitTableReserve, 3, 0);
   ASSERT_EQ(reserve->Count(), 3);
   EXPECT_EQ(reserve->At(1).unit, nullptr);
   EXPECT_EQ(reserve->At(2).unit, &heavy);
@@ -356,16 +348,16 @@ TEST_F(SideEffectsTest, AUnitFiledAgainInTheWalkedTableIsWalkedOnce) {
 
 TEST_F(SideEffectsTest, AFriendlyCaptorReceivesTheHeldUnitsAndAnEnemyDisbandsThem) {
   UnitRecord& heavy = Reserve(3, kTank, 5.0f, 2, 2);
-  SetCapitalHex(w().players[4].simPolicy, CapitalPosition{1, 4});
-  w().players[4].simPolicy.friendlyMask = 1u << 3;
-  ReleaseHexReserve(w(), Cell(2, 2), 4);
+  SetCapitalHex(w.players[4].simPolicy, CapitalPosition{1, 4});
+  w.players[4].simPolicy.friendlyMask = 1u << 3;
+  ReleaseHexReserve(w, Cell(2, 2), 4);
   EXPECT_EQ(heavy.owner, 4);
   EXPECT_FALSE(heavy.unitFlags & kUnitGone);
   EXPECT_EQ(unitbytes::LeadValue(*town_), 0);
 
   UnitRecord& second = Reserve(3, kTank, 5.0f, 2, 2);
-  w().players[4].simPolicy.hostileMask = 1u << 3;
-  ReleaseHexReserve(w(), Cell(2, 2), 4);
+  w.players[4].simPolicy.hostileMask = 1u << 3;
+  ReleaseHexReserve(w, Cell(2, 2), 4);
   EXPECT_EQ(second.owner, 3);
   EXPECT_TRUE(second.unitFlags & kUnitGone);
 }

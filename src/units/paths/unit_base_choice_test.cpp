@@ -35,8 +35,7 @@ TEST(UnitChooseBaseTest, TheNearestBaseOrCarrierOfItsKind) {
   for (const Row& row : rows) {
     FireWorld fw;
     World& w = *fw.world;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) fw.Own(x, y, 1);
+    fw.OwnAll(1);
     w.unitClasses[kFlyer].flags = row.landsOnCarriers ? kClassHaven : 0;
     w.unitClasses[kShip].flags = kClassSeaCarrier;
     w.unitClasses[kShip].baseSlots = row.carrierRoom;

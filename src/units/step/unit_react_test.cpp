@@ -49,8 +49,7 @@ TEST(UnitReactTest, RetreatAwayFromTheAttackerIntoTheFirstFreeHex) {
   for (const Row& row : rows) {
     FireWorld fw;
     World& w = *fw.world;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) fw.Own(x, y, 1);
+    fw.OwnAll(1);
     if (row.hiddenEnemies) w.scenario.head.gameFlags |= (1u << 0) | (1u << 4);
     UnitRecord& u = fw.Unit(1, kGun, 10.0f, row.unitX, row.unitY);
     u.heading = static_cast<uint8_t>(row.heading);
@@ -68,8 +67,7 @@ TEST(UnitReactTest, RetreatAwayFromTheAttackerIntoTheFirstFreeHex) {
 TEST(UnitReactTest, AnAircraftHeadsForItsBase) {
   FireWorld fw;
   World& w = *fw.world;
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 6; ++x) fw.Own(x, y, 1);
+  fw.OwnAll(1);
   fw.Place(1, handover_test::kAirBase, 1.0f, 4, 4);
   UnitRecord& plane = fw.Unit(1, kFlyer, 10.0f, 1, 1);
   plane.moveKind = 1;

@@ -18,8 +18,7 @@ class StepEngageTest : public ::testing::Test, public FireWorld {
  protected:
   StepEngageTest() {
     for (int p = 1; p <= 3; ++p) world->players[p].kind = kKindComputer;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x) Own(x, y, 1);
+    OwnAll(1);
   }
   // The fire phase as the step runs it, with the gun's reach of 35.
   void Engage(UnitRecord& u) {

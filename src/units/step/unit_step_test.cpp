@@ -408,10 +408,6 @@ TEST_F(UnitStepTest, AnOrderedUnitWalksThePathSearchsHexesAndStopsAtTheCentre) {
   EXPECT_EQ(tank.nextStep, kNoMove);
 }
 
-}  // namespace
-
-namespace {
-
 // A hex size or technology factor that gives no divisor leaves the reach as
 // it was; otherwise speed 100 / size 10 x 4.5 / (strength 10 x 0.1) + 0.9.
 TEST_F(UnitStepTest, AReachWithoutADivisorStaysAsItWas) {
@@ -434,11 +430,6 @@ TEST_F(UnitStepTest, AReachWithoutADivisorStaysAsItWas) {
     EXPECT_EQ(u.rangeLeft, row.reach) << row.hexScale << " " << row.techFactor;
   }
 }
-
-}  // namespace
-
-
-namespace {
 
 // The message types of a lost unit, counted through the message store's
 // per-type record of the day it last passed (every type enabled news-only
@@ -524,10 +515,6 @@ TEST_F(LostUnitMessageTest, AMissileWithNoWayToItsTargetStaysToStrikeWhereItStan
     }
   }
 }
-
-}  // namespace
-
-namespace {
 
 // A step that files units into the very array being walked: the lost
 // aircraft's sound hook appends a hundred tanks (enough to move the array).
