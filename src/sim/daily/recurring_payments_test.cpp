@@ -89,8 +89,6 @@ TEST(RecurringDueDays, WeeklyAndDaily) {
 class RecurringItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world_ = std::make_unique<World>();
-    World& w = *world_;
     w.worldEconomy.assign(1024, 0);
     le::StoreF32(w.worldEconomy.data() + kWorldPrimeRateAt, 0.05f);
     w.gameState.currentDay = static_cast<uint32_t>(Day(2000, 1, 1));
@@ -115,11 +113,11 @@ class RecurringItemsTest : public ::testing::Test {
     f.payee = payee;
     return f;
   }
-  std::unique_ptr<World> world_;
+  std::unique_ptr<World> world_ = std::make_unique<World>();
+  World& w = *world_;
 };
 
 TEST_F(RecurringItemsTest, AnInstallmentWithInterestIsPaidAndTheTotalsAreKept) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 2);
   f.flags = kRecurringInterest | kRecurringRepays;
   f.amount = 3650.0f;
@@ -147,7 +145,6 @@ TEST_F(RecurringItemsTest, AnInstallmentWithInterestIsPaidAndTheTotalsAreKept) {
 }
 
 TEST_F(RecurringItemsTest, ADefaultCarriesTheShortfallAndCostsTwoPerCentOfTheRating) {
-  World& w = *world_;
   RecurringFields f = Money(1, 1, 2);
   f.periodKind = kPeriodDaily;
   f.installment = 100.0f;
@@ -188,7 +185,6 @@ TEST_F(RecurringItemsTest, ADefaultCarriesTheShortfallAndCostsTwoPerCentOfTheRat
 }
 
 TEST_F(RecurringItemsTest, AnUnpaidLoanAtMaturityBecomesADailyRepayment) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 0);
   f.dueDay = 15;
   f.amount = 3650.0f;
@@ -214,7 +210,6 @@ TEST_F(RecurringItemsTest, AnUnpaidLoanAtMaturityBecomesADailyRepayment) {
 }
 
 TEST_F(RecurringItemsTest, ALoanRepaidAtMaturityIsFinishedAndSkippedAfterwards) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 2);
   f.dueDay = 15;
   f.amount = 3650.0f;
@@ -241,7 +236,6 @@ TEST_F(RecurringItemsTest, ALoanRepaidAtMaturityIsFinishedAndSkippedAfterwards) 
 }
 
 TEST_F(RecurringItemsTest, DeliveriesMoveStockAndTheLastPaymentEndsTheItem) {
-  World& w = *world_;
   RecurringFields f = Money(2, 1, 2);
   f.flags = kRecurringGoods;
   f.product = 3;
@@ -263,7 +257,6 @@ TEST_F(RecurringItemsTest, DeliveriesMoveStockAndTheLastPaymentEndsTheItem) {
 }
 
 TEST_F(RecurringItemsTest, AGoodsItemNamingNoProductIsLeftAlone) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 2);
   f.flags = kRecurringGoods;
   f.product = 40;
