@@ -231,57 +231,47 @@ TEST_F(TurnThreadTest, TickMessagesEveryGivenNumberOfMinutesOnlyInANetworkGame) 
   EXPECT_TRUE(SentWires().empty());
 }
 
-TEST_F(TurnThreadTest, PacingGivesEachMinuteItsShareOfASecond) {
+// The pacing of a day's minutes on a clock that moves only when the turn
+// thread sleeps. The fixture's yield settings (1 << 30 passes, 0 ms) never
+// yield.
+struct PacingRow {
+  const char* name;
+  int32_t gameSpeed;  // game minutes a second
+  int32_t minutes;
+  int32_t skip, turnproc;  // the yield settings: passes between yields, each yield's sleep
+  std::vector<uint32_t> sleeps;
+};
+
+const PacingRow kPacingRows[] = {
+    {"EachMinuteGetsItsShareOfASecond", 40, 4, 1 << 30, 0, {25, 25, 25, 25}},  // 25 ms a minute
+    {"FourMillisecondsAreTooShortToSleep", 250, 3, 1 << 30, 0, {}},  // 4 ms a minute
+    {"FiveMillisecondsAreSlept", 200, 2, 1 << 30, 0, {5, 5}},
+    // The unit work of the minute takes time: the scripted clock moves when
+    // the simulation yields, so put a yielding sleep of 15 ms into each
+    // minute through the yield settings (one yield a minute). 25 ms a
+    // minute, 15 of them spent yielding.
+    {"ASlowMinuteSleepsOnlyWhatIsLeftOfItsShare", 40, 2, 0, 15, {15, 10, 15, 10}},
+    // Passes 3, 6 and 9 exceed the count of 2 and sleep.
+    {"YieldingSleepsComeEverySoManyPasses", 1 << 30, 9, 2, 7, {7, 7, 7}},
+};
+
+class TurnThreadPacing : public TurnThreadTest, public ::testing::WithParamInterface<PacingRow> {};
+
+TEST_P(TurnThreadPacing, SleepsWhatIsLeftOfEachMinutesShare) {
+  const PacingRow& row = GetParam();
   ScriptedClock clock;
   plat::SetClockSource(&clock);
+  g_app.sysSleepSkipDef = row.skip;
+  g_app.sysSleepTurnprocDef = row.turnproc;
   GameState& s = g_world.gameState;
-  s.gameSpeed = 40;  // 25 ms a minute
-  s.minutesLeft = 4;
+  s.gameSpeed = row.gameSpeed;
+  s.minutesLeft = row.minutes;
   ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{25, 25, 25, 25}));
+  EXPECT_EQ(clock.Sleeps(), row.sleeps);
 }
 
-TEST_F(TurnThreadTest, PacingSleepsOnlyForMoreThanFourMilliseconds) {
-  ScriptedClock clock;
-  plat::SetClockSource(&clock);
-  GameState& s = g_world.gameState;
-  s.gameSpeed = 250;  // 4 ms a minute: too short to sleep
-  s.minutesLeft = 3;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_TRUE(clock.Sleeps().empty());
-  s.gameSpeed = 200;  // 5 ms
-  s.minutesLeft = 2;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{5, 5}));
-}
-
-TEST_F(TurnThreadTest, ASlowMinuteSleepsOnlyWhatIsLeftOfItsShare) {
-  ScriptedClock clock;
-  plat::SetClockSource(&clock);
-  // The unit work of the minute takes time: the scripted clock moves when
-  // the simulation yields, so put a yielding sleep of 15 ms into each minute
-  // through the yield settings (one yield a minute).
-  g_app.sysSleepSkipDef = 0;
-  g_app.sysSleepTurnprocDef = 15;
-  GameState& s = g_world.gameState;
-  s.gameSpeed = 40;  // 25 ms a minute, 15 of them spent yielding
-  s.minutesLeft = 2;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{15, 10, 15, 10}));
-}
-
-TEST_F(TurnThreadTest, YieldingSleepsComeEverySoManyPasses) {
-  ScriptedClock clock;
-  plat::SetClockSource(&clock);
-  g_app.sysSleepSkipDef = 2;
-  g_app.sysSleepTurnprocDef = 7;
-  GameState& s = g_world.gameState;
-  s.gameSpeed = 1 << 30;
-  s.minutesLeft = 9;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  // Passes 3, 6 and 9 exceed the count of 2 and sleep.
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{7, 7, 7}));
-}
+INSTANTIATE_TEST_SUITE_P(Rows, TurnThreadPacing, ::testing::ValuesIn(kPacingRows),
+                         [](const ::testing::TestParamInfo<PacingRow>& info) { return info.param.name; });
 
 TEST_F(TurnThreadTest, SpeedZeroPausesAfterTheCurrentMinuteAndGoResumes) {
   GameState& s = g_world.gameState;
