@@ -45,6 +45,7 @@ class TurnThreadTest : public GameSessionTest {
     World& w = g_world;
     for (const HexCell& cell : w.cells) ++w.players[CellOwner(cell.word)].hexCount;
   }
+  GameState& s = g_world.gameState;
 };
 
 // Every message the network hook was given.
@@ -98,7 +99,6 @@ TEST_F(TurnThreadTest, OneDayTurnPostsOnlyTheTurnCode) {
 }
 
 TEST_F(TurnThreadTest, ADayRunsAllItsMinutesAndResetsTheDay) {
-  GameState& s = g_world.gameState;
   s.currentTick = 500;
   s.gameSpeed = 1 << 30;
   EXPECT_EQ(RunTurnDays(g_world, 1), 0u);
@@ -125,7 +125,6 @@ TEST_F(TurnThreadTest, TheDayAGameEndsStopsTheClockOnlyThatDay) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    GameState& s = g_world.gameState;
     s.localPlayer = 1;
     g_world.scenario.head.svictorycond = 0;
     s.endDay = s.currentDay + row.daysToLimit;
@@ -143,7 +142,6 @@ std::vector<int>& PeriodsShown() {
 }
 
 TEST_F(TurnThreadTest, DayPeriodFollowsTheMinutesLeft) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   PeriodsShown().clear();
   g_simUi.requestRedraw = [] { PeriodsShown().push_back(g_world.gameState.dayPeriod); };
@@ -163,7 +161,6 @@ TEST_F(TurnThreadTest, DayPeriodFollowsTheMinutesLeft) {
 }
 
 TEST_F(TurnThreadTest, ACommandDueNowRunsThisMinuteAndOneDueNextMinuteWaits) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.currentTick = 200;
   GameCommand now = MakeGameCommand(s, kCmdTaxRate, 1);
@@ -186,7 +183,6 @@ TEST_F(TurnThreadTest, ACommandDueNowRunsThisMinuteAndOneDueNextMinuteWaits) {
 }
 
 TEST_F(TurnThreadTest, TheTickMessageOfMinuteNCarriesNPlusOne) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.currentTick = 41;
   s.localPlayer = 2;
@@ -208,7 +204,6 @@ TEST_F(TurnThreadTest, TheTickMessageOfMinuteNCarriesNPlusOne) {
 }
 
 TEST_F(TurnThreadTest, TickMessagesEveryGivenNumberOfMinutesOnlyInANetworkGame) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.currentTick = 0;
   g_app.sysACKSlices = 10;
@@ -263,7 +258,6 @@ TEST_P(TurnThreadPacing, SleepsWhatIsLeftOfEachMinutesShare) {
   plat::SetClockSource(&clock);
   g_app.sysSleepSkipDef = row.skip;
   g_app.sysSleepTurnprocDef = row.turnproc;
-  GameState& s = g_world.gameState;
   s.gameSpeed = row.gameSpeed;
   s.minutesLeft = row.minutes;
   ASSERT_EQ(RunDayMinutes(g_world), 0u);
@@ -274,7 +268,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, TurnThreadPacing, ::testing::ValuesIn(kPacingRows
                          [](const ::testing::TestParamInfo<PacingRow>& info) { return info.param.name; });
 
 TEST_F(TurnThreadTest, SpeedZeroPausesAfterTheCurrentMinuteAndGoResumes) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 0;
   ASSERT_TRUE(StartTurnThread());
   const uint32_t start = LoadTick(s);
@@ -312,7 +305,6 @@ TEST_F(TurnThreadTest, StopBetweenTurnsEndsTheWaitingThread) {
 }
 
 TEST_F(TurnThreadTest, StopDuringARunningTurnEndsWithinAMinuteOfGameTime) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 100;  // 10 ms a minute: a day would take 14 seconds
   ASSERT_TRUE(StartTurnThread());
   g_gameThreads.turnGo->Set();
@@ -329,7 +321,6 @@ TEST_F(TurnThreadTest, StopDuringARunningTurnEndsWithinAMinuteOfGameTime) {
 }
 
 TEST_F(TurnThreadTest, TimedTurnPausesWhenItsMinutesRunOut) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.speedLockMode = 1;
   s.speedChangeAllowed = 1;
@@ -350,7 +341,6 @@ TEST_F(TurnThreadTest, TimedTurnPausesWhenItsMinutesRunOut) {
 }
 
 TEST_F(TurnThreadTest, ResumingAPausedTimedTurnSavesAndRestoresTheSpeed) {
-  GameState& s = g_world.gameState;
   s.speedLockMode = 1;
   s.speedChangeAllowed = 0;
   s.timedTurnLength = 720;
@@ -380,7 +370,6 @@ TEST_F(TurnThreadTest, ResumingAPausedTimedTurnSavesAndRestoresTheSpeed) {
 
 TEST_F(TurnThreadTest, AutosaveEveryThirdTurnAndNeverOnceTheGameHasEnded) {
   g_uiOptions.autosaveturns = 3;
-  GameState& s = g_world.gameState;
   s.autosaveCountdown = 3;
   std::snprintf(g_netSession.identity.playerName, sizeof g_netSession.identity.playerName, "%s", "Ann/..:x");
   std::vector<int> savedAfter;
@@ -430,7 +419,6 @@ TEST_F(TurnThreadTest, EndOfTurnWorksOutReadinessForBothCopies) {
 }
 
 TEST_F(TurnThreadTest, HotSeatPassesTheTurnToTheNextHumanRegion) {
-  GameState& s = g_world.gameState;
   s.hotSeatMode = 1;
   s.highestPlayer = 5;
   g_world.players[3].kind = kKindHuman;
