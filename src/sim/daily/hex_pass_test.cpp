@@ -631,17 +631,11 @@ TEST_F(HexPassTest, TheCensusAndTheYearlyRunningCosts) {
   facility(14, 1u << 17, 2, 1, 10);                 // kind 1
   facility(15, 1u << 23, 0, 0, 0);                  // running, not marked
   UnitRecord units[4] = {};
-  const int classes[4] = {11, 13, 14, 15};
+  const int16_t classes[4] = {11, 13, 14, 15};
   const float strengths[4] = {0.5f, 1.0f, 0.8f, 1.0f};
   for (int i = 0; i < 4; ++i) {
-    UnitRecord& u = units[i];
-    u.owner = 1;
-    u.classIndex = static_cast<int16_t>(classes[i]);
-    u.x = static_cast<int16_t>(1 + i);
-    u.y = 1;
-    u.strength = u.targetStrength = strengths[i];
     Own(1 + i, 1, 1, 1, 125);
-    MakeHexStack(Cell(1 + i, 1))->lead = &u;
+    PlaceLead(units[i], classes[i], 1 + i, 1, strengths[i], strengths[i]);
   }
   SetUnitCrew(units[0], 7);
   units[1].orders[kPostureBits] = kPostureInReserve;  // the haven is idle
