@@ -118,34 +118,20 @@ TEST_F(CommandArgsWire, EachStructPostsTheBytesItsWordByWordCallWrote) {
 
 // Each struct unpacks what it packs, from the words its handler reads.
 TEST(CommandArgsFamilies, EachPacksIntoTheWordsItsHandlerReads) {
-  const ArgsRow<SettingArgs> settings[] = {{"16..165 one value", {.value = 0xA5A5A5A5}, {0, 0xA5A5A5A5, 0, 0}}};
-  const ArgsRow<RealSettingArgs> reals[] = {{"a real", {.value = 2.0f}, {0, 0x40000000, 0, 0}}};
-  const ArgsRow<IndexedSettingArgs> indexed[] = {{"25 138 257 258 259", {.index = 5, .value = 9}, {0, 5, 9, 0}}};
-  const ArgsRow<SettingPairArgs> pairs[] = {{"159 160 260", {.first = 1, .second = 2}, {0, 1, 2, 0}}};
-  const ArgsRow<TaxRateArgs> taxes[] = {{"19", {.tax = 11, .rate = -0.5f}, {0, 11, 0xBF000000, 0}}};
-  const ArgsRow<CabinetSeatArgs> seats[] = {{"256", {.post = 3, .first = 1, .second = 17}, {0, 3, 1, 17}}};
-  const ArgsRow<CabinetLockArgs> locks[] = {{"261", {.post = 2, .bits = 0xF0, .set = 0}, {0, 2, 0xF0, 0}}};
-  const ArgsRow<RegionArgs> regions[] = {{"177", {.region = 31}, {0, 31, 0, 0}}};
-  const ArgsRow<SurrenderArgs> surrenders[] = {{"181", {.winner = 4, .merger = 1}, {0, 4, 1, 0}}};
-  const ArgsRow<PairMaskArgs> masks[] = {{"164 165", {.region = 8, .set = 1}, {0, 8, 1, 0}}};
-  const ArgsRow<RegionFlagArgs> flags[] = {{"157", {.bits = 0x600, .region = 3, .set = 1}, {0, 0x600, 3, 1}}};
-  const ArgsRow<TradeRefusalArgs> trades[] = {{"71 72", {.product = 2, .region = 30, .refuse = 0}, {0, 2, 30, 0}}};
-  const ArgsRow<EndTreatyArgs> treaties[] = {{"182", {.type = 1, .partner = 2, .flag = 3}, {0, 1, 2, 3}}};
-  const ArgsRow<PlayerKindArgs> kinds[] = {{"0x8002", {.kind = kKindOut}, {0, 5, 0, 0}}};
-  ExpectArgsRoundTrip(settings);
-  ExpectArgsRoundTrip(reals);
-  ExpectArgsRoundTrip(indexed);
-  ExpectArgsRoundTrip(pairs);
-  ExpectArgsRoundTrip(taxes);
-  ExpectArgsRoundTrip(seats);
-  ExpectArgsRoundTrip(locks);
-  ExpectArgsRoundTrip(regions);
-  ExpectArgsRoundTrip(surrenders);
-  ExpectArgsRoundTrip(masks);
-  ExpectArgsRoundTrip(flags);
-  ExpectArgsRoundTrip(trades);
-  ExpectArgsRoundTrip(treaties);
-  ExpectArgsRoundTrip(kinds);
+  ExpectArgsRoundTrip<SettingArgs>({{"16..165 one value", {.value = 0xA5A5A5A5}, {0, 0xA5A5A5A5, 0, 0}}});
+  ExpectArgsRoundTrip<RealSettingArgs>({{"a real", {.value = 2.0f}, {0, 0x40000000, 0, 0}}});
+  ExpectArgsRoundTrip<IndexedSettingArgs>({{"25 138 257 258 259", {.index = 5, .value = 9}, {0, 5, 9, 0}}});
+  ExpectArgsRoundTrip<SettingPairArgs>({{"159 160 260", {.first = 1, .second = 2}, {0, 1, 2, 0}}});
+  ExpectArgsRoundTrip<TaxRateArgs>({{"19", {.tax = 11, .rate = -0.5f}, {0, 11, 0xBF000000, 0}}});
+  ExpectArgsRoundTrip<CabinetSeatArgs>({{"256", {.post = 3, .first = 1, .second = 17}, {0, 3, 1, 17}}});
+  ExpectArgsRoundTrip<CabinetLockArgs>({{"261", {.post = 2, .bits = 0xF0, .set = 0}, {0, 2, 0xF0, 0}}});
+  ExpectArgsRoundTrip<RegionArgs>({{"177", {.region = 31}, {0, 31, 0, 0}}});
+  ExpectArgsRoundTrip<SurrenderArgs>({{"181", {.winner = 4, .merger = 1}, {0, 4, 1, 0}}});
+  ExpectArgsRoundTrip<PairMaskArgs>({{"164 165", {.region = 8, .set = 1}, {0, 8, 1, 0}}});
+  ExpectArgsRoundTrip<RegionFlagArgs>({{"157", {.bits = 0x600, .region = 3, .set = 1}, {0, 0x600, 3, 1}}});
+  ExpectArgsRoundTrip<TradeRefusalArgs>({{"71 72", {.product = 2, .region = 30, .refuse = 0}, {0, 2, 30, 0}}});
+  ExpectArgsRoundTrip<EndTreatyArgs>({{"182", {.type = 1, .partner = 2, .flag = 3}, {0, 1, 2, 3}}});
+  ExpectArgsRoundTrip<PlayerKindArgs>({{"0x8002", {.kind = kKindOut}, {0, 5, 0, 0}}});
 }
 
 }  // namespace

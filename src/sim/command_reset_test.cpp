@@ -27,7 +27,6 @@ constexpr int kResyncFort = 6;
 class Resync : public ::testing::Test {
  protected:
   void SetUp() override {
-    World& w = *t.world;
     w.unitClasses.resize(8);
     w.unitClasses[kLand].strengthPerSize = 1;
     w.unitClasses[kLand].typeByte = 2;
@@ -50,10 +49,10 @@ class Resync : public ::testing::Test {
   HexCell& Cell(int x, int y) { return t.world->cells[static_cast<size_t>(y) * t.world->mapHeader.width + x]; }
 
   CommandTestWorld t;
+  World& w = *t.world;
 };
 
 TEST_F(Resync, CountersRestartFromTheUnitsAndTheLogEmpties) {
-  World& w = *t.world;
   UnitRecord& a = Make(0x01000050, 1, kLand, 1, 1);
   UnitRecord& b = Make(0x02000007, 2, kLand, 2, 1);
   UnitRecord& c = Make(0x01000009, 1, kLand, 3, 1);
@@ -130,7 +129,6 @@ TEST_F(Resync, UnitsOffTheMapEndInactiveWithoutAClass) {
 }
 
 TEST_F(Resync, HexesKeepOrGetTheirStateOnlyWhenThereIsOne) {
-  World& w = *t.world;
   Cell(1, 1).word = 0x12ABCDEFu;
   MakeHexStack(Cell(2, 2));                 // a stack with nothing to mark
   UnitRecord& fort = Make(0x01000001, 1, kResyncFort, 4, 4);
@@ -145,7 +143,6 @@ TEST_F(Resync, HexesKeepOrGetTheirStateOnlyWhenThereIsOne) {
 }
 
 TEST_F(Resync, ALeadThatIsNoFacilityLeavesTheMap) {
-  World& w = *t.world;
   UnitRecord* lead = &Make(0x01000001, 1, kLand, 3, 3);
   UnitRecord& other = Make(0x01000002, 1, kLand, 1, 1);
   MakeHexStack(Cell(3, 3))->lead = lead;
@@ -162,7 +159,6 @@ TEST_F(Resync, ALeadThatIsNoFacilityLeavesTheMap) {
 }
 
 TEST_F(Resync, AYieldingFacilityIsHeldToTheShareItsHexCanReach) {
-  World& w = *t.world;
   w.mapHeader.hexScale = 20;  // hex area 1.0
   w.terrains.resize(1);
   le::StoreF32(w.terrains[0].bytes, 0.0625f);  // product 0 on every hex
@@ -190,7 +186,6 @@ TEST_F(Resync, AYieldingFacilityIsHeldToTheShareItsHexCanReach) {
 }
 
 TEST_F(Resync, AFacilityWhoseHexYieldsTooLittleLosesItsClass) {
-  World& w = *t.world;
   w.mapHeader.hexScale = 20;
   le::StoreF32(w.worldEconomy.data() + 4, 2.0f);
   UnitRecord& f = Make(0x01000001, 1, kFacility, 3, 2);
@@ -200,7 +195,6 @@ TEST_F(Resync, AFacilityWhoseHexYieldsTooLittleLosesItsClass) {
 }
 
 TEST_F(Resync, FacilityDesignsFrom4000AreGivenToRegionsWithADesignRow) {
-  World& w = *t.world;
   w.unitClasses.resize(4004);
   w.unitClasses[4000].flags = 0x40;
   w.unitClasses[4001].flags = 0x40 | 0x200000;
@@ -218,7 +212,6 @@ TEST_F(Resync, FacilityDesignsFrom4000AreGivenToRegionsWithADesignRow) {
 }
 
 TEST_F(Resync, ANegativeReservePopulationBecomesZeroAndTechnologyZeroIsCleared) {
-  World& w = *t.world;
   w.techs.assign(2, TechRecord{});
   w.techs[1].category = 1;  // needs nothing: clearing technology 0 leaves it
   w.gameState.techCount = 2;

@@ -66,12 +66,23 @@ struct DealWorld : MessageTestWorld {
   }
 };
 
+DealItem Pay(float amount) {
+  DealItem d;
+  d.amount = amount;
+  return d;
+}
+
+DealItem Goods(float amount) {
+  DealItem d = Pay(amount);
+  d.flags = 1;
+  d.product = 3;
+  return d;
+}
+
 TEST(DiplomaticOffer, NothingHappensInTheDisplayPass) {
   DealWorld t;
   DipOffer o = DealWorld::Offer();
-  DealItem pay;
-  pay.amount = 10.0f;
-  o.offered.dealItems.push_back(pay);
+  o.offered.dealItems.push_back(Pay(10.0f));
   ProcessDiplomaticOffer(*t.world, 0, t.P(1), 2, t.Text(o).c_str(), 1);
   EXPECT_EQ(t.P(1).treasury, 60.0f);
   EXPECT_TRUE(t.Messages(1).empty());
@@ -81,9 +92,7 @@ TEST(DiplomaticOffer, AnExpiredOfferIsAnsweredWith165AndMovesNothing) {
   DealWorld t;
   DipOffer o = DealWorld::Offer();
   o.expiryDay = kTestDay - 1;
-  DealItem pay;
-  pay.amount = 10.0f;
-  o.offered.dealItems.push_back(pay);
+  o.offered.dealItems.push_back(Pay(10.0f));
   const std::string text = t.Text(o);
   t.Accept(text);
   ASSERT_EQ(t.TypesOf(1), std::vector<uint32_t>{165});
@@ -99,9 +108,7 @@ TEST(DiplomaticOffer, AHostileProposerIsRefusedUnlessTheOfferAllowsIt) {
   DealWorld t;
   t.P(1).simPolicy.hostileMask = 1u << 2;
   DipOffer o = DealWorld::Offer();
-  DealItem pay;
-  pay.amount = 10.0f;
-  o.offered.dealItems.push_back(pay);
+  o.offered.dealItems.push_back(Pay(10.0f));
   t.Accept(t.Text(o));
   EXPECT_EQ(t.TypesOf(1), std::vector<uint32_t>{166});
   EXPECT_EQ(t.P(1).treasury, 60.0f);
@@ -117,9 +124,7 @@ TEST(DiplomaticOffer, ATreatyAlreadyInForceFailsWith403AndCodeZero) {
   SetTreatyMask(t.P(1).simPolicy, 3, 1u << 2);
   DipOffer o = DealWorld::Offer();
   o.requested.agreements[3] = 1;  // player 2 asks player 1 to enter treaty 3
-  DealItem pay;
-  pay.amount = 10.0f;
-  o.offered.dealItems.push_back(pay);
+  o.offered.dealItems.push_back(Pay(10.0f));
   t.Accept(t.Text(o));
   ASSERT_EQ(t.TypesOf(1), std::vector<uint32_t>{403});
   EXPECT_EQ(t.Messages(1)[0]->params[0], 2u);
@@ -133,19 +138,6 @@ TEST(DiplomaticOffer, ATreatyAlreadyInForceFailsWith403AndCodeZero) {
   c.requested.agreements[4] = 0xFF;
   t.Accept(t.Text(c));
   EXPECT_EQ(t.TypesOf(1), (std::vector<uint32_t>{403, 403}));
-}
-
-DealItem Pay(float amount) {
-  DealItem d;
-  d.amount = amount;
-  return d;
-}
-
-DealItem Goods(float amount) {
-  DealItem d = Pay(amount);
-  d.flags = 1;
-  d.product = 3;
-  return d;
 }
 
 // Each side hears its own failure: 403 with the failing item's code, or 404
@@ -205,14 +197,8 @@ TEST(DiplomaticOffer, ADealMovesEverythingAndImprovesRelations) {
   t.P(2).belligerence[1] = 0.5f;
 
   DipOffer o = DealWorld::Offer();
-  DealItem money;
-  money.amount = 100.0f;
-  o.offered.dealItems.push_back(money);
-  DealItem goods;
-  goods.flags = 1;
-  goods.product = 3;
-  goods.amount = 10.0f;
-  o.offered.dealItems.push_back(goods);
+  o.offered.dealItems.push_back(Pay(100.0f));
+  o.offered.dealItems.push_back(Goods(10.0f));
   DealItem monthly;
   monthly.frequency = 3;
   monthly.paymentCount = 3;
@@ -223,9 +209,7 @@ TEST(DiplomaticOffer, ADealMovesEverythingAndImprovesRelations) {
   o.offered.areaMask = 1;
   o.offered.areas[0] = {PackHex(3, 2), PackHex(-8, 2)};  // column -8 is column 4
   o.offered.units.push_back({unit->id, 0});
-  DealItem asked;
-  asked.amount = 40.0f;
-  o.requested.dealItems.push_back(asked);
+  o.requested.dealItems.push_back(Pay(40.0f));
   t.Accept(t.Text(o));
 
   EXPECT_EQ(t.P(1).treasury, 60.0f - 40.0f + 100.0f + 10.0f);

@@ -40,6 +40,7 @@ class LogOnTest : public GameSessionTest {
   }
   // Where a log named by the game lies on disk.
   static std::string OnDisk(const std::string& name) { return plat::DataRoot() + "/" + name; }
+  GameState& s = g_world.gameState;
 };
 
 TEST(FloatTest, ValuesInTheGamesRoundingMode) {
@@ -129,7 +130,6 @@ TEST_F(LogOnTest, LogPlayerTextByNetworkSlot) {
 }
 
 TEST_F(LogOnTest, ANewGameSettlesItsState) {
-  GameState& s = g_world.gameState;
   g_world.scenario.head.commandLead = 25;
   g_world.scenario.head.setupWord = 77;
   g_world.mapHeader.hexScale = 40;
@@ -166,7 +166,6 @@ TEST_F(LogOnTest, ANewGameSettlesItsState) {
 }
 
 TEST_F(LogOnTest, ScenarioDaysAndGameLength) {
-  GameState& s = g_world.gameState;
   ScenarioSettings& sc = g_world.scenario;
   sc.startDay = 2451608;  // 5 March 2000
   sc.head.svictorycond = 3;
@@ -187,7 +186,6 @@ TEST_F(LogOnTest, ScenarioDaysAndGameLength) {
 }
 
 TEST_F(LogOnTest, StartViewIsBroughtOntoTheWrappingMap) {
-  GameState& s = g_world.gameState;
   g_world.scenario.victoryHexX = -1;
   g_world.scenario.victoryHexY = 3;
   SettleStartView(g_world);
@@ -215,7 +213,6 @@ TEST_F(LogOnTest, ComputerPlayerThreadsByGameKind) {
 
 TEST_F(LogOnTest, ALoadedGameKeepsItsCurrentHex) {
   RecordPublishedHexes published;
-  GameState& s = g_world.gameState;
   s.currentHex.x = 3;
   s.currentHex.y = 2;
   s.currentHex.cellIndex = 2 * 24 + 3;

@@ -48,8 +48,12 @@ struct ReplyWorld : MessageTestWorld {
 
 using Posted = ReplyWorld::Posted;
 
-TEST(MailReply, SocialSpendingMovesByATenth) {
+class MailReply : public ::testing::Test {
+ protected:
   ReplyWorld t;
+};
+
+TEST_F(MailReply, SocialSpendingMovesByATenth) {
   t.P(1).displayPolicy.socialspend[2] = 2.5f;
   EXPECT_EQ(HandleMailReply(*t.world, t.Message(47, 2), 1), 1);
   EXPECT_EQ(t.Commands(), (std::vector<Posted>{{25, 2, MessageReal(2.25f), 0}}));
@@ -67,8 +71,7 @@ TEST(MailReply, SocialSpendingMovesByATenth) {
   EXPECT_EQ(t.Commands().size(), 3u);
 }
 
-TEST(MailReply, MilitaryResearchShiftNeedsRoomOnBothSides) {
-  ReplyWorld t;
+TEST_F(MailReply, MilitaryResearchShiftNeedsRoomOnBothSides) {
   float* r = t.P(1).displayPolicy.milResearch;
   r[1] = 0.8f;
   r[2] = 0.5f;
@@ -93,8 +96,7 @@ TEST(MailReply, MilitaryResearchShiftNeedsRoomOnBothSides) {
   EXPECT_NEAR(MessageRealOf(t.Commands()[2].arg32), 0.5f, 1e-6f);
 }
 
-TEST(MailReply, ReplySetCommands) {
-  ReplyWorld t;
+TEST_F(MailReply, ReplySetCommands) {
   t.P(1).displayPolicy.defcon = 3;
   HandleMailReply(*t.world, t.Message(43, 5), 1);
   HandleMailReply(*t.world, t.Message(44, 6), 1);
@@ -112,8 +114,7 @@ TEST(MailReply, ReplySetCommands) {
   EXPECT_EQ(t.Commands(), want);
 }
 
-TEST(MailReply, AutoBuyMaximumIsThePeakValue) {
-  ReplyWorld t;
+TEST_F(MailReply, AutoBuyMaximumIsThePeakValue) {
   t.world->worldEconomy.assign(1024, 0);
   le::StoreF32(t.world->worldEconomy.data() + 64 * 2 + 52, 4.0f);  // 2.5 x 4 = 10
   le::Store32(t.P(3).products[2].bytes + 56, 0x41400000u);  // a flags word, no amount: 12.0 as a real
@@ -124,8 +125,7 @@ TEST(MailReply, AutoBuyMaximumIsThePeakValue) {
   EXPECT_NEAR(MessageRealOf(t.Commands()[0].arg32), 12.0f, 1e-5f);
 }
 
-TEST(MailReply, ResearchQueuesMissingPrerequisitesFirst) {
-  ReplyWorld t;
+TEST_F(MailReply, ResearchQueuesMissingPrerequisitesFirst) {
   World& w = *t.world;
   w.gameState.techCount = 8;
   w.techs.resize(8);
@@ -154,8 +154,7 @@ TEST(MailReply, ResearchQueuesMissingPrerequisitesFirst) {
   EXPECT_EQ(t.Commands().size(), 7u);
 }
 
-TEST(MailReply, AcceptingAnOfferPostsItAndItIsCarriedOutAtItsTick) {
-  ReplyWorld t;
+TEST_F(MailReply, AcceptingAnOfferPostsItAndItIsCarriedOutAtItsTick) {
   for (uint32_t type : {402u, 403u, 404u}) t.Type(type);
   t.P(1).treasury = 10.0f;
   t.P(2).treasury = 100.0f;
@@ -186,8 +185,7 @@ TEST(MailReply, AcceptingAnOfferPostsItAndItIsCarriedOutAtItsTick) {
   EXPECT_TRUE(t.log->Empty());
 }
 
-TEST(MailReply, MessagesAndMuting) {
-  ReplyWorld t;
+TEST_F(MailReply, MessagesAndMuting) {
   for (uint32_t type : {88u, 401u, 474u, 30u}) t.Type(type);
   EXPECT_EQ(HandleMailReply(*t.world, t.Message(0, 3), 13), 1);
   ASSERT_EQ(t.TypesOf(3), std::vector<uint32_t>{401});
@@ -211,8 +209,7 @@ TEST(MailReply, MessagesAndMuting) {
   EXPECT_EQ(type.muteFlags, 3);
 }
 
-TEST(MailReply, ScreensOpenThroughTheInterface) {
-  ReplyWorld t;
+TEST_F(MailReply, ScreensOpenThroughTheInterface) {
   static std::vector<std::string> s_calls;
   s_calls.clear();
   g_mailUi.openSidePanel = [](int32_t p) { s_calls.push_back("panel " + std::to_string(p)); };
@@ -244,8 +241,7 @@ TEST(MailReply, ScreensOpenThroughTheInterface) {
   EXPECT_EQ(s_calls.size(), 14u);
 }
 
-TEST(MailReply, ResultsAndCommandsOfTheOtherCodes) {
-  ReplyWorld t;
+TEST_F(MailReply, ResultsAndCommandsOfTheOtherCodes) {
   EXPECT_EQ(HandleMailReply(*t.world, t.Message(0), 3), 0);
   EXPECT_EQ(HandleMailReply(*t.world, t.Message(0), 15), 0);
   EXPECT_EQ(HandleMailReply(*t.world, t.Message(0), 48), 1);
@@ -255,8 +251,7 @@ TEST(MailReply, ResultsAndCommandsOfTheOtherCodes) {
   EXPECT_EQ(t.Commands(), (std::vector<Posted>{{258, 2, 900, 0}, {182, 5, 3, 1}, {183, 3, 1, 0}}));
 }
 
-TEST(MailReply, AMessageThatIsGoneIsNotAnswered) {
-  ReplyWorld t;
+TEST_F(MailReply, AMessageThatIsGoneIsNotAnswered) {
   t.Type(21).replySet = 73;
   DeliverPlayerMessage(*t.world, t.P(1), 21, 0, nullptr, MessageParams{});
   const uint32_t serial = t.Messages(1)[0]->serial;

@@ -57,9 +57,15 @@ TEST(MessageTemplate, CutToTheBuffer) {
   EXPECT_EQ(Fill("abc", "", "", "", "", 1), "");
 }
 
-TEST(MessageParameter, KindsGiveTheirTexts) {
+class TextWorldTest : public ::testing::Test {
+ protected:
   TextWorld t;
   World& w = *t.world;
+};
+using MessageParameter = TextWorldTest;
+using MessageBody = TextWorldTest;
+
+TEST_F(MessageParameter, KindsGiveTheirTexts) {
   t.SetRegionName(2, "Kessaria");
   std::strcpy(t.P(4).name, "Fourland");
   t.SetListEntry(kListProducts, 4, "Steel");
@@ -134,15 +140,13 @@ TEST(MessageParameter, KindsGiveTheirTexts) {
   for (uint8_t kind : {11, 13, 19, 21, 33, 38, 39, 41, 200, 255}) EXPECT_EQ(t.Param(kind, 3), "") << int(kind);
 }
 
-TEST(MessageParameter, TextsAreCutTo39Characters) {
-  TextWorld t;
+TEST_F(MessageParameter, TextsAreCutTo39Characters) {
   const std::string fifty(50, 'p');
   t.SetListEntry(kListProducts, 1, fifty.c_str());
   EXPECT_EQ(t.Param(2, 1), fifty.substr(0, 39));
 }
 
-TEST(MessageParameter, HexWithoutLabelWrapsItsColumn) {
-  TextWorld t;
+TEST_F(MessageParameter, HexWithoutLabelWrapsItsColumn) {
   EXPECT_EQ(t.Param(31, PackHex(-2, 5)), "X:238 Y:005");
   EXPECT_EQ(t.Param(31, PackHex(7, 12)), "X:007 Y:012");
   EXPECT_EQ(t.Param(31, PackHex(241, 3)), "X:001 Y:003");
@@ -150,8 +154,7 @@ TEST(MessageParameter, HexWithoutLabelWrapsItsColumn) {
   EXPECT_EQ(t.Param(31, PackHex(3, -4)), "X:003 Y:-04");
 }
 
-TEST(MessageParameter, HexLabelIsCutTo39Characters) {
-  TextWorld t;
+TEST_F(MessageParameter, HexLabelIsCutTo39Characters) {
   HexCell& cell = t.world->cells[5 * 240 + 238];
   HexExtra* extra = GetHexExtra(*t.world, cell);
   ASSERT_NE(extra, nullptr);
@@ -170,8 +173,7 @@ PlayerMessage* NewMessage(uint32_t type, uint32_t flags = kMessageEmail) {
   return m;
 }
 
-TEST(MessageBody, TemplateVariantFollowsTheVisibilityWord) {
-  TextWorld t;
+TEST_F(MessageBody, TemplateVariantFollowsTheVisibilityWord) {
   MessageTypeRecord& type = t.Type(10);
   type.paramKinds[0] = 3;
   t.SetTemplate(10, "First %s", 0);
@@ -187,8 +189,7 @@ TEST(MessageBody, TemplateVariantFollowsTheVisibilityWord) {
   DeleteZeroed(m);
 }
 
-TEST(MessageBody, StatusLinesUseTheStatusTemplateAndNoBlock) {
-  TextWorld t;
+TEST_F(MessageBody, StatusLinesUseTheStatusTemplateAndNoBlock) {
   MessageTypeRecord& type = t.Type(11);
   type.attachmentKind = 40;
   type.paramKinds[1] = 3;
@@ -201,8 +202,7 @@ TEST(MessageBody, StatusLinesUseTheStatusTemplateAndNoBlock) {
   DeleteZeroed(m);
 }
 
-TEST(MessageBody, LettersKeepTheirBody) {
-  TextWorld t;
+TEST_F(MessageBody, LettersKeepTheirBody) {
   PlayerMessage* m = NewMessage(0);
   m->texts[1] = TestCopy("Dear neighbour");
   FormatGameMessageText(*t.world, *m);
@@ -210,8 +210,7 @@ TEST(MessageBody, LettersKeepTheirBody) {
   DeleteZeroed(m);
 }
 
-TEST(MessageBody, LongBodiesAreCutTo4095Characters) {
-  TextWorld t;
+TEST_F(MessageBody, LongBodiesAreCutTo4095Characters) {
   t.Type(12);
   const std::string long_(5000, 'b');
   t.SetTemplate(12, long_.c_str());
@@ -221,8 +220,7 @@ TEST(MessageBody, LongBodiesAreCutTo4095Characters) {
   DeleteZeroed(m);
 }
 
-TEST(MessageBody, ScenarioReportReplacesTheBody) {
-  TextWorld t;
+TEST_F(MessageBody, ScenarioReportReplacesTheBody) {
   t.Type(13).attachmentKind = 40;
   t.SetTemplate(13, "ignored");
   PlayerMessage* m = NewMessage(13);
@@ -241,8 +239,7 @@ TEST(MessageBody, ScenarioReportReplacesTheBody) {
   DeleteZeroed(m);
 }
 
-TEST(MessageBody, OfferBlockFollowsTheTemplate) {
-  TextWorld t;
+TEST_F(MessageBody, OfferBlockFollowsTheTemplate) {
   t.Type(400).attachmentKind = 20;
   t.SetTemplate(400, "Offer:");
   t.SetListEntry(kListPayfrequency, 3, "Monthly");
@@ -264,8 +261,7 @@ TEST(MessageBody, OfferBlockFollowsTheTemplate) {
   DeleteZeroed(m);
 }
 
-TEST(MessageBody, ElectionResultsFollowTheTemplate) {
-  TextWorld t;
+TEST_F(MessageBody, ElectionResultsFollowTheTemplate) {
   for (uint32_t id : {26u, 27u}) {
     t.Type(id).attachmentKind = static_cast<uint8_t>(id);
     t.SetTemplate(id, "Results:\n");

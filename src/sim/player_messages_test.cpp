@@ -69,10 +69,28 @@ TEST(MessageFrequency, KindElevenOnOddDaysOnlyAndNeverTwiceInARow) {
   EXPECT_FALSE(t.Post());  // once a day
 }
 
-TEST(MessageFrequency, DayRules) {
-  PostWorld t;
-  t.Frequency(12, 0);
-  EXPECT_EQ(t.PassingDays(5), (std::vector<int>{1, 3}));
+TEST(MessageFrequency, DayRulesWeekdaysAndDaysOfTheMonth) {
+  // kTestDay is weekday 1, as (2451545 + 2) mod 7 = 0, and 2 January 2000;
+  // 2 February is 31 days on, 2 March 60 (a leap year).
+  const struct {
+    const char* name;
+    uint8_t kind, param;
+    int days;
+    std::vector<int> want;
+  } cases[] = {
+      {"day rule 12", 12, 0, 5, {1, 3}},
+      {"weekday 1", 20, 1, 15, {0, 7, 14}},
+      {"weekday 3", 20, 3, 15, {2, 9}},
+      {"day of the month, kind 30", 30, 2, 70, {0, 31, 60}},
+      {"day of the month, kind 31", 31, 2, 70, {0, 60}},
+      {"day of the month, kind 32", 32, 2, 70, {31}},
+      {"day of the month, kind 40", 40, 2, 70, {60}},
+  };
+  for (const auto& c : cases) {
+    PostWorld t;
+    t.Frequency(c.kind, c.param);
+    EXPECT_EQ(t.PassingDays(c.days), c.want) << c.name;
+  }
 }
 
 TEST(MessageFrequency, OncePerDay) {
@@ -82,29 +100,6 @@ TEST(MessageFrequency, OncePerDay) {
   EXPECT_FALSE(t.Post());
   t.world->gameState.currentDay += 1;
   EXPECT_TRUE(t.Post());
-}
-
-TEST(MessageFrequency, Weekday) {
-  PostWorld t;
-  // (2451545 + 2) mod 7 = 0: kTestDay is weekday 1.
-  t.Frequency(20, 1);
-  EXPECT_EQ(t.PassingDays(15), (std::vector<int>{0, 7, 14}));
-  PostWorld u;
-  u.Frequency(20, 3);
-  EXPECT_EQ(u.PassingDays(15), (std::vector<int>{2, 9}));
-}
-
-TEST(MessageFrequency, DayOfTheMonthRules) {
-  // kTestDay is 2 January 2000; 2 February is 31 days on, 2 March 60 (a leap year).
-  const struct {
-    uint8_t kind;
-    std::vector<int> want;
-  } cases[] = {{30, {0, 31, 60}}, {31, {0, 60}}, {32, {31}}, {40, {60}}};
-  for (const auto& c : cases) {
-    PostWorld t;
-    t.Frequency(c.kind, 2);
-    EXPECT_EQ(t.PassingDays(70), c.want) << int(c.kind);
-  }
 }
 
 TEST(MessageFrequency, AlwaysAndNever) {

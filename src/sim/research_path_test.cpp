@@ -40,8 +40,13 @@ struct PathWorld : CommandTestWorld {
   }
 };
 
-TEST(ResearchPath, PrerequisitesAreQueuedDepthFirstBeforeTheObject) {
+class ResearchPath : public ::testing::Test {
+ protected:
   PathWorld t;
+  World& w = *t.world;
+};
+
+TEST_F(ResearchPath, PrerequisitesAreQueuedDepthFirstBeforeTheObject) {
   // 6 needs 4 and 5; 4 needs 2 and 3; 5 needs 3 (shared with 4) and 1.
   t.Needs(6, 4, 5);
   t.Needs(4, 2, 3);
@@ -58,8 +63,7 @@ TEST(ResearchPath, PrerequisitesAreQueuedDepthFirstBeforeTheObject) {
   EXPECT_FALSE(t.Row(7).projectFlags & kRowProjectOpen);
 }
 
-TEST(ResearchPath, KnownAndMarkedTechnologiesAreNotAskedForNorWalkedThrough) {
-  PathWorld t;
+TEST_F(ResearchPath, KnownAndMarkedTechnologiesAreNotAskedForNorWalkedThrough) {
   t.Needs(6, 4, 5);
   t.Needs(4, 2);
   t.Needs(5, 3);
@@ -69,8 +73,7 @@ TEST(ResearchPath, KnownAndMarkedTechnologiesAreNotAskedForNorWalkedThrough) {
   EXPECT_EQ(t.Commands(), (std::vector<PostedArgs>{{384, 1, 6, 0}}));
 }
 
-TEST(ResearchPath, EmptySlotsAndIndicesOffTheTableAreNoPrerequisites) {
-  PathWorld t;
+TEST_F(ResearchPath, EmptySlotsAndIndicesOffTheTableAreNoPrerequisites) {
   t.world->techs[3].category = 0;
   t.Needs(6, 3, 9);   // 3 an empty slot, 9 off the table
   t.Needs(5, -1, 0);  // negative and none
@@ -82,8 +85,7 @@ TEST(ResearchPath, EmptySlotsAndIndicesOffTheTableAreNoPrerequisites) {
   EXPECT_EQ(t.Commands(), (std::vector<PostedArgs>{{384, 1, 6, 0}, {384, 1, 5, 0}}));
 }
 
-TEST(ResearchPath, ALoopInTheTableEnds) {
-  PathWorld t;
+TEST_F(ResearchPath, ALoopInTheTableEnds) {
   // 1 -> 2 -> 3 -> 1, and 3 also needs itself.
   t.Needs(1, 2);
   t.Needs(2, 3);
@@ -109,12 +111,10 @@ void OnSmallStack(Call call) {
   pthread_attr_destroy(&attr);
 }
 
-TEST(ResearchPath, ALongChainIsQueuedFromItsRootWithoutDeepening) {
+TEST_F(ResearchPath, ALongChainIsQueuedFromItsRootWithoutDeepening) {
   // Technology n needs n - 1, down to 1: all of them are asked for, the
   // root first, and the walk does not grow the stack with the chain.
   constexpr int kChain = 6000;
-  PathWorld t;
-  World& w = *t.world;
   w.gameState.techCount = kChain + 1;
   w.techs.assign(kChain + 1, TechRecord{});
   w.techRows.assign(32 * static_cast<size_t>(kChain + 1), PlayerTechState{});
@@ -127,8 +127,7 @@ TEST(ResearchPath, ALongChainIsQueuedFromItsRootWithoutDeepening) {
     ASSERT_EQ(posted[static_cast<size_t>(i)], (PostedArgs{kCmdProjectCreate, 1, static_cast<uint32_t>(i + 1), 0})) << i;
 }
 
-TEST(ResearchPath, ADesignsPrerequisitesComeFirst) {
-  PathWorld t;
+TEST_F(ResearchPath, ADesignsPrerequisitesComeFirst) {
   t.world->unitClasses.resize(5);
   t.world->unitClasses[4].requiredTechs[0] = 5;
   t.world->unitClasses[4].requiredTechs[1] = 2;
@@ -139,8 +138,7 @@ TEST(ResearchPath, ADesignsPrerequisitesComeFirst) {
   EXPECT_EQ(t.Commands().size(), 4u);
 }
 
-TEST(ResearchPath, AnExistingProjectIsTakenUpAgainAndMarkedOpen) {
-  PathWorld t;
+TEST_F(ResearchPath, AnExistingProjectIsTakenUpAgainAndMarkedOpen) {
   RequestResearchPath(*t.world, 2, 6, kProjectTechnology);
   ASSERT_EQ(t.Commands().size(), 1u);
   // Held by the player since, then closed.

@@ -62,8 +62,13 @@ struct SurrenderWorld : handover_test::World6 {
   GlobalGuard<SimUiLink> ui_{g_simUi, SimUiLink{}};
 };
 
-TEST(Surrender, AnOrdinarySurrenderGivesTheHexesAndUnitsToTheWinnerAndIsAnnounced) {
+class Surrender : public ::testing::Test {
+ protected:
   SurrenderWorld t;
+  World& w = *t.world;
+};
+
+TEST_F(Surrender, AnOrdinarySurrenderGivesTheHexesAndUnitsToTheWinnerAndIsAnnounced) {
   UnitRecord& tank = t.Place(2, kTank, 1.0f, 2, 1);
   PlayerSurrender(*t.world, 2, 3, kSurrenderMessages);
   for (int x = 1; x <= 3; ++x) {
@@ -86,11 +91,9 @@ TEST(Surrender, AnOrdinarySurrenderGivesTheHexesAndUnitsToTheWinnerAndIsAnnounce
   EXPECT_EQ(g_lines[0], "Player 2 (Land2) has SURRENDERED.");
 }
 
-TEST(Surrender, UnitsNotYetFiledStillPassToTheWinner) {
+TEST_F(Surrender, UnitsNotYetFiledStillPassToTheWinner) {
   // A scenario's start presets surrender regions before the game files its
   // units in the unit tables.
-  SurrenderWorld t;
-  World& w = *t.world;
   t.WinnerBase();
   UnitRecord* onMap = CreateUnit(w, t.P(2), 0x900, kTank, 1.0f, 2u | (1u << 16), 0, 0);
   onMap->unitFlags &= ~kUnitProvisional;
@@ -105,8 +108,7 @@ TEST(Surrender, UnitsNotYetFiledStillPassToTheWinner) {
   EXPECT_FALSE(waiting->unitFlags & kUnitGone);
 }
 
-TEST(Surrender, WithAScenarioWinnerTheTwoStayFriendsWithTheirTreaties) {
-  SurrenderWorld t;
+TEST_F(Surrender, WithAScenarioWinnerTheTwoStayFriendsWithTheirTreaties) {
   t.world->gameState.scenarioWinner = 3;
   PlayerSurrender(*t.world, 2, 3, 0);
   EXPECT_TRUE(g_lines.empty());  // not told
@@ -119,9 +121,7 @@ TEST(Surrender, WithAScenarioWinnerTheTwoStayFriendsWithTheirTreaties) {
   }
 }
 
-TEST(Surrender, AMergerHandsTheHexesWithTheirLoyaltyAndTheHoldings) {
-  SurrenderWorld t;
-  World& w = *t.world;
+TEST_F(Surrender, AMergerHandsTheHexesWithTheirLoyaltyAndTheHoldings) {
   t.P(2).treasury = 500.0f;
   t.P(3).treasury = 100.0f;
   StoreRegionFloat(t.P(2), kRegionNationalDebtBase, 40.0f);
@@ -167,9 +167,7 @@ TEST(Surrender, AMergerHandsTheHexesWithTheirLoyaltyAndTheHoldings) {
   EXPECT_TRUE(g_lines.empty());  // a merger is not announced as a surrender
 }
 
-TEST(Surrender, AMergerWithoutTheResearchOptionKeepsTheResearch) {
-  SurrenderWorld t;
-  World& w = *t.world;
+TEST_F(Surrender, AMergerWithoutTheResearchOptionKeepsTheResearch) {
   w.gameState.techCount = 2;
   w.techs.assign(2, TechRecord{});
   w.techs[1].category = 1;
@@ -179,8 +177,7 @@ TEST(Surrender, AMergerWithoutTheResearchOptionKeepsTheResearch) {
   EXPECT_EQ(TechRow(w, 3)[1].known, 0);
 }
 
-TEST(Surrender, NothingForBadPlayersOrARegionOutOfTheGame) {
-  SurrenderWorld t;
+TEST_F(Surrender, NothingForBadPlayersOrARegionOutOfTheGame) {
   PlayerSurrender(*t.world, 2, 2, kSurrenderMessages);
   PlayerSurrender(*t.world, 2, 0, kSurrenderMessages);
   PlayerSurrender(*t.world, 2, 32, kSurrenderMessages);
@@ -193,9 +190,7 @@ TEST(Surrender, NothingForBadPlayersOrARegionOutOfTheGame) {
   EXPECT_TRUE(g_lines.empty());
 }
 
-TEST(Surrender, TheCommandMarksTheRequestThenSurrendersOrMerges) {
-  SurrenderWorld t;
-  World& w = *t.world;
+TEST_F(Surrender, TheCommandMarksTheRequestThenSurrendersOrMerges) {
   SetTargetHex(t.P(2).displayPolicy, 0x00020003u);
   SurrenderCommand(w, t.P(2), 0, 3, 0);
   EXPECT_EQ(TargetHex(t.P(2).displayPolicy), 0u);

@@ -45,6 +45,7 @@ class TurnThreadTest : public GameSessionTest {
     World& w = g_world;
     for (const HexCell& cell : w.cells) ++w.players[CellOwner(cell.word)].hexCount;
   }
+  GameState& s = g_world.gameState;
 };
 
 // Every message the network hook was given.
@@ -98,7 +99,6 @@ TEST_F(TurnThreadTest, OneDayTurnPostsOnlyTheTurnCode) {
 }
 
 TEST_F(TurnThreadTest, ADayRunsAllItsMinutesAndResetsTheDay) {
-  GameState& s = g_world.gameState;
   s.currentTick = 500;
   s.gameSpeed = 1 << 30;
   EXPECT_EQ(RunTurnDays(g_world, 1), 0u);
@@ -125,7 +125,6 @@ TEST_F(TurnThreadTest, TheDayAGameEndsStopsTheClockOnlyThatDay) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    GameState& s = g_world.gameState;
     s.localPlayer = 1;
     g_world.scenario.head.svictorycond = 0;
     s.endDay = s.currentDay + row.daysToLimit;
@@ -143,7 +142,6 @@ std::vector<int>& PeriodsShown() {
 }
 
 TEST_F(TurnThreadTest, DayPeriodFollowsTheMinutesLeft) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   PeriodsShown().clear();
   g_simUi.requestRedraw = [] { PeriodsShown().push_back(g_world.gameState.dayPeriod); };
@@ -163,7 +161,6 @@ TEST_F(TurnThreadTest, DayPeriodFollowsTheMinutesLeft) {
 }
 
 TEST_F(TurnThreadTest, ACommandDueNowRunsThisMinuteAndOneDueNextMinuteWaits) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.currentTick = 200;
   GameCommand now = MakeGameCommand(s, kCmdTaxRate, 1);
@@ -186,7 +183,6 @@ TEST_F(TurnThreadTest, ACommandDueNowRunsThisMinuteAndOneDueNextMinuteWaits) {
 }
 
 TEST_F(TurnThreadTest, TheTickMessageOfMinuteNCarriesNPlusOne) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.currentTick = 41;
   s.localPlayer = 2;
@@ -208,7 +204,6 @@ TEST_F(TurnThreadTest, TheTickMessageOfMinuteNCarriesNPlusOne) {
 }
 
 TEST_F(TurnThreadTest, TickMessagesEveryGivenNumberOfMinutesOnlyInANetworkGame) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.currentTick = 0;
   g_app.sysACKSlices = 10;
@@ -231,60 +226,48 @@ TEST_F(TurnThreadTest, TickMessagesEveryGivenNumberOfMinutesOnlyInANetworkGame) 
   EXPECT_TRUE(SentWires().empty());
 }
 
-TEST_F(TurnThreadTest, PacingGivesEachMinuteItsShareOfASecond) {
+// The pacing of a day's minutes on a clock that moves only when the turn
+// thread sleeps. The fixture's yield settings (1 << 30 passes, 0 ms) never
+// yield.
+struct PacingRow {
+  const char* name;
+  int32_t gameSpeed;  // game minutes a second
+  int32_t minutes;
+  int32_t skip, turnproc;  // the yield settings: passes between yields, each yield's sleep
+  std::vector<uint32_t> sleeps;
+};
+
+const PacingRow kPacingRows[] = {
+    {"EachMinuteGetsItsShareOfASecond", 40, 4, 1 << 30, 0, {25, 25, 25, 25}},  // 25 ms a minute
+    {"FourMillisecondsAreTooShortToSleep", 250, 3, 1 << 30, 0, {}},  // 4 ms a minute
+    {"FiveMillisecondsAreSlept", 200, 2, 1 << 30, 0, {5, 5}},
+    // The unit work of the minute takes time: the scripted clock moves when
+    // the simulation yields, so put a yielding sleep of 15 ms into each
+    // minute through the yield settings (one yield a minute). 25 ms a
+    // minute, 15 of them spent yielding.
+    {"ASlowMinuteSleepsOnlyWhatIsLeftOfItsShare", 40, 2, 0, 15, {15, 10, 15, 10}},
+    // Passes 3, 6 and 9 exceed the count of 2 and sleep.
+    {"YieldingSleepsComeEverySoManyPasses", 1 << 30, 9, 2, 7, {7, 7, 7}},
+};
+
+class TurnThreadPacing : public TurnThreadTest, public ::testing::WithParamInterface<PacingRow> {};
+
+TEST_P(TurnThreadPacing, SleepsWhatIsLeftOfEachMinutesShare) {
+  const PacingRow& row = GetParam();
   ScriptedClock clock;
   plat::SetClockSource(&clock);
-  GameState& s = g_world.gameState;
-  s.gameSpeed = 40;  // 25 ms a minute
-  s.minutesLeft = 4;
+  g_app.sysSleepSkipDef = row.skip;
+  g_app.sysSleepTurnprocDef = row.turnproc;
+  s.gameSpeed = row.gameSpeed;
+  s.minutesLeft = row.minutes;
   ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{25, 25, 25, 25}));
+  EXPECT_EQ(clock.Sleeps(), row.sleeps);
 }
 
-TEST_F(TurnThreadTest, PacingSleepsOnlyForMoreThanFourMilliseconds) {
-  ScriptedClock clock;
-  plat::SetClockSource(&clock);
-  GameState& s = g_world.gameState;
-  s.gameSpeed = 250;  // 4 ms a minute: too short to sleep
-  s.minutesLeft = 3;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_TRUE(clock.Sleeps().empty());
-  s.gameSpeed = 200;  // 5 ms
-  s.minutesLeft = 2;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{5, 5}));
-}
-
-TEST_F(TurnThreadTest, ASlowMinuteSleepsOnlyWhatIsLeftOfItsShare) {
-  ScriptedClock clock;
-  plat::SetClockSource(&clock);
-  // The unit work of the minute takes time: the scripted clock moves when
-  // the simulation yields, so put a yielding sleep of 15 ms into each minute
-  // through the yield settings (one yield a minute).
-  g_app.sysSleepSkipDef = 0;
-  g_app.sysSleepTurnprocDef = 15;
-  GameState& s = g_world.gameState;
-  s.gameSpeed = 40;  // 25 ms a minute, 15 of them spent yielding
-  s.minutesLeft = 2;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{15, 10, 15, 10}));
-}
-
-TEST_F(TurnThreadTest, YieldingSleepsComeEverySoManyPasses) {
-  ScriptedClock clock;
-  plat::SetClockSource(&clock);
-  g_app.sysSleepSkipDef = 2;
-  g_app.sysSleepTurnprocDef = 7;
-  GameState& s = g_world.gameState;
-  s.gameSpeed = 1 << 30;
-  s.minutesLeft = 9;
-  ASSERT_EQ(RunDayMinutes(g_world), 0u);
-  // Passes 3, 6 and 9 exceed the count of 2 and sleep.
-  EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{7, 7, 7}));
-}
+INSTANTIATE_TEST_SUITE_P(Rows, TurnThreadPacing, ::testing::ValuesIn(kPacingRows),
+                         [](const ::testing::TestParamInfo<PacingRow>& info) { return info.param.name; });
 
 TEST_F(TurnThreadTest, SpeedZeroPausesAfterTheCurrentMinuteAndGoResumes) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 0;
   ASSERT_TRUE(StartTurnThread());
   const uint32_t start = LoadTick(s);
@@ -322,7 +305,6 @@ TEST_F(TurnThreadTest, StopBetweenTurnsEndsTheWaitingThread) {
 }
 
 TEST_F(TurnThreadTest, StopDuringARunningTurnEndsWithinAMinuteOfGameTime) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 100;  // 10 ms a minute: a day would take 14 seconds
   ASSERT_TRUE(StartTurnThread());
   g_gameThreads.turnGo->Set();
@@ -339,7 +321,6 @@ TEST_F(TurnThreadTest, StopDuringARunningTurnEndsWithinAMinuteOfGameTime) {
 }
 
 TEST_F(TurnThreadTest, TimedTurnPausesWhenItsMinutesRunOut) {
-  GameState& s = g_world.gameState;
   s.gameSpeed = 1 << 30;
   s.speedLockMode = 1;
   s.speedChangeAllowed = 1;
@@ -360,7 +341,6 @@ TEST_F(TurnThreadTest, TimedTurnPausesWhenItsMinutesRunOut) {
 }
 
 TEST_F(TurnThreadTest, ResumingAPausedTimedTurnSavesAndRestoresTheSpeed) {
-  GameState& s = g_world.gameState;
   s.speedLockMode = 1;
   s.speedChangeAllowed = 0;
   s.timedTurnLength = 720;
@@ -390,7 +370,6 @@ TEST_F(TurnThreadTest, ResumingAPausedTimedTurnSavesAndRestoresTheSpeed) {
 
 TEST_F(TurnThreadTest, AutosaveEveryThirdTurnAndNeverOnceTheGameHasEnded) {
   g_uiOptions.autosaveturns = 3;
-  GameState& s = g_world.gameState;
   s.autosaveCountdown = 3;
   std::snprintf(g_netSession.identity.playerName, sizeof g_netSession.identity.playerName, "%s", "Ann/..:x");
   std::vector<int> savedAfter;
@@ -440,7 +419,6 @@ TEST_F(TurnThreadTest, EndOfTurnWorksOutReadinessForBothCopies) {
 }
 
 TEST_F(TurnThreadTest, HotSeatPassesTheTurnToTheNextHumanRegion) {
-  GameState& s = g_world.gameState;
   s.hotSeatMode = 1;
   s.highestPlayer = 5;
   g_world.players[3].kind = kKindHuman;

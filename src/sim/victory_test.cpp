@@ -45,11 +45,11 @@ class VictoryTest : public GameSessionTest {
     CheckVictoryConditions(g_world);
     return {PostedMessages(), TurnEventRecorder::Get().Codes()};
   }
+  GameState& s = g_world.gameState;
 };
 
 TEST_F(VictoryTest, ScenarioWinnerCountsDownTheLastDaysAndEndsTheDayAfter) {
   constexpr uint32_t kEnd = 2452000;
-  GameState& s = g_world.gameState;
   g_world.scenario.head.svictorycond = 3;
   s.endDay = kEnd;
   g_world.players[1].approval = 0.5f;
@@ -91,7 +91,6 @@ TEST_F(VictoryTest, ScenarioWinnerCountsDownTheLastDaysAndEndsTheDayAfter) {
 }
 
 TEST_F(VictoryTest, ScenarioWinnerThatIsTheLocalPlayerWins) {
-  GameState& s = g_world.gameState;
   g_world.scenario.head.svictorycond = 3;
   s.endDay = 2452000;
   g_world.players[1].approval = 0.5f;
@@ -105,7 +104,6 @@ TEST_F(VictoryTest, ScenarioWinnerThatIsTheLocalPlayerWins) {
 }
 
 TEST_F(VictoryTest, AStatisticVictoryGoesToTheFirstOfEqualsAtTheDayLimit) {
-  GameState& s = g_world.gameState;
   g_world.scenario.head.svictorycond = 6;
   s.endDay = 2452000;
   s.localPlayer = 2;
@@ -118,7 +116,6 @@ TEST_F(VictoryTest, AStatisticVictoryGoesToTheFirstOfEqualsAtTheDayLimit) {
 }
 
 TEST_F(VictoryTest, AStatisticVictoryOfTheLocalPlayer) {
-  GameState& s = g_world.gameState;
   g_world.scenario.head.svictorycond = 9;
   s.endDay = 2452000;
   g_world.players[1].statValues[9] = 3.0f;
@@ -128,7 +125,6 @@ TEST_F(VictoryTest, AStatisticVictoryOfTheLocalPlayer) {
 }
 
 TEST_F(VictoryTest, TimeoutVictoryAndPlainDayLimit) {
-  GameState& s = g_world.gameState;
   g_world.scenario.head.svictorycond = 6;
   s.endDay = 2452000;
   g_world.players[1].timeoutVictory = 1;
@@ -146,7 +142,6 @@ TEST_F(VictoryTest, TimeoutVictoryAndPlainDayLimit) {
 }
 
 TEST_F(VictoryTest, ANetworkGameEndsOnlyByTheScenarioWinner) {
-  GameState& s = g_world.gameState;
   g_commandNet.role = kNetGameHost;
   g_world.scenario.head.svictorycond = 6;
   s.endDay = 2452000;

@@ -47,8 +47,6 @@ TEST(HexLevel, RisesByATenthOfTheRangePlusOneAndStopsAt255) {
 class HexPassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world_ = std::make_unique<World>();
-    World& w = *world_;
     ASSERT_EQ(ResizeMap(w, 5, 5), 0);
     w.terrains.assign(kTerrainCount, TerrainRecord{});
     w.unitClasses.resize(20);
@@ -68,6 +66,13 @@ class HexPassTest : public ::testing::Test {
     maps_.levels[Index(x, y)] = level;
     maps_.ranges[Index(x, y)] = level;
   }
+  // (2, 2) of region 1, loyal to 2, at level 0, its six neighbours region
+  // 2's at level 200, and region 2 hostile to 1.
+  void Surround() {
+    w.players[2].simPolicy.hostileMask = 1u << 1;
+    Own(2, 2, 1, 2, 0);
+    for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 3}, {3, 2}}) Own(x, y, 2, 2, 200);
+  }
   // The unit as region 1's of the class on the hex, at the strength and
   // ordered size, leading the hex's stack.
   void PlaceLead(UnitRecord& u, int16_t classIndex, int x, int y, float strength, float target) {
@@ -80,20 +85,19 @@ class HexPassTest : public ::testing::Test {
     MakeHexStack(Cell(x, y))->lead = &u;
   }
   // Class 11 as a marked facility built at 10 work a point for 1000, on
-  // hex (1, 1) of human region 1 at level 100; the region's record.
-  PlayerRecord& MarkedFacilityRegion() {
-    World& w = *world_;
+  // hex (1, 1) of human region 1 at level 100.
+  void MarkedFacilityRegion() {
     w.mapHeader.scaleSquared = 1.0f;
     UnitClassRecord& cls = w.unitClasses[11];
     cls.buildWorkPerPoint = 10.0f;
     cls.flags = 1u << 17;
     SetClassCosts(cls, 1000.0f, 0.0f, 0.0f);
     Own(1, 1, 1, 1, 100);
-    PlayerRecord& r = w.players[1];
     r.kind = kKindHuman;
-    return r;
   }
-  std::unique_ptr<World> world_;
+  std::unique_ptr<World> world_ = std::make_unique<World>();
+  World& w = *world_;
+  PlayerRecord& r = w.players[1];
   HexDayMaps maps_;
 };
 
@@ -108,11 +112,7 @@ TEST_F(HexPassTest, LevelsFollowTheRangeMapEveryDay) {
 }
 
 TEST_F(HexPassTest, AnUndefendedHexAmongHostileNeighboursFallsToItsContender) {
-  World& w = *world_;
-  w.players[2].simPolicy.hostileMask = 1u << 1;
-  // (2,2) of player 1, loyal to 2, level 0; its six neighbours are 2's.
-  Own(2, 2, 1, 2, 0);
-  for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 3}, {3, 2}}) Own(x, y, 2, 2, 200);
+  Surround();
   DailyHexPassOver(w, maps_);
   EXPECT_EQ(CellOwner(Cell(2, 2).word), 2);
   EXPECT_EQ(w.players[2].dayHexCount, 7);
@@ -122,10 +122,7 @@ TEST_F(HexPassTest, AnUndefendedHexAmongHostileNeighboursFallsToItsContender) {
 void SetAttackValue(UnitClassRecord& c, int targetType, uint8_t v) { c.attackValues[targetType] = v; }
 
 TEST_F(HexPassTest, AWorkingDefenderNextDoorKeepsTheHex) {
-  World& w = *world_;
-  w.players[2].simPolicy.hostileMask = 1u << 1;
-  Own(2, 2, 1, 2, 0);
-  for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 3}, {3, 2}}) Own(x, y, 2, 2, 200);
+  Surround();
   SetAttackValue(w.unitClasses[5], 1, 3);  // a land class armed against target type 1
   UnitRecord guard{};
   guard.owner = 1;
@@ -143,8 +140,6 @@ TEST_F(HexPassTest, AWorkingDefenderNextDoorKeepsTheHex) {
 }
 
 TEST_F(HexPassTest, OnlyUnitsThatCouldTakeGroundDefendTheHex) {
-  World& w = *world_;
-  w.players[2].simPolicy.hostileMask = 1u << 1;
   // Class 6: land, no attack against ground targets. Class 7: sea, armed
   // against target type 6 only. Class 8: land, armed against type 0, two
   // shots' ammunition per strength point.
@@ -152,10 +147,6 @@ TEST_F(HexPassTest, OnlyUnitsThatCouldTakeGroundDefendTheHex) {
   SetAttackValue(w.unitClasses[7], 6, 5);
   SetAttackValue(w.unitClasses[8], 0, 4);
   w.unitClasses[8].ammoPerShot = 2.0f;
-  auto reset = [&] {
-    Own(2, 2, 1, 2, 0);
-    for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 3}, {3, 2}}) Own(x, y, 2, 2, 200);
-  };
   UnitRecord guard{};
   guard.owner = 1;
   guard.x = 2;
@@ -164,14 +155,14 @@ TEST_F(HexPassTest, OnlyUnitsThatCouldTakeGroundDefendTheHex) {
   HexUnitStack* stack = MakeHexStack(Cell(2, 2));
 
   // An unarmed land unit on the hex keeps nothing.
-  reset();
+  Surround();
   guard.classIndex = 6;
   stack->chainA[0] = &guard;
   DailyHexPassOver(w, maps_);
   EXPECT_EQ(CellOwner(Cell(2, 2).word), 2);
 
   // A sea unit armed against target type 6 does, on the sea chain.
-  reset();
+  Surround();
   stack->chainA[0] = nullptr;
   guard.classIndex = 7;
   stack->chainA[2] = &guard;
@@ -181,28 +172,27 @@ TEST_F(HexPassTest, OnlyUnitsThatCouldTakeGroundDefendTheHex) {
   // An armed land unit with less than a quarter of a shot (2 x 1 / 4 = 0.5)
   // defends only on its owner's hex: on (2, 2) it keeps the hex, beside it
   // on (2, 1), region 2's hex, it does not.
-  reset();
+  Surround();
   stack->chainA[2] = nullptr;
   guard.classIndex = 8;
   guard.ammo = 0.4f;
   stack->chainA[0] = &guard;
   DailyHexPassOver(w, maps_);
   EXPECT_EQ(CellOwner(Cell(2, 2).word), 1);
-  reset();
+  Surround();
   stack->chainA[0] = nullptr;
   guard.y = 1;
   MakeHexStack(Cell(2, 1))->chainA[0] = &guard;
   DailyHexPassOver(w, maps_);
   EXPECT_EQ(CellOwner(Cell(2, 2).word), 2);
   // With half a shot it defends from there too.
-  reset();
+  Surround();
   guard.ammo = 0.5f;
   DailyHexPassOver(w, maps_);
   EXPECT_EQ(CellOwner(Cell(2, 2).word), 1);
 }
 
 TEST_F(HexPassTest, NothingOffTheMapCountsAndTheCornerHexIsNeverTaken) {
-  World& w = *world_;
   w.players[2].simPolicy.hostileMask = 1u << 1;
   // (0,0) belongs to 2 and is strong; (2,0) on the top row is 1's, loyal to
   // 2, with two of 1's hexes beside it. Were the three neighbours above the
@@ -224,17 +214,13 @@ TEST_F(HexPassTest, NothingOffTheMapCountsAndTheCornerHexIsNeverTaken) {
 }
 
 TEST_F(HexPassTest, NoTakeoverInTheFirstTurns) {
-  World& w = *world_;
   w.gameState.turnNumber = 1;
-  w.players[2].simPolicy.hostileMask = 1u << 1;
-  Own(2, 2, 1, 2, 0);
-  for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 3}, {3, 2}}) Own(x, y, 2, 2, 200);
+  Surround();
   DailyHexPassOver(w, maps_);
   EXPECT_EQ(CellOwner(Cell(2, 2).word), 1);
 }
 
 TEST_F(HexPassTest, PopulationAndSupplyState) {
-  World& w = *world_;
   // Terrain 3: population byte 10 gives 10 x 10 + 99 = 199 rural people.
   w.terrains[3].bytes[kTerrainPopulationAt] = 10;
   Cell(1, 1).word = WithCellTerrain(WithCellLoyalTo(WithCellOwner(0, 1), 1), 3);
@@ -265,7 +251,6 @@ TEST_F(HexPassTest, PopulationAndSupplyState) {
 }
 
 TEST_F(HexPassTest, ASlotBeingRemovedRunsDownEachDay) {
-  World& w = *world_;
   w.unitClasses.resize(4130);
   w.unitClasses[kImprovementClassA].buildWorkPerPoint = 20.0f;
   Cell(3, 3).word = WithCellLoyalTo(WithCellOwner(0, 1), 2);
@@ -284,14 +269,12 @@ TEST_F(HexPassTest, ASlotBeingRemovedRunsDownEachDay) {
 
 
 TEST_F(HexPassTest, AFacilityIsBuiltAndPaidDayByDay) {
-  World& w = *world_;
   w.mapHeader.scaleSquared = 1.0f;  // hexArea
   w.mapHeader.hexScale = 20;
   UnitClassRecord& cls = w.unitClasses[10];
   cls.buildWorkPerPoint = 10.0f;
   SetClassCosts(cls, 1000.0f, 2.0f, 4.0f);
   Own(2, 2, 1, 1, 125);
-  PlayerRecord& r = w.players[1];
   r.treasury = 10000.0f;
   r.costFactor = 1.5f;
   product::Set(r, 9, 8, 10.0f);
@@ -335,8 +318,7 @@ TEST_F(HexPassTest, AFacilityIsBuiltAndPaidDayByDay) {
 }
 
 TEST_F(HexPassTest, AWorkingMarkedFacilityPaysItsUpkeep) {
-  World& w = *world_;
-  PlayerRecord& r = MarkedFacilityRegion();
+  MarkedFacilityRegion();
   r.treasury = 50.0f;
   r.gdpPerCapita = 4480.0f;
   UnitRecord u{};
@@ -353,8 +335,7 @@ TEST_F(HexPassTest, AWorkingMarkedFacilityPaysItsUpkeep) {
 }
 
 TEST_F(HexPassTest, AMothballedFacilityWearsAwayEveryOtherDayAndIsRetired) {
-  World& w = *world_;
-  PlayerRecord& r = MarkedFacilityRegion();
+  MarkedFacilityRegion();
   const UnitClassRecord& cls = w.unitClasses[11];
   r.gdpPerCapita = 4480.0f;
   UnitRecord u{};
@@ -408,14 +389,12 @@ TEST_F(HexPassTest, AMothballedFacilityWearsAwayEveryOtherDayAndIsRetired) {
 }
 
 TEST_F(HexPassTest, AnImprovementIsBuiltUpAndItsBuildingFlagCleared) {
-  World& w = *world_;
   w.mapHeader.scaleSquared = 1.0f;
   w.unitClasses.resize(4130);
   UnitClassRecord& cls = w.unitClasses[kImprovementClassA];
   cls.buildWorkPerPoint = 20.0f;
   SetClassCosts(cls, 100.0f, 1.0f, 1.0f);
   Own(3, 2, 1, 1, 125);
-  PlayerRecord& r = w.players[1];
   r.treasury = 1000.0f;
   r.costFactor = 1.0f;
   r.efficiency = 1.0f;
@@ -456,13 +435,11 @@ TEST_F(HexPassTest, AnImprovementIsBuiltUpAndItsBuildingFlagCleared) {
 }
 
 TEST_F(HexPassTest, YieldsAtTheLevelsFactor) {
-  World& w = *world_;
   w.mapHeader.scaleSquared = 2.0f;
   le::StoreF32(w.terrains[4].bytes + 4 * 3, 0.5f);   // product 3
   le::StoreF32(w.terrains[4].bytes + 4 * 10, 1.5f);  // product 10
   Own(1, 3, 1, 2, 50);
   Cell(1, 3).word = WithCellTerrain(Cell(1, 3).word, 4);
-  PlayerRecord& r = w.players[1];
   // Contested: s = 0; f = (50 / 125 + 0 + 1) / 3 = 0.46667.
   // Product 3: 2 x 0.5 x 0.46667 = 0.46667; product 10: 2 x 1.5 x f = 1.4.
   DailyHexPassOver(w, maps_);
@@ -482,7 +459,6 @@ TEST_F(HexPassTest, YieldsAtTheLevelsFactor) {
 }
 
 TEST_F(HexPassTest, TheMostPeopledSettlementIsTheTurnsBestHex) {
-  World& w = *world_;
   w.unitClasses[12].flags = kClassSettlementPopulation;
   Own(1, 1, 1, 1, 10);
   Own(3, 3, 1, 1, 10);
@@ -498,7 +474,6 @@ TEST_F(HexPassTest, TheMostPeopledSettlementIsTheTurnsBestHex) {
   SetHexSettlementPopulation(*GetHexExtra(w, Cell(1, 1)), 5000.0f);
   SetHexSettlementPopulation(*GetHexExtra(w, Cell(3, 3)), 7000.0f);
   DailyHexPassOver(w, maps_);
-  PlayerRecord& r = w.players[1];
   EXPECT_FLOAT_EQ(r.turnBestHexValue, 7000.0f);
   EXPECT_EQ(r.turnBestHex[0], 3);
   EXPECT_EQ(r.turnBestHex[1], 3);
@@ -526,7 +501,6 @@ float SlotOutput(const PlayerRecord& r, int q) {
 }
 
 TEST_F(HexPassTest, AProducingLeadYieldsWhatItsNeighbourhoodAllows) {
-  World& w = *world_;
   w.mapHeader.scaleSquared = 1.0f;
   // (2,2) on terrain 5: own yields 0.2 (product 0), 0.9 (product 2), 0.3
   // (product 7); neighbourhood 0.4, 0.3, 0.1 and 0.2 (product 7). Above it,
@@ -553,7 +527,6 @@ TEST_F(HexPassTest, AProducingLeadYieldsWhatItsNeighbourhoodAllows) {
   UnitRecord u{};
   PlaceLead(u, 10, 2, 2, 0.5f, 0.5f);
   u.efficiency = 1.0f;
-  PlayerRecord& r = w.players[1];
   // f = (125 / 125 + 1 + 1) / 3 = 1, area 1. Caps: (2 x 0.4 + 0.8) / 8 = 0.2,
   // (2 x 0.3 + 0.5) / 8 = 0.1375, 2 x 0.1 / 8 = 0.025, 2 x 0.2 / 8 = 0.05.
   // The lead adds (0.5 - 0.5 x 0.5 x 0.3) = 0.425 x its factor: 0.2125,
@@ -592,7 +565,6 @@ TEST_F(HexPassTest, AProducingLeadYieldsWhatItsNeighbourhoodAllows) {
 }
 
 TEST_F(HexPassTest, OwnerScaledClassesUseTheOwnersFactorUnlessItIsOne) {
-  World& w = *world_;
   w.mapHeader.scaleSquared = 1.0f;
   w.unitClasses.resize(4130);
   UnitClassRecord& cls = w.unitClasses[4030];
@@ -602,7 +574,6 @@ TEST_F(HexPassTest, OwnerScaledClassesUseTheOwnersFactorUnlessItIsOne) {
   UnitRecord u{};
   PlaceLead(u, 4030, 1, 2, 1.0f, 1.0f);
   u.efficiency = 1.0f;
-  PlayerRecord& r = w.players[1];
   // Strength 1: the lead adds 1 x 0.3, times the owner's factor 2.0 for
   // class 4030 (entry 36 + 6): 0.6; the cap is 0 + 0.6, f = 1.
   w.techEffects[1][36 + 6] = 2.0f;
@@ -614,7 +585,6 @@ TEST_F(HexPassTest, OwnerScaledClassesUseTheOwnersFactorUnlessItIsOne) {
 }
 
 TEST_F(HexPassTest, ALargeSettlementProducesForItsRegion) {
-  World& w = *world_;
   w.worldEconomy.assign(1024, 0);
   // World share / base: 3 / 2 for product 0, 1 / 1 for product 7.
   le::StoreF32(w.worldEconomy.data() + 0 * 64 + 8, 3.0f);
@@ -627,7 +597,6 @@ TEST_F(HexPassTest, ALargeSettlementProducesForItsRegion) {
   PlaceLead(u, 12, 3, 3, 1.0f, 1.0f);
   u.efficiency = 0.5f;
   SetHexSettlementPopulation(*GetHexExtra(w, Cell(3, 3)), 2550000.0f);
-  PlayerRecord& r = w.players[1];
   w.techEffects[1][product::kOutputFactor + 7] = 2.0f;
   // pop / 25500000 = 0.1; f = (1 + 0.5 + 1) / 3 = 0.83333. Product 0:
   // 0.1 x 1.5 x 1 x f = 0.125; product 7: 0.1 x 1 x 2 x f = 0.16667, which
@@ -645,10 +614,8 @@ TEST_F(HexPassTest, ALargeSettlementProducesForItsRegion) {
 }
 
 TEST_F(HexPassTest, TheCensusAndTheYearlyRunningCosts) {
-  World& w = *world_;
   w.mapHeader.scaleSquared = 1.0f;
   w.mapHeader.hexScale = 20;
-  PlayerRecord& r = w.players[1];
   r.kind = kKindHuman;
   r.costFactor = 2.0f;
   auto facility = [&](int index, uint32_t flags, uint8_t size, uint8_t kind, uint16_t rating) -> UnitClassRecord& {
@@ -664,17 +631,11 @@ TEST_F(HexPassTest, TheCensusAndTheYearlyRunningCosts) {
   facility(14, 1u << 17, 2, 1, 10);                 // kind 1
   facility(15, 1u << 23, 0, 0, 0);                  // running, not marked
   UnitRecord units[4] = {};
-  const int classes[4] = {11, 13, 14, 15};
+  const int16_t classes[4] = {11, 13, 14, 15};
   const float strengths[4] = {0.5f, 1.0f, 0.8f, 1.0f};
   for (int i = 0; i < 4; ++i) {
-    UnitRecord& u = units[i];
-    u.owner = 1;
-    u.classIndex = static_cast<int16_t>(classes[i]);
-    u.x = static_cast<int16_t>(1 + i);
-    u.y = 1;
-    u.strength = u.targetStrength = strengths[i];
     Own(1 + i, 1, 1, 1, 125);
-    MakeHexStack(Cell(1 + i, 1))->lead = &u;
+    PlaceLead(units[i], classes[i], 1 + i, 1, strengths[i], strengths[i]);
   }
   SetUnitCrew(units[0], 7);
   units[1].orders[kPostureBits] = kPostureInReserve;  // the haven is idle
@@ -715,7 +676,6 @@ TEST_F(HexPassTest, TheCensusAndTheYearlyRunningCosts) {
 }
 
 TEST_F(HexPassTest, AFinishedImprovementCostsItsRunningValue) {
-  World& w = *world_;
   w.mapHeader.scaleSquared = 1.0f;
   w.mapHeader.hexScale = 20;
   w.unitClasses.resize(4130);
@@ -724,7 +684,6 @@ TEST_F(HexPassTest, AFinishedImprovementCostsItsRunningValue) {
   cls.buildWorkPerPoint = 20.0f;
   SetClassCosts(cls, 100.0f, 0.0f, 0.0f);
   Own(2, 3, 1, 1, 125);
-  PlayerRecord& r = w.players[1];
   r.costFactor = 1.0f;
   HexExtra* e = GetHexExtra(w, Cell(2, 3));
   e->x = 2;
@@ -748,7 +707,6 @@ TEST_F(HexPassTest, AFinishedImprovementCostsItsRunningValue) {
 class HexPassMessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    World& w = *t.world;
     for (uint32_t id : {446u, 291u, 294u, 387u}) t.Type(id);
     // The finished facility's texts name its class, then its hex: their
     // argument kinds are the shipped table's, so a row that names them
@@ -792,11 +750,11 @@ class HexPassMessagesTest : public ::testing::Test {
     maps.ranges[i] = level;
   }
   MessageTestWorld t;
+  World& w = *t.world;
   HexDayMaps maps;
 };
 
 TEST_F(HexPassMessagesTest, TheOldOwnerIsToldOfALostHexUnlessItsTerrainIsQuiet) {
-  World& w = *t.world;
   w.players[2].simPolicy.hostileMask = 1u << 1;
   auto surround = [&] {
     Own(2, 2, 1, 2, 0);
@@ -817,7 +775,6 @@ TEST_F(HexPassMessagesTest, TheOldOwnerIsToldOfALostHexUnlessItsTerrainIsQuiet) 
 }
 
 TEST_F(HexPassMessagesTest, AFinishedFacilityIsAnnounced) {
-  World& w = *t.world;
   w.mapHeader.scaleSquared = 1.0f;
   PlayerRecord& r = w.players[1];
   r.treasury = 10000.0f;

@@ -28,9 +28,7 @@ class PlayerAccountsTest : public ::testing::Test {
     for (uint32_t id : {10u, 295u, 340u, 59u, 55u, 105u, 86u, 270u, 279u, 339u, 330u, 331u, 338u, 332u, 103u, 104u, 9u, 296u})
       t.Type(id);
     g_simUi.postTurnEvent = [](uint32_t code) { g_turnCodes.push_back(code); };
-    World& w = *t.world;
     w.gameState.currentDay = 2451544;
-    PlayerRecord& r = w.players[1];
     r.govtype = 1;
     r.secondRating = 0.65f;
     r.unemployment = 0.1f;
@@ -41,11 +39,11 @@ class PlayerAccountsTest : public ::testing::Test {
     return std::find(types.begin(), types.end(), type) != types.end();
   }
   MessageTestWorld t;
+  World& w = *t.world;
+  PlayerRecord& r = w.players[1];
 };
 
 TEST_F(PlayerAccountsTest, TheCommitHoldsApprovalBetweenAHundredthAndOne) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   r.approval = 0.4f;
   PlayerDaySnapshot(w, r);
   EXPECT_FLOAT_EQ(r.dayApproval, 0.8f);
@@ -61,8 +59,6 @@ TEST_F(PlayerAccountsTest, TheCommitHoldsApprovalBetweenAHundredthAndOne) {
 }
 
 TEST_F(PlayerAccountsTest, TheSnapshotStartsTheDayAndTheCommitKeepsIt) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   r.secondRating = 0.3f;
   r.dayInterestPaid = 1.0f;
   r.dayInterestReceived = 2.0f;
@@ -91,8 +87,6 @@ TEST_F(PlayerAccountsTest, TheSnapshotStartsTheDayAndTheCommitKeepsIt) {
 }
 
 TEST_F(PlayerAccountsTest, NothingOfProduct7IsLeftForSaleOvernight) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   for (int p : {6, 7}) {
     le::StoreF32(r.products[p].bytes + product::kForSale, 20.0f);
     SetProductReal(r.simPolicy.productPolicy[p], kProductSellParam, 15.0f);
@@ -120,8 +114,6 @@ TEST_F(PlayerAccountsTest, NothingOfProduct7IsLeftForSaleOvernight) {
 }
 
 TEST_F(PlayerAccountsTest, TheHexFiguresStartAtZeroAndTheCommitPublishesThem) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   ASSERT_TRUE(DailyHexPassRuns(w));
   r.population = 5000.0f;
   r.hexCount = 12;
@@ -153,9 +145,7 @@ TEST_F(PlayerAccountsTest, TheHexFiguresStartAtZeroAndTheCommitPublishesThem) {
 }
 
 TEST_F(PlayerAccountsTest, WithoutAMapTheHexFiguresAreNeitherStartedNorCommitted) {
-  World& w = *t.world;
   std::vector<HexCell>().swap(w.cells);
-  PlayerRecord& r = w.players[1];
   ASSERT_FALSE(DailyHexPassRuns(w));
   r.population = 5000.0f;
   r.hexCount = 12;
@@ -168,14 +158,20 @@ TEST_F(PlayerAccountsTest, WithoutAMapTheHexFiguresAreNeitherStartedNorCommitted
 }
 
 TEST_F(PlayerAccountsTest, TheTurnResetClearsTheTurnAccumulators) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   r.turnBuildSpending = 1.0f;
   r.turnUnpaidBuildCost = 2.0f;
   r.turnDefaulted = 3.0f;
   r.turnProductTotals[11] = 4.0f;
   r.turnBestHex[0] = 3;
   r.turnBestHexValue = 9.0f;
+  // The other steps' turn figures go too.
+  r.turnAmountC = 1.0f;
+  r.turnSalesRevenue = 2.0f;
+  r.turnPurchaseCost = 3.0f;
+  product::SetRecordReal(r, product::kTurnAutoPurchase, 4.0f);
+  product::SetRecordReal(r, product::kTurnAutoSale, 5.0f);
+  economy::SetReal(r, economy::kTurnSumD, 6.0f);
+  economy::SetReal(r, economy::kTurnSumE, 7.0f);
   ClearPlayerTurnCounters(w, r);
   EXPECT_FLOAT_EQ(r.turnBuildSpending, 0.0f);
   EXPECT_FLOAT_EQ(r.turnUnpaidBuildCost, 0.0f);
@@ -183,11 +179,16 @@ TEST_F(PlayerAccountsTest, TheTurnResetClearsTheTurnAccumulators) {
   EXPECT_FLOAT_EQ(r.turnProductTotals[11], 0.0f);
   EXPECT_EQ(r.turnBestHex[0], 0);
   EXPECT_FLOAT_EQ(r.turnBestHexValue, 0.0f);
+  EXPECT_EQ(r.turnAmountC, 0.0f);
+  EXPECT_EQ(r.turnSalesRevenue, 0.0f);
+  EXPECT_EQ(r.turnPurchaseCost, 0.0f);
+  EXPECT_EQ(product::RecordReal(r, product::kTurnAutoPurchase), 0.0f);
+  EXPECT_EQ(product::RecordReal(r, product::kTurnAutoSale), 0.0f);
+  EXPECT_EQ(economy::Real(r, economy::kTurnSumD), 0.0f);
+  EXPECT_EQ(economy::Real(r, economy::kTurnSumE), 0.0f);
 }
 
 TEST_F(PlayerAccountsTest, ElectionCountdown) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   // 100 days ahead: no countdown yet.
   r.electionDay = w.gameState.currentDay + 100;
   RunElection(w, r);
@@ -205,8 +206,6 @@ TEST_F(PlayerAccountsTest, ElectionCountdown) {
 }
 
 TEST_F(PlayerAccountsTest, ALostElectionEndsTheLocalPlayersSingleGame) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   // Approval 0.1 with party 0 ruling: shares 0.1, 0.45, 0.45, 0.15 (second
   // rating 0.65 and unemployment 0.1 move nothing): party 1 wins.
   r.approval = 0.1f;
@@ -235,8 +234,6 @@ TEST_F(PlayerAccountsTest, ALostElectionEndsTheLocalPlayersSingleGame) {
 }
 
 TEST_F(PlayerAccountsTest, AWonElectionIsReported) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   // Approval 0.7: shares 0.7, 0.15, 0.15, 0.05: the ruling party 0 wins
   // with more than 0.4.
   r.approval = 0.7f;
@@ -249,8 +246,6 @@ TEST_F(PlayerAccountsTest, AWonElectionIsReported) {
 }
 
 TEST_F(PlayerAccountsTest, ShortagesOfYesterdayAreReported) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   // Product 9: stock 3 + used 4 = 7 below the demand 8: short. Product 10:
   // 5 + 3 = 8, not below 8. Product 2: 0 + 0 below 0.5: short.
   auto set = [&](int p, size_t at, float v) { le::StoreF32(r.products[p].bytes + at, v); };
@@ -268,8 +263,6 @@ TEST_F(PlayerAccountsTest, ShortagesOfYesterdayAreReported) {
 }
 
 TEST_F(PlayerAccountsTest, ADefconChangeIsAnnounced) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   w.gameState.turnNumber = 1;
   r.simPolicy.defcon = 2;
   r.yesterdayDefcon = 2;
@@ -281,8 +274,6 @@ TEST_F(PlayerAccountsTest, ADefconChangeIsAnnounced) {
 }
 
 TEST_F(PlayerAccountsTest, TheTurnSaveKeepsTheTurnsFiguresAsTheLastTurns) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   r.turnBuildSpending = 11.0f;
   r.turnUnpaidBuildCost = 12.0f;
   r.turnAmountC = 13.0f;
@@ -326,29 +317,7 @@ TEST_F(PlayerAccountsTest, TheTurnSaveKeepsTheTurnsFiguresAsTheLastTurns) {
   EXPECT_EQ(r.lastTurnFigures[0], 0.0f);
 }
 
-TEST_F(PlayerAccountsTest, TheTurnResetAlsoClearsTheOtherStepsTurnFigures) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
-  r.turnAmountC = 1.0f;
-  r.turnSalesRevenue = 2.0f;
-  r.turnPurchaseCost = 3.0f;
-  product::SetRecordReal(r, product::kTurnAutoPurchase, 4.0f);
-  product::SetRecordReal(r, product::kTurnAutoSale, 5.0f);
-  economy::SetReal(r, economy::kTurnSumD, 6.0f);
-  economy::SetReal(r, economy::kTurnSumE, 7.0f);
-  ClearPlayerTurnCounters(w, r);
-  EXPECT_EQ(r.turnAmountC, 0.0f);
-  EXPECT_EQ(r.turnSalesRevenue, 0.0f);
-  EXPECT_EQ(r.turnPurchaseCost, 0.0f);
-  EXPECT_EQ(product::RecordReal(r, product::kTurnAutoPurchase), 0.0f);
-  EXPECT_EQ(product::RecordReal(r, product::kTurnAutoSale), 0.0f);
-  EXPECT_EQ(economy::Real(r, economy::kTurnSumD), 0.0f);
-  EXPECT_EQ(economy::Real(r, economy::kTurnSumE), 0.0f);
-}
-
 TEST_F(PlayerAccountsTest, TheCommitClearsTheDaysUseDemandAndAlertFigures) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   for (int p = 0; p < kProductCount; ++p) {
     le::StoreF32(r.products[p].bytes + product::kDayUse, 1.0f + static_cast<float>(p));
     le::StoreF32(r.products[p].bytes + product::kDayDemand, 2.0f);
@@ -367,8 +336,6 @@ TEST_F(PlayerAccountsTest, TheCommitClearsTheDaysUseDemandAndAlertFigures) {
 }
 
 TEST_F(PlayerAccountsTest, TheSnapshotCountsTheSitesAfresh) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   for (int k = 0; k < 5; ++k) SetRecordF32(r, kDayCapacityByKind + 4 * static_cast<size_t>(k), 9.0f);
   SetRecordF32(r, kDayKind1Strength, 4.0f);
   SetRecordF32(r, kCapacityByKind + 4, 6.0f);
@@ -379,8 +346,6 @@ TEST_F(PlayerAccountsTest, TheSnapshotCountsTheSitesAfresh) {
 }
 
 TEST_F(PlayerAccountsTest, HeavyLossesAndUnrestAreAnnouncedAboveAThousand) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   economy::SetReal(r, economy::kDayExtraDeaths, 1000.0f);
   r.dayAlertValueB = 1000.0f;
   DailyPlayerAlerts(w, r);
@@ -396,8 +361,6 @@ TEST_F(PlayerAccountsTest, HeavyLossesAndUnrestAreAnnouncedAboveAThousand) {
 }
 
 TEST_F(PlayerAccountsTest, LastTurnsOverrunsAreReportedToTheRegion) {
-  World& w = *t.world;
-  PlayerRecord& r = w.players[1];
   r.lastTurnAmountC = 1.0f;
   r.lastTurnUnpaidBuildCost = 1.0f;
   RunElection(w, r);

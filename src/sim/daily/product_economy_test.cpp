@@ -29,8 +29,12 @@ struct Economy {
   ProductPolicy& Policy(int p) { return r.simPolicy.productPolicy[p]; }
 };
 
-TEST(ProductEconomy, OutputIsCutToWhatTheGdpCanPay) {
+class ProductEconomy : public ::testing::Test {
+ protected:
   Economy e;
+};
+
+TEST_F(ProductEconomy, OutputIsCutToWhatTheGdpCanPay) {
   e.WorldSet(0, kWorldPrice, 10.0f);
   e.WorldSet(0, kWorldOutputWeight, 1.0f);
   e.Set(0, kProductivity, 1.0f);
@@ -55,8 +59,7 @@ TEST(ProductEconomy, OutputIsCutToWhatTheGdpCanPay) {
   EXPECT_FLOAT_EQ(e.Get(3, kPrice), 0.0f);
 }
 
-TEST(ProductEconomy, ASubsidyRaisesProductivityAndLowersThePrice) {
-  Economy e;
+TEST_F(ProductEconomy, ASubsidyRaisesProductivityAndLowersThePrice) {
   e.WorldSet(2, kWorldPrice, 4.0f);
   e.WorldSet(2, kWorldOutputWeight, 1.0f);
   e.Set(2, kProductivity, 1.0f);
@@ -75,8 +78,7 @@ TEST(ProductEconomy, ASubsidyRaisesProductivityAndLowersThePrice) {
   EXPECT_FLOAT_EQ(e.Get(2, kPrice), 0.04f);
 }
 
-TEST(ProductEconomy, FuelIsRationedByWhatProductSevenCanSpare) {
-  Economy e;
+TEST_F(ProductEconomy, FuelIsRationedByWhatProductSevenCanSpare) {
   e.WorldSet(0, kWorldEnergyContent, 2.0f);
   e.Set(0, kFuelDemand, 100.0f);
   e.Set(0, kStock, 10.0f);
@@ -98,8 +100,7 @@ TEST(ProductEconomy, FuelIsRationedByWhatProductSevenCanSpare) {
   EXPECT_EQ(le::Load32(e.r.products[7].bytes + kFlags2) & 1u, 0u);
 }
 
-TEST(ProductEconomy, WithoutFuelDemandProductSevenKeepsItsOwnOutput) {
-  Economy e;
+TEST_F(ProductEconomy, WithoutFuelDemandProductSevenKeepsItsOwnOutput) {
   e.Set(7, kOutput, 100.0f);
   e.Set(7, kDemand, 1000.0f);
   SetProductReal(e.Policy(7), kProductProductionCap, 1.0f);
@@ -109,8 +110,7 @@ TEST(ProductEconomy, WithoutFuelDemandProductSevenKeepsItsOwnOutput) {
   EXPECT_EQ(le::Load32(e.r.products[7].bytes + kFlags2) & 1u, 0u);
 }
 
-TEST(ProductEconomy, SurplusIsOfferedAndShortfallIsBoughtAutomatically) {
-  Economy e;
+TEST_F(ProductEconomy, SurplusIsOfferedAndShortfallIsBoughtAutomatically) {
   // Product 1 sells its surplus.
   e.Set(1, kOutput, 1095.0f);
   e.Set(1, kDemand, 365.0f);
@@ -141,8 +141,7 @@ TEST(ProductEconomy, SurplusIsOfferedAndShortfallIsBoughtAutomatically) {
   EXPECT_FLOAT_EQ(RecordReal(e.r, kTurnAutoPurchase), 300.0f);
 }
 
-TEST(ProductEconomy, RefinedOutputIsLimitedByItsInputsAndShortagesCutConsumption) {
-  Economy e;
+TEST_F(ProductEconomy, RefinedOutputIsLimitedByItsInputsAndShortagesCutConsumption) {
   e.WorldSet(2, kWorldNeedFor8 + 4, 1.0f);  // one unit of product 2 per unit of product 9
   e.Set(9, kProduction, 365.0f);
   e.Set(9, kDemand, 100.0f);
@@ -175,8 +174,7 @@ TEST(ProductEconomy, RefinedOutputIsLimitedByItsInputsAndShortagesCutConsumption
   EXPECT_FLOAT_EQ(e.r.exportValue, 165.0f);
 }
 
-TEST(ProductEconomy, ConsumerDemandFollowsPopulationAndPrice) {
-  Economy e;
+TEST_F(ProductEconomy, ConsumerDemandFollowsPopulationAndPrice) {
   e.WorldSet(4, kWorldPrice, 1.0f);
   e.WorldSet(4, kWorldConsumerWeight, 2.0f);
   e.Set(4, kPerCapitaUse, 3.0f);
@@ -205,9 +203,8 @@ TEST(ProductEconomy, ConsumerDemandFollowsPopulationAndPrice) {
 
 namespace {
 
-TEST(ProductEconomy, OneDayOfTwoRegionsAndThreeProducts) {
-  Economy e;  // region 1, the maker
-  World& w = *e.w;
+TEST_F(ProductEconomy, OneDayOfTwoRegionsAndThreeProducts) {
+  World& w = *e.w;  // e is region 1, the maker
   PlayerRecord& b = w.players[2];  // region 2, the buyer
   b.kind = kKindHuman;
   b.number = 2;
@@ -280,8 +277,7 @@ TEST(ProductEconomy, OneDayOfTwoRegionsAndThreeProducts) {
 
 namespace {
 
-TEST(ProductEconomy, EmptyFiguresNeverGiveNaNOrInfinity) {
-  Economy e;
+TEST_F(ProductEconomy, EmptyFiguresNeverGiveNaNOrInfinity) {
   // A zeroed economy block: no world prices, no world minimum GDP per head,
   // but people who want every product.
   for (int p = 0; p < kProductCount; ++p) e.WorldSet(p, kWorldConsumerWeight, 1.0f);

@@ -30,67 +30,62 @@ RecurringFields Monthly(uint8_t dueDay) {
   return f;
 }
 
-TEST(RecurringDueDays, DayThirtyOneOfAMonthFallsOnTheMonthsLastDay) {
-  const RecurringFields f = Monthly(31);
+TEST(RecurringDueDays, EachPeriodFallsDueOnItsDays) {
   EXPECT_EQ(Day(2000, 1, 1), 2451544);
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2000, 1, 31)));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2000, 1, 30)));
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2000, 4, 30)));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2000, 4, 29)));
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2000, 2, 29)));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2000, 2, 28)));
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2001, 2, 28)));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2001, 3, 1)));
-  // Day 15 is an ordinary day of every month.
-  EXPECT_TRUE(RecurringItemDueOn(Monthly(15), Day(2001, 2, 15)));
-  EXPECT_FALSE(RecurringItemDueOn(Monthly(15), Day(2001, 2, 28)));
-}
-
-TEST(RecurringDueDays, YearlyDaySixtyPaysTwiceInALeapYear) {
-  RecurringFields f{};
-  f.periodKind = kPeriodYearly;
-  f.dueDay = 60;
-  // 2000: 29 February is day 60 and 1 March day 61, counted as 60.
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2000, 2, 29)));
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2000, 3, 1)));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2000, 3, 2)));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2000, 2, 28)));
-  // 2001: only 1 March is day 60.
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2001, 3, 1)));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2001, 2, 28)));
-  // Later in a leap year the count runs one behind: day 201 counts as 200,
-  // and day 200 as 199, so only day 60 is doubled.
-  f.dueDay = 200;
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2000, 1, 1) + 199));
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2000, 1, 1) + 200));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2000, 1, 1) + 201));
-  EXPECT_TRUE(RecurringItemDueOn(f, Day(2001, 1, 1) + 199));
-  EXPECT_FALSE(RecurringItemDueOn(f, Day(2001, 1, 1) + 200));
-}
-
-TEST(RecurringDueDays, WeeklyAndDaily) {
-  RecurringFields f{};
-  f.periodKind = kPeriodWeekly;
-  // (2451544 + 2) mod 7 = 6, so 1 January 2000 is weekday 7.
-  f.dueDay = 7;
-  EXPECT_TRUE(RecurringItemDueOn(f, 2451544));
-  EXPECT_FALSE(RecurringItemDueOn(f, 2451545));
-  EXPECT_TRUE(RecurringItemDueOn(f, 2451551));
-  f.dueDay = 1;
-  EXPECT_TRUE(RecurringItemDueOn(f, 2451545));
-  f.periodKind = 0;
-  EXPECT_TRUE(RecurringItemDueOn(f, 2451545));
-  f.periodKind = kPeriodDaily;
-  EXPECT_TRUE(RecurringItemDueOn(f, 2451546));
-  f.periodKind = 9;
-  EXPECT_FALSE(RecurringItemDueOn(f, 2451546));
+  const struct {
+    const char* name;
+    uint8_t periodKind, dueDay;
+    int32_t day;
+    bool due;
+  } rows[] = {
+      // Day 31 of a month falls on the month's last day.
+      {"monthly 31: 31 January", kPeriodMonthly, 31, Day(2000, 1, 31), true},
+      {"monthly 31: 30 January", kPeriodMonthly, 31, Day(2000, 1, 30), false},
+      {"monthly 31: 30 April", kPeriodMonthly, 31, Day(2000, 4, 30), true},
+      {"monthly 31: 29 April", kPeriodMonthly, 31, Day(2000, 4, 29), false},
+      {"monthly 31: 29 February 2000", kPeriodMonthly, 31, Day(2000, 2, 29), true},
+      {"monthly 31: 28 February 2000", kPeriodMonthly, 31, Day(2000, 2, 28), false},
+      {"monthly 31: 28 February 2001", kPeriodMonthly, 31, Day(2001, 2, 28), true},
+      {"monthly 31: 1 March 2001", kPeriodMonthly, 31, Day(2001, 3, 1), false},
+      // Day 15 is an ordinary day of every month.
+      {"monthly 15: 15 February", kPeriodMonthly, 15, Day(2001, 2, 15), true},
+      {"monthly 15: 28 February", kPeriodMonthly, 15, Day(2001, 2, 28), false},
+      // Yearly day 60 pays twice in a leap year. 2000: 29 February is day 60
+      // and 1 March day 61, counted as 60.
+      {"yearly 60: 29 February 2000", kPeriodYearly, 60, Day(2000, 2, 29), true},
+      {"yearly 60: 1 March 2000", kPeriodYearly, 60, Day(2000, 3, 1), true},
+      {"yearly 60: 2 March 2000", kPeriodYearly, 60, Day(2000, 3, 2), false},
+      {"yearly 60: 28 February 2000", kPeriodYearly, 60, Day(2000, 2, 28), false},
+      // 2001: only 1 March is day 60.
+      {"yearly 60: 1 March 2001", kPeriodYearly, 60, Day(2001, 3, 1), true},
+      {"yearly 60: 28 February 2001", kPeriodYearly, 60, Day(2001, 2, 28), false},
+      // Later in a leap year the count runs one behind: day 201 counts as 200,
+      // and day 200 as 199, so only day 60 is doubled.
+      {"yearly 200: day 200 of 2000", kPeriodYearly, 200, Day(2000, 1, 1) + 199, false},
+      {"yearly 200: day 201 of 2000", kPeriodYearly, 200, Day(2000, 1, 1) + 200, true},
+      {"yearly 200: day 202 of 2000", kPeriodYearly, 200, Day(2000, 1, 1) + 201, false},
+      {"yearly 200: day 200 of 2001", kPeriodYearly, 200, Day(2001, 1, 1) + 199, true},
+      {"yearly 200: day 201 of 2001", kPeriodYearly, 200, Day(2001, 1, 1) + 200, false},
+      // (2451544 + 2) mod 7 = 6, so 1 January 2000 is weekday 7.
+      {"weekly 7: 1 January 2000", kPeriodWeekly, 7, 2451544, true},
+      {"weekly 7: 2 January 2000", kPeriodWeekly, 7, 2451545, false},
+      {"weekly 7: 8 January 2000", kPeriodWeekly, 7, 2451551, true},
+      {"weekly 1: 2 January 2000", kPeriodWeekly, 1, 2451545, true},
+      {"period 0: 2 January 2000", 0, 1, 2451545, true},
+      {"daily: 3 January 2000", kPeriodDaily, 1, 2451546, true},
+      {"period 9: 3 January 2000", 9, 1, 2451546, false},
+  };
+  for (const auto& row : rows) {
+    RecurringFields f{};
+    f.periodKind = row.periodKind;
+    f.dueDay = row.dueDay;
+    EXPECT_EQ(RecurringItemDueOn(f, row.day), row.due) << row.name;
+  }
 }
 
 class RecurringItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world_ = std::make_unique<World>();
-    World& w = *world_;
     w.worldEconomy.assign(1024, 0);
     le::StoreF32(w.worldEconomy.data() + kWorldPrimeRateAt, 0.05f);
     w.gameState.currentDay = static_cast<uint32_t>(Day(2000, 1, 1));
@@ -115,11 +110,11 @@ class RecurringItemsTest : public ::testing::Test {
     f.payee = payee;
     return f;
   }
-  std::unique_ptr<World> world_;
+  std::unique_ptr<World> world_ = std::make_unique<World>();
+  World& w = *world_;
 };
 
 TEST_F(RecurringItemsTest, AnInstallmentWithInterestIsPaidAndTheTotalsAreKept) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 2);
   f.flags = kRecurringInterest | kRecurringRepays;
   f.amount = 3650.0f;
@@ -147,7 +142,6 @@ TEST_F(RecurringItemsTest, AnInstallmentWithInterestIsPaidAndTheTotalsAreKept) {
 }
 
 TEST_F(RecurringItemsTest, ADefaultCarriesTheShortfallAndCostsTwoPerCentOfTheRating) {
-  World& w = *world_;
   RecurringFields f = Money(1, 1, 2);
   f.periodKind = kPeriodDaily;
   f.installment = 100.0f;
@@ -188,7 +182,6 @@ TEST_F(RecurringItemsTest, ADefaultCarriesTheShortfallAndCostsTwoPerCentOfTheRat
 }
 
 TEST_F(RecurringItemsTest, AnUnpaidLoanAtMaturityBecomesADailyRepayment) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 0);
   f.dueDay = 15;
   f.amount = 3650.0f;
@@ -214,7 +207,6 @@ TEST_F(RecurringItemsTest, AnUnpaidLoanAtMaturityBecomesADailyRepayment) {
 }
 
 TEST_F(RecurringItemsTest, ALoanRepaidAtMaturityIsFinishedAndSkippedAfterwards) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 2);
   f.dueDay = 15;
   f.amount = 3650.0f;
@@ -241,7 +233,6 @@ TEST_F(RecurringItemsTest, ALoanRepaidAtMaturityIsFinishedAndSkippedAfterwards) 
 }
 
 TEST_F(RecurringItemsTest, DeliveriesMoveStockAndTheLastPaymentEndsTheItem) {
-  World& w = *world_;
   RecurringFields f = Money(2, 1, 2);
   f.flags = kRecurringGoods;
   f.product = 3;
@@ -263,7 +254,6 @@ TEST_F(RecurringItemsTest, DeliveriesMoveStockAndTheLastPaymentEndsTheItem) {
 }
 
 TEST_F(RecurringItemsTest, AGoodsItemNamingNoProductIsLeftAlone) {
-  World& w = *world_;
   RecurringFields f = Money(0, 1, 2);
   f.flags = kRecurringGoods;
   f.product = 40;

@@ -17,10 +17,10 @@ class HandOverTest : public ::testing::Test, public World6 {
   }
   void SetHeir(int heir) { reinterpret_cast<uint8_t*>(&world->players[3])[kRecordSuccessor] = static_cast<uint8_t>(heir); }
   bool Gone(const UnitRecord& u) { return (u.unitFlags & kUnitGone) != 0; }
+  World& w = *world;
 };
 
 TEST_F(HandOverTest, EveryUnitGoesToTheHeirWhenThereIsOne) {
-  World& w = *world;
   SetHeir(5);
   Own(2, 2, 4);
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 2);
@@ -38,7 +38,6 @@ TEST_F(HandOverTest, EveryUnitGoesToTheHeirWhenThereIsOne) {
 }
 
 TEST_F(HandOverTest, WithoutAnHeirAUnitGoesToTheOwnerOfItsHex) {
-  World& w = *world;
   Own(2, 2, 4);
   Own(4, 4, 6);
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 2);
@@ -51,7 +50,6 @@ TEST_F(HandOverTest, WithoutAnHeirAUnitGoesToTheOwnerOfItsHex) {
 }
 
 TEST_F(HandOverTest, ACarriedUnitGoesToTheOwnerOfItsCarriersHex) {
-  World& w = *world;
   Own(2, 2, 4);
   Own(4, 1, 6);
   UnitRecord& ship = Place(5, kShip, 1.0f, 2, 2);
@@ -68,7 +66,6 @@ TEST_F(HandOverTest, ACarriedUnitGoesToTheOwnerOfItsCarriersHex) {
 }
 
 TEST_F(HandOverTest, AUnitWithNoOneToGoToIsDestroyed) {
-  World& w = *world;
   UnitRecord& tank = Place(3, kTank, 1.0f, 2, 2);  // unowned hex
   UnitRecord& nowhere = Reserve(3, kTank, 1.0f, 0, 0);
   Own(4, 4, 3);  // the region's own hex: no one to take it
@@ -81,7 +78,6 @@ TEST_F(HandOverTest, AUnitWithNoOneToGoToIsDestroyed) {
 }
 
 TEST_F(HandOverTest, StockGoesToTheHeirOnlyWhenIdleOutsideElimination) {
-  World& w = *world;
   SetHeir(5);
   UnitRecord& idle = Reserve(3, kStockClass, 4.0f, 0, 0);
   UnitRecord& loaded = Place(3, kStockClass, 4.0f, 2, 2);
@@ -92,7 +88,6 @@ TEST_F(HandOverTest, StockGoesToTheHeirOnlyWhenIdleOutsideElimination) {
 }
 
 TEST_F(HandOverTest, StockIsDestroyedOnEliminationAndWithoutAnHeir) {
-  World& w = *world;
   SetHeir(5);
   UnitRecord& idle = Reserve(3, kStockClass, 4.0f, 0, 0);
   TransferPlayerUnits(w, w.players[3], 0);
@@ -105,7 +100,6 @@ TEST_F(HandOverTest, StockIsDestroyedOnEliminationAndWithoutAnHeir) {
 }
 
 TEST_F(HandOverTest, FacilitiesStayWithTheirHexes) {
-  World& w = *world;
   SetHeir(5);
   Own(2, 2, 3);
   UnitRecord& depot = Place(3, kDepot, 1.0f, 2, 2);
@@ -116,7 +110,6 @@ TEST_F(HandOverTest, FacilitiesStayWithTheirHexes) {
 }
 
 TEST_F(HandOverTest, UnitsOnOrderAreDestroyedAsTheyAreHandedOn) {
-  World& w = *world;
   SetHeir(5);
   UnitRecord& building = Reserve(3, kTank, 1.0f, 0, 0);
   building.orders[kPostureBits] |= kPostureUnderConstruction;

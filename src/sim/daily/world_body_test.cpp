@@ -38,7 +38,6 @@ class WorldBody : public ::testing::Test {
   void SetUp() override {
     g_playerMessageLink.post = &RecordTold;
     g_toldRows.clear();
-    World& w = *t.world;
     w.players[4].kind = kKindWorld;
     w.gameState.turnNumber = 3;
     w.worldEconomy.assign(1024, 0);
@@ -61,6 +60,7 @@ class WorldBody : public ::testing::Test {
     le::StoreF32(t.world->worldEconomy.data() + 64 * static_cast<size_t>(product) + at, v);
   }
   CommandTestWorld t;
+  World& w = *t.world;
   GlobalGuard<PlayerMessageLink> link_{g_playerMessageLink, PlayerMessageLink{}};
 };
 
@@ -135,7 +135,6 @@ TEST_F(WorldBody, SupplierPrices) {
 }
 
 TEST_F(WorldBody, TechnologyOffers) {
-  World& w = *t.world;
   w.techs.assign(3, TechRecord{});
   for (size_t i = 1; i < 3; ++i) {
     w.techs[i].category = 1;
@@ -172,7 +171,6 @@ TEST_F(WorldBody, TechnologyOffers) {
 }
 
 TEST_F(WorldBody, ProductAndLoanOffers) {
-  World& w = *t.world;
   PlayerRecord& r = P(2);
   r.standing = 0.5f;
   r.tradeOpenness = 0.5f;  // draws below 50, ending in 3 mod 4
@@ -286,7 +284,6 @@ class WorldUnits : public WorldBody {
  protected:
   void SetUp() override {
     WorldBody::SetUp();
-    World& w = *t.world;
     // Four classes; a draw of 456 and a treasury of 123,456.7 (12 ten
     // thousands) with standing 0.1 try class 12 / 2 mod 4 = 2, then
     // 12 / 1 mod 4 = 0.
@@ -309,7 +306,6 @@ class WorldUnits : public WorldBody {
 };
 
 TEST_F(WorldUnits, APoorRegionIsOfferedUnitsMadeForTheBodyInItsReserve) {
-  World& w = *t.world;
   const WorldOfferContent offer = WorldUnitOffer(w, 4, 2, 456);
   EXPECT_EQ(offer.type, 219u);
   EXPECT_EQ(offer.unitClass, -1);
@@ -328,7 +324,6 @@ TEST_F(WorldUnits, APoorRegionIsOfferedUnitsMadeForTheBodyInItsReserve) {
 }
 
 TEST_F(WorldUnits, TheClassTestsEachRefuse) {
-  World& w = *t.world;
   auto refused = [&](auto change) {
     UnitClassRecord saved = w.unitClasses[2];
     PlayerRecord savedRegion = P(2);
@@ -368,7 +363,6 @@ TEST_F(WorldUnits, TheClassTestsEachRefuse) {
 }
 
 TEST_F(WorldUnits, AStandingFromADamagedFileTriesFortyClassesAtMost) {
-  World& w = *t.world;
   // 20 x 1e8 would be two billion tries; only k = 40 down to 1 are tried,
   // and 12 / k mod 4 is 2 for k = 5 and 6: the offer is found there.
   P(2).standing = 1e8f;
@@ -379,7 +373,6 @@ TEST_F(WorldUnits, AStandingFromADamagedFileTriesFortyClassesAtMost) {
 }
 
 TEST_F(WorldUnits, ARegionThatCanBuildTheClassPaysForTheUnits) {
-  World& w = *t.world;
   P(2).dayCensusCapacityA[0] = 4;  // more than 1 + 2.5 whole
   DesignRow(w, 2)[2] = 1;
   WorldOfferContent offer = WorldUnitOffer(w, 4, 2, 456);
@@ -397,7 +390,6 @@ TEST_F(WorldUnits, ARegionThatCanBuildTheClassPaysForTheUnits) {
 }
 
 TEST_F(WorldUnits, OtherwiseTheDesignIsOffered) {
-  World& w = *t.world;
   P(2).dayCensusCapacityA[0] = 4;
   // Below 500,000,000: the design for nothing.
   WorldOfferContent offer = WorldUnitOffer(w, 4, 2, 456);

@@ -37,8 +37,12 @@ struct Market {
   }
 };
 
-TEST(WorldMarket, NineAndAHalfUnitsAreNeverOffered) {
+class WorldMarket : public ::testing::Test {
+ protected:
   Market m;
+};
+
+TEST_F(WorldMarket, NineAndAHalfUnitsAreNeverOffered) {
   m.Seller(2, 100.0f, 9.5f, 1.0f);
   m.Buyer(1, 1000.0f, 50.0f, 10.0f);
   ClearWorldMarket(*m.w);
@@ -48,8 +52,7 @@ TEST(WorldMarket, NineAndAHalfUnitsAreNeverOffered) {
   EXPECT_EQ(m[1].treasury, 1000.0f);
 }
 
-TEST(WorldMarket, AStockOfOneAndAHalfLeftAfterASaleBecomesZero) {
-  Market m;
+TEST_F(WorldMarket, AStockOfOneAndAHalfLeftAfterASaleBecomesZero) {
   m.Seller(2, 11.5f, 11.5f, 2.0f);
   m.Buyer(1, 1000.0f, 10.0f, 10.0f);
   ClearWorldMarket(*m.w);
@@ -67,8 +70,7 @@ TEST(WorldMarket, AStockOfOneAndAHalfLeftAfterASaleBecomesZero) {
   EXPECT_EQ(ProductReal(m[1].displayPolicy.productPolicy[kP], kProductBuyParam), 0.0f);
 }
 
-TEST(WorldMarket, TwoSellersAtOnePriceShareALevel) {
-  Market m;
+TEST_F(WorldMarket, TwoSellersAtOnePriceShareALevel) {
   m.Seller(2, 100.0f, 100.0f, 5.0f);
   m.Seller(3, 100.0f, 100.0f, 5.0f);
   m.Buyer(1, 1000.0f, 40.0f, 10.0f);
@@ -87,8 +89,7 @@ TEST(WorldMarket, TwoSellersAtOnePriceShareALevel) {
   }
 }
 
-TEST(WorldMarket, AnOfferIsCappedByTheNumberOfBuyers) {
-  Market m;
+TEST_F(WorldMarket, AnOfferIsCappedByTheNumberOfBuyers) {
   m.Seller(2, 30.0f, 30.0f, 1.0f);
   m.Buyer(1, 1000.0f, 100.0f, 10.0f);
   m.Buyer(3, 1000.0f, 100.0f, 10.0f);
@@ -106,8 +107,7 @@ TEST(WorldMarket, AnOfferIsCappedByTheNumberOfBuyers) {
   EXPECT_EQ(day.sales, 5u);
 }
 
-TEST(WorldMarket, TheCheapestLevelSellsFirst) {
-  Market m;
+TEST_F(WorldMarket, TheCheapestLevelSellsFirst) {
   m.Seller(2, 20.0f, 20.0f, 4.0f);
   m.Seller(3, 20.0f, 20.0f, 2.0f);
   m.Buyer(1, 1000.0f, 30.0f, 10.0f);
@@ -119,8 +119,7 @@ TEST(WorldMarket, TheCheapestLevelSellsFirst) {
   EXPECT_EQ(MarketStock(m[2]), 10.0f);
 }
 
-TEST(WorldMarket, PlayerZeroBuysWithoutMoneyOthersDoNot) {
-  Market m;
+TEST_F(WorldMarket, PlayerZeroBuysWithoutMoneyOthersDoNot) {
   m.Seller(2, 100.0f, 100.0f, 3.0f);
   m[0].kind = kKindWorld;
   m.Buyer(0, 0.0f, 20.0f, 10.0f);
@@ -136,8 +135,7 @@ TEST(WorldMarket, PlayerZeroBuysWithoutMoneyOthersDoNot) {
   EXPECT_EQ(day.sales, 1u);
 }
 
-TEST(WorldMarket, PriceLimitsAndRefusals) {
-  Market m;
+TEST_F(WorldMarket, PriceLimitsAndRefusals) {
   m.Seller(2, 100.0f, 100.0f, 3.0f);
   m.Buyer(1, 1000.0f, 20.0f, 2.5f);  // will not pay 3
   m.Buyer(3, 1000.0f, 20.0f, 10.0f);
@@ -152,8 +150,7 @@ TEST(WorldMarket, PriceLimitsAndRefusals) {
   EXPECT_EQ(MarketStock(m[3]), 20.0f);
 }
 
-TEST(WorldMarket, AutomaticWantsComeFirstUpToTheirLimit) {
-  Market m;
+TEST_F(WorldMarket, AutomaticWantsComeFirstUpToTheirLimit) {
   m.Seller(2, 100.0f, 100.0f, 3.0f);
   m.Buyer(1, 1000.0f, 20.0f, 10.0f);
   le::StoreF32(m[1].products[kP].bytes + 68, 5.0f);
