@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of the file readers and writers share: a clock that always
-// reads the same moment, a temporary data root, and a few checks.
+// reads the same moment, a temporary data root (which any test that reads
+// or writes game files may take), and a few checks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,17 +14,21 @@
 
 namespace filetest {
 
+// A fresh folder that is the data root for the object's lifetime.
+class TempDataRoot : public TempDir {
+ public:
+  TempDataRoot() : oldRoot_(plat::DataRoot()) { plat::SetDataRoot(path()); }
+  ~TempDataRoot() { plat::SetDataRoot(oldRoot_); }
+
+ private:
+  std::string oldRoot_;
+};
+
 // A fixed clock and a fresh data root for the test's lifetime.
 class DataRootScope {
  public:
-  DataRootScope() : oldRoot_(plat::DataRoot()) {
-    plat::SetClockSource(&clock_);
-    plat::SetDataRoot(dir_.path());
-  }
-  ~DataRootScope() {
-    plat::SetDataRoot(oldRoot_);
-    plat::SetClockSource(nullptr);
-  }
+  DataRootScope() { plat::SetClockSource(&clock_); }
+  ~DataRootScope() { plat::SetClockSource(nullptr); }
   DataRootScope(const DataRootScope&) = delete;
   DataRootScope& operator=(const DataRootScope&) = delete;
 
@@ -31,8 +36,7 @@ class DataRootScope {
 
  private:
   FixedClock clock_{{.year = 2012, .month = 7, .day = 21, .hour = 16, .minute = 5, .second = 44, .milliseconds = 321}, 1000};
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 inline std::vector<uint8_t> ReadBack(const std::string& gamePath) {

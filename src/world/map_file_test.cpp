@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "world/data_file_test_support.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
 #include "world/data_checksum.h"
@@ -38,15 +38,12 @@ class MapFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::SetClockSource(&clock_);
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
     world_ = std::make_unique<World>();
   }
   void TearDown() override {
     FreeMapData(*world_);
     world_->units = nullptr;  // the test's own units, not the world's to free
     world_.reset();
-    plat::SetDataRoot(oldRoot_);
     plat::SetClockSource(nullptr);
   }
 
@@ -119,8 +116,7 @@ class MapFileTest : public ::testing::Test {
   }
 
   FixedClock clock_{{.year = 2011, .month = 3, .day = 14, .hour = 9, .minute = 26, .second = 53, .milliseconds = 589}, 1000};
-  TempDir dir_;
-  std::string oldRoot_;
+  filetest::TempDataRoot dir_;
   std::unique_ptr<World> world_;
   UnitRecord units_[2]{};
 };

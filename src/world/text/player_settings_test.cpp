@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/status.h"
 #include "records/command_ids.h"
-#include "support/temp_dir.h"
+#include "world/data_file_test_support.h"
 #include "world/world.h"
 #include "records/player_record.h"
 #include "world/text/policy_fields.h"
@@ -70,15 +70,8 @@ void RandomSettings(std::mt19937& random, PlayerPolicyBlock& b) {
 
 class PlayerSettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
-    TakePosted();
-  }
-  void TearDown() override {
-    TakePosted();
-    plat::SetDataRoot(oldRoot_);
-  }
+  void SetUp() override { TakePosted(); }
+  void TearDown() override { TakePosted(); }
   void Write(const std::string& name, const std::string& text) const { dir_.Write("PlayerSet/" + name + ".INI", text); }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_.path() + "/PlayerSet/" + name + ".INI", std::ios::binary);
@@ -99,8 +92,7 @@ class PlayerSettingsFile : public ::testing::Test {
     return record;
   }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  filetest::TempDataRoot dir_;
 };
 
 // A typing slip in the key table would give two settings one place: every
