@@ -9,7 +9,7 @@
 
 #include "app/log.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -188,9 +188,8 @@ TEST(FieldReaders, FloatIsDecimalOnlyAndRoundsToNearest) {
 // log names the file, line and column, so a damaged table never plays on
 // silently with 0 or the float range's end.
 TEST(FieldReaders, AnUnusableNumberGivesTheDefaultAndIsNamedInTheLog) {
-  TempDir dir;
+  TempDataRoot dir;
   dir.Write("T.CSV", "1,2.5,3\n4,nan,inf,1e39\n-1e39,abc,7\n");
-  plat::SetDataRoot(dir.path());
   std::FILE* log = std::tmpfile();
   SetLogMirror(log);
   TextTokenizer t;
@@ -282,8 +281,7 @@ TEST(InitTokenizer, CopiesTheTextWithItsTerminatorCounted) {
 }
 
 TEST(LoadTextFile, ReadsTheWholeFileIncludingItsLastCharacter) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   dir.Write("ini/options.ini", "k 1,2,3");
   TextTokenizer t;
   ASSERT_EQ(LoadTextFile("INI\\", t, "Options", ".INI"), plat::kOk);
@@ -299,8 +297,7 @@ TEST(LoadTextFile, ReadsTheWholeFileIncludingItsLastCharacter) {
 }
 
 TEST(LoadTextFile, EmptyOrMissingFileFailsWithNoText) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   dir.Write("INI/empty.ini", "");
   TextTokenizer t;
   InitTokenizer(t, "old");
@@ -314,8 +311,7 @@ TEST(LoadTextFile, EmptyOrMissingFileFailsWithNoText) {
 }
 
 TEST(LoadTextFile, TextStopsAtAnEmbeddedZeroByte) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   dir.Write("a.txt", std::string("key 5\0key 6", 11));
   TextTokenizer t;
   ASSERT_EQ(LoadTextFile("", t, "a", ".txt"), plat::kOk);

@@ -18,7 +18,7 @@
 #include "sim/game_threads.h"
 #include "sim/sim_ui_link.h"
 #include "support/global_guard.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 #include "world/game_speed.h"
 #include "records/game_params_block.h"
 #include "world/game_speed_test_support.h"
@@ -127,7 +127,7 @@ TEST(SessionMessageHandler, TheGameSetUpCopiesTheFrontEndGameFlag) {
 // the order it came: the game named is read first, and the host's head then
 // stands over the defaults that read left.
 TEST(SessionMessageHandler, TheHostsSetUpLandsInOrderOnTheMainThread) {
-  filetest::TempDataRoot dir;
+  TempDataRoot dir;
   std::filesystem::create_directories(dir.path() + "/Scenario");
   std::ofstream(dir.path() + "/Scenario/Test.GMC", std::ios::binary) << "startymd: 2000 1 1\r\n";
   GlobalGuard<SimUiLink> link(g_simUi);

@@ -1,28 +1,18 @@
 #pragma once
 // What the tests of the file readers and writers share: a clock that always
-// reads the same moment, a temporary data root (which any test that reads
-// or writes game files may take), and a few checks.
+// reads the same moment, a temporary data root, and a few checks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/data_root_test_support.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 #include "support/fixed_clock.h"
 
 namespace filetest {
-
-// A fresh folder that is the data root for the object's lifetime.
-class TempDataRoot : public TempDir {
- public:
-  TempDataRoot() : oldRoot_(plat::DataRoot()) { plat::SetDataRoot(path()); }
-  ~TempDataRoot() { plat::SetDataRoot(oldRoot_); }
-
- private:
-  std::string oldRoot_;
-};
 
 // A fixed clock and a fresh data root for the test's lifetime.
 class DataRootScope {

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
 #include "world/data_checksum.h"
@@ -116,7 +116,7 @@ class MapFileTest : public ::testing::Test {
   }
 
   FixedClock clock_{{.year = 2011, .month = 3, .day = 14, .hour = 9, .minute = 26, .second = 53, .milliseconds = 589}, 1000};
-  filetest::TempDataRoot dir_;
+  TempDataRoot dir_;
   std::unique_ptr<World> world_;
   UnitRecord units_[2]{};
 };

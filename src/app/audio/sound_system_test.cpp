@@ -16,7 +16,7 @@
 #include "app/audio/test_wav_files.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace sound_system_test {
 namespace {
@@ -78,8 +78,6 @@ class SoundSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
     oldOverlap_ = g_app.soundMinOverlap;
     oldSimDef_ = g_app.soundSimDef;
     g_app.soundMinOverlap = 75;
@@ -94,7 +92,6 @@ class SoundSystemTest : public ::testing::Test {
     plat::SetClockSource(nullptr);
     g_app.soundMinOverlap = oldOverlap_;
     g_app.soundSimDef = oldSimDef_;
-    plat::SetDataRoot(oldRoot_);
   }
 
   void Init() { ASSERT_EQ(SoundInit(sound_, nullptr), plat::kOk) << "no audio output (SDL_AUDIODRIVER=dummy?)"; }
@@ -117,8 +114,7 @@ class SoundSystemTest : public ::testing::Test {
 
   void At(uint64_t msFromStart) { clock_.ms.store(kStart + msFromStart); }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
   int32_t oldOverlap_ = 0, oldSimDef_ = 0;
   FakeClock clock_;
   Recorder recorder_;

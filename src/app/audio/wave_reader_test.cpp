@@ -8,7 +8,7 @@
 
 #include "app/audio/test_wav_files.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -16,20 +16,13 @@ using namespace test_wav;
 
 class WaveReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
-  }
-  void TearDown() override { plat::SetDataRoot(oldRoot_); }
-
   // Writes the file and opens it.
   plat::Status Open(WaveReader& reader, const std::string& contents, const std::string& name = "t.wav") {
     dir_.Write(name, contents);
     return WaveOpen(reader, name);
   }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 TEST_F(WaveReaderTest, ReadsThePcmFormatAsEighteenBytesAndTheSamplesInPieces) {

@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/status.h"
 #include "records/command_ids.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 #include "world/world.h"
 #include "records/player_record.h"
 #include "world/text/policy_fields.h"
@@ -92,7 +92,7 @@ class PlayerSettingsFile : public ::testing::Test {
     return record;
   }
 
-  filetest::TempDataRoot dir_;
+  TempDataRoot dir_;
 };
 
 // A typing slip in the key table would give two settings one place: every

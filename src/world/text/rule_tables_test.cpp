@@ -11,7 +11,7 @@
 #include "app/log.h"
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 #include "world/world.h"
 #include "records/le_bytes.h"
 #include "world/text/people_bio.h"
@@ -23,7 +23,7 @@ class RuleTableFiles : public ::testing::Test {
  protected:
   void Ini(const std::string& name, const std::string& text) const { dir_.Write("INI/" + name + ".CSV", text); }
 
-  filetest::TempDataRoot dir_;
+  TempDataRoot dir_;
 };
 
 TEST_F(RuleTableFiles, DepartmentPriorityBlocks) {

@@ -12,7 +12,7 @@
 #include "app/log.h"
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 #include "world/map_folders_test_support.h"
 #include "world/text/ui_options.h"
 #include "world/world.h"
@@ -40,7 +40,7 @@ class ScenarioFiles : public ::testing::Test {
   void Write(const std::string& name, const std::string& text) const { dir_.Write("Scenario/" + name + ".GMC", text); }
   int32_t Load(const std::string& name) { return LoadScenarioDef(settings_, *groupings_, nullptr, name.c_str(), false); }
 
-  filetest::TempDataRoot dir_;
+  TempDataRoot dir_;
   ScenarioSettings settings_;
   std::unique_ptr<ScenarioGroupings> groupings_;
 };

@@ -8,7 +8,7 @@
 
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 #include "world/text/scenario_def.h"
 #include "world/text/tutorial_table.h"
 
@@ -29,7 +29,7 @@ class ScenarioTextFiles : public ::testing::Test {
     return LoadScenarioText(*text_, settings_, *groupings_, "LOCALEN", name.c_str());
   }
 
-  filetest::TempDataRoot dir_;
+  TempDataRoot dir_;
   ScenarioSettings settings_;
   std::unique_ptr<ScenarioGroupings> groupings_;
   std::unique_ptr<ScenarioText> text_;

@@ -7,7 +7,7 @@
 
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class TextListsFile : public ::testing::Test {
  protected:
   void Write(const std::string& text) const { dir_.Write("INI/LOCALEN.INI", text); }
 
-  filetest::TempDataRoot dir_;
+  TempDataRoot dir_;
 };
 
 TEST(TextListTable, HasTheListsInTheirOrderWithTheirCounts) {

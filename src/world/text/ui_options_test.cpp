@@ -9,7 +9,7 @@
 
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "world/data_file_test_support.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class UiOptionsFile : public ::testing::Test {
   }
   void Write(const std::string& name, const std::string& text) const { dir_.Write("INI/" + name + ".INI", text); }
 
-  filetest::TempDataRoot dir_;
+  TempDataRoot dir_;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
