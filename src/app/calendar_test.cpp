@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -61,24 +62,20 @@ TEST(Calendar, RoundToNearestBreaksTheRoundTrip) {
 }
 
 TEST(Calendar, KnownDayNumbers) {
-  EXPECT_EQ(Date(2000, 1, 1).dayNumber, 2451544);
-  EXPECT_EQ(Date(1582, 10, 15).dayNumber, 2299160);
-  EXPECT_EQ(Date(1582, 10, 4).dayNumber, 2299159);  // the Julian day before
-  EXPECT_EQ(Date(1, 1, 1).dayNumber, 1721423);
-  EXPECT_EQ(Date(-1, 12, 31).dayNumber, 1721422);
-
-  const GameDate a = FromDayNumber(2451544);
-  EXPECT_EQ(a.year, 2000);
-  EXPECT_EQ(a.month, 1);
-  EXPECT_EQ(a.day, 1);
-  const GameDate b = FromDayNumber(2299160);
-  EXPECT_EQ(b.year, 1582);
-  EXPECT_EQ(b.month, 10);
-  EXPECT_EQ(b.day, 15);
-  const GameDate c = FromDayNumber(1721423);
-  EXPECT_EQ(c.year, 1);
-  EXPECT_EQ(c.month, 1);
-  EXPECT_EQ(c.day, 1);
+  const struct {
+    int year, month, day;
+    int32_t dayNumber;
+  } known[] = {{2000, 1, 1, 2451544}, {1582, 10, 15, 2299160},
+               {1582, 10, 4, 2299159},  // the Julian day before
+               {1, 1, 1, 1721423},      {-1, 12, 31, 1721422}};
+  for (const auto& k : known) {
+    SCOPED_TRACE(k.dayNumber);
+    EXPECT_EQ(Date(k.year, k.month, k.day).dayNumber, k.dayNumber);
+    const GameDate back = FromDayNumber(k.dayNumber);
+    EXPECT_EQ(back.year, k.year);
+    EXPECT_EQ(back.month, k.month);
+    EXPECT_EQ(back.day, k.day);
+  }
 }
 
 TEST(Calendar, LeapDaySurvives) {
@@ -135,68 +132,39 @@ TEST(Calendar, DayByDayWalkMatchesTheConversions) {
   EXPECT_EQ(day, 2);
 }
 
+// Each row moves a date by its months: from the row's own start, or without
+// one from where the row before left it. A 0 is not looked at.
 TEST(Calendar, AddMonths) {
-  GameDate d = Date(2009, 12, 15);
-  DateAddMonths(d, 1);
-  EXPECT_EQ(d.year, 2010);
-  EXPECT_EQ(d.month, 1);
-  EXPECT_EQ(d.dayNumber, Date(2010, 1, 15).dayNumber);
-
-  DateAddMonths(d, -1);
-  EXPECT_EQ(d.year, 2009);
-  EXPECT_EQ(d.month, 12);
-  EXPECT_EQ(d.dayNumber, Date(2009, 12, 15).dayNumber);
-
-  d = Date(2010, 3, 1);
-  DateAddMonths(d, -13);
-  EXPECT_EQ(d.year, 2009);
-  EXPECT_EQ(d.month, 2);
-  EXPECT_EQ(d.day, 1);
-  EXPECT_EQ(d.dayNumber, Date(2009, 2, 1).dayNumber);
-
-  d = Date(2010, 1, 20);
-  DateAddMonths(d, -13);  // exactly a year and a month back
-  EXPECT_EQ(d.year, 2008);
-  EXPECT_EQ(d.month, 12);
-
-  d = Date(2010, 1, 20);
-  DateAddMonths(d, -12);
-  EXPECT_EQ(d.year, 2009);
-  EXPECT_EQ(d.month, 1);
-
-  d = Date(2010, 5, 2);
-  DateAddMonths(d, 127);  // 10 years and 7 months
-  EXPECT_EQ(d.year, 2020);
-  EXPECT_EQ(d.month, 12);
-  DateAddMonths(d, -128);
-  EXPECT_EQ(d.year, 2010);
-  EXPECT_EQ(d.month, 4);
-}
-
-TEST(Calendar, AddMonthsKeepsTheDayOfTheMonth) {
-  GameDate d = Date(2010, 1, 31);
-  DateAddMonths(d, 1);
-  EXPECT_EQ(d.month, 2);
-  EXPECT_EQ(d.day, 31);
-  EXPECT_EQ(d.dayNumber, Date(2010, 3, 3).dayNumber);
-  d = Date(2012, 1, 31);
-  DateAddMonths(d, 1);
-  EXPECT_EQ(d.dayNumber, Date(2012, 3, 2).dayNumber);
-}
-
-TEST(Calendar, AddMonthsStepsOverTheMissingYearZero) {
-  GameDate d = Date(1, 1, 10);
-  DateAddMonths(d, -1);
-  EXPECT_EQ(d.year, -1);
-  EXPECT_EQ(d.month, 12);
-  EXPECT_EQ(d.dayNumber, Date(1, 1, 10).dayNumber - 31);
-  DateAddMonths(d, 1);
-  EXPECT_EQ(d.year, 1);
-  EXPECT_EQ(d.month, 1);
-  d = Date(-1, 6, 1);
-  DateAddMonths(d, 12);
-  EXPECT_EQ(d.year, 1);
-  EXPECT_EQ(d.month, 6);
+  const struct {
+    const char* name;
+    std::optional<GameDate> start;
+    int months;
+    int year, month, day;
+    int32_t dayNumber;
+  } rows[] = {
+      {"on over the year's end", Date(2009, 12, 15), 1, 2010, 1, 0, Date(2010, 1, 15).dayNumber},
+      {"and back", std::nullopt, -1, 2009, 12, 0, Date(2009, 12, 15).dayNumber},
+      {"thirteen back", Date(2010, 3, 1), -13, 2009, 2, 1, Date(2009, 2, 1).dayNumber},
+      {"exactly a year and a month back", Date(2010, 1, 20), -13, 2008, 12, 0, 0},
+      {"a year back", Date(2010, 1, 20), -12, 2009, 1, 0, 0},
+      {"10 years and 7 months on", Date(2010, 5, 2), 127, 2020, 12, 0, 0},
+      {"and 128 back", std::nullopt, -128, 2010, 4, 0, 0},
+      {"the day of the month is kept", Date(2010, 1, 31), 1, 0, 2, 31, Date(2010, 3, 3).dayNumber},
+      {"the day of the month is kept in a leap year", Date(2012, 1, 31), 1, 0, 0, 0, Date(2012, 3, 2).dayNumber},
+      {"back over the missing year zero", Date(1, 1, 10), -1, -1, 12, 0, Date(1, 1, 10).dayNumber - 31},
+      {"and on over it again", std::nullopt, 1, 1, 1, 0, 0},
+      {"a year on over the missing year zero", Date(-1, 6, 1), 12, 1, 6, 0, 0},
+  };
+  GameDate d;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.start) d = *row.start;
+    DateAddMonths(d, row.months);
+    EXPECT_EQ(row.year ? d.year : 0, row.year);
+    EXPECT_EQ(row.month ? d.month : 0, row.month);
+    EXPECT_EQ(row.day ? d.day : 0, row.day);
+    EXPECT_EQ(row.dayNumber ? d.dayNumber : 0, row.dayNumber);
+  }
 }
 
 TEST(Calendar, DateTexts) {

@@ -20,84 +20,72 @@ struct Parsed {
     std::strcpy(net.hostAddress, "255.255.255.255");
     net.port = 4321;
   }
-  Parsed& Parse(const char* line) {
-    ParseCommandLine(app, net, role, mapEditor, line);
-    return *this;
-  }
+  void Parse(const char* line) { ParseCommandLine(app, net, role, mapEditor, line); }
 };
 
-TEST(ParseCommandLine, UnquotedPlayerNameRunsToTheEndOfTheLine) {
-  Parsed p;
-  p.Parse("-player Bob -host Game");
-  EXPECT_STREQ(p.net.playerName, "Bob -host Game");
-  EXPECT_STREQ(p.net.sessionName, "Game");
-  EXPECT_EQ(p.role, 1);
-  EXPECT_EQ(p.net.port, 0u);
-  EXPECT_EQ(p.mapEditor, 0);
+// What one command line leaves in the identity; a null text or a negative
+// number is not looked at for that row.
+struct ParseRow {
+  const char* name;
+  const char* line;
+  int32_t roleBefore = 0;
+  const char* player = nullptr;
+  const char* session = nullptr;
+  const char* host = nullptr;
+  const char* connect = nullptr;
+  int32_t role = -1;
+  int64_t port = -1;
+  int32_t mapEditor = -1;
+};
+
+void ExpectText(const char* field, const char* got, const char* want) {
+  if (want) {
+    EXPECT_STREQ(got, want) << field;
+  }
+}
+void ExpectNumber(const char* field, int64_t got, int64_t want) {
+  if (want >= 0) {
+    EXPECT_EQ(got, want) << field;
+  }
 }
 
-TEST(ParseCommandLine, PlayerNameIsCutTo15Characters) {
-  Parsed p;
-  p.Parse("-player Roberta -host The Long Game");
-  EXPECT_STREQ(p.net.playerName, "Roberta -host T");
-  EXPECT_STREQ(p.net.sessionName, "The Long Game");
-}
-
-TEST(ParseCommandLine, QuotedSessionNameEndsAtItsQuote) {
-  Parsed p;
-  p.Parse("-host \"My Game\" -player Ann");
-  EXPECT_STREQ(p.net.sessionName, "My Game");
-  EXPECT_STREQ(p.net.playerName, "Ann");
-  EXPECT_EQ(p.role, 1);
-  EXPECT_EQ(p.net.port, 0u);
-}
-
-TEST(ParseCommandLine, AKeywordInsideALongerWordIsNotFound) {
-  Parsed p;
-  p.Parse("-hostile");
-  EXPECT_EQ(p.role, 0);
-  EXPECT_STREQ(p.net.sessionName, "New Game");
-  EXPECT_EQ(p.net.port, 0u);
-}
-
-TEST(ParseCommandLine, ClientSetsHostAndConnectAddresses) {
-  Parsed p;
-  p.Parse("-client 10.0.0.5");
-  EXPECT_STREQ(p.net.hostAddress, "10.0.0.5");
-  EXPECT_STREQ(p.net.connectAddress, "10.0.0.5");
-  EXPECT_EQ(p.role, 2);
-  EXPECT_STREQ(p.net.sessionName, "New Game");
-  EXPECT_STREQ(p.net.playerName, "PLAYER");
-}
-
-TEST(ParseCommandLine, HostWinsOverClient) {
-  Parsed p;
-  p.Parse("-client \"10.0.0.5\" -host \"G\"");
-  EXPECT_EQ(p.role, 1);
-  EXPECT_STREQ(p.net.hostAddress, "10.0.0.5");
-  EXPECT_STREQ(p.net.sessionName, "G");
-}
-
-TEST(ParseCommandLine, PortMapEditorAndIgnoredOptions) {
-  Parsed p;
-  p.role = 2;  // left as it was without -host and -client
-  p.Parse("-maxplayers 8 -pw secret -port 2302 -mapedit");
-  EXPECT_EQ(p.net.port, 2302u);
-  EXPECT_EQ(p.mapEditor, 1);
-  EXPECT_EQ(p.role, 2);
-  EXPECT_STREQ(p.net.sessionName, "New Game");
-  EXPECT_STREQ(p.net.playerName, "PLAYER");
-  // Without -client the current host address stands as the connect address.
-  EXPECT_STREQ(p.net.connectAddress, "255.255.255.255");
-}
-
-TEST(ParseCommandLine, EmptyOrMissingLineChangesNothing) {
-  Parsed p;
-  p.Parse(nullptr).Parse("");
-  EXPECT_EQ(p.net.port, 4321u);
-  EXPECT_EQ(p.role, 0);
-  EXPECT_STREQ(p.net.playerName, "PLAYER");
-  EXPECT_STREQ(p.net.connectAddress, "");
+TEST(ParseCommandLine, OptionsSetTheirFields) {
+  const ParseRow rows[] = {
+      {.name = "an unquoted player name runs to the end of the line", .line = "-player Bob -host Game",
+       .player = "Bob -host Game", .session = "Game", .role = 1, .port = 0, .mapEditor = 0},
+      {.name = "the player name is cut to 15 characters", .line = "-player Roberta -host The Long Game",
+       .player = "Roberta -host T", .session = "The Long Game"},
+      {.name = "a quoted session name ends at its quote", .line = "-host \"My Game\" -player Ann", .player = "Ann",
+       .session = "My Game", .role = 1, .port = 0},
+      {.name = "a keyword inside a longer word is not found", .line = "-hostile", .session = "New Game", .role = 0,
+       .port = 0},
+      {.name = "-client sets the host and connect addresses", .line = "-client 10.0.0.5", .player = "PLAYER",
+       .session = "New Game", .host = "10.0.0.5", .connect = "10.0.0.5", .role = 2},
+      {.name = "-host wins over -client", .line = "-client \"10.0.0.5\" -host \"G\"", .session = "G",
+       .host = "10.0.0.5", .role = 1},
+      // The role is left as it was without -host and -client, and without
+      // -client the current host address stands as the connect address.
+      {.name = "port, map editor and ignored options", .line = "-maxplayers 8 -pw secret -port 2302 -mapedit",
+       .roleBefore = 2, .player = "PLAYER", .session = "New Game", .connect = "255.255.255.255", .role = 2,
+       .port = 2302, .mapEditor = 1},
+      {.name = "a missing line changes nothing", .line = nullptr, .player = "PLAYER", .connect = "", .role = 0,
+       .port = 4321},
+      {.name = "an empty line changes nothing", .line = "", .player = "PLAYER", .connect = "", .role = 0,
+       .port = 4321},
+  };
+  for (const ParseRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Parsed p;
+    p.role = row.roleBefore;
+    p.Parse(row.line);
+    ExpectText("player", p.net.playerName, row.player);
+    ExpectText("session", p.net.sessionName, row.session);
+    ExpectText("host", p.net.hostAddress, row.host);
+    ExpectText("connect", p.net.connectAddress, row.connect);
+    ExpectNumber("role", p.role, row.role);
+    ExpectNumber("port", p.net.port, row.port);
+    ExpectNumber("map editor", p.mapEditor, row.mapEditor);
+  }
 }
 
 TEST(ParseCommandLine, OverlongValuesStayWithinTheirBuffers) {

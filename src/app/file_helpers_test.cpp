@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "app/data_root_test_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,8 +23,7 @@ std::vector<std::string> Entries(const std::string& directory) {
 
 class FileHelpers : public ::testing::Test {
  protected:
-  void SetUp() override { plat::SetDataRoot(dir.path()); }
-  TempDir dir;
+  TempDataRoot dir;
 };
 
 TEST_F(FileHelpers, WriteWholeFileRoundTripsBinaryPiecesInOrder) {

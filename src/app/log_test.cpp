@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "app/data_root_test_support.h"
 #include "support/temp_dir.h"
 
 namespace log_test {
@@ -20,13 +21,12 @@ namespace fs = std::filesystem;
 class Log : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SetDataRoot(dir.path());
     fs::create_directories(dir.path() + "/Savegame");
     logPath = dir.path() + "/Savegame/LOG-PLAYER-Test.log";
   }
   void TearDown() override { CloseLogFile(platform); }
 
-  TempDir dir;
+  TempDataRoot dir;
   std::string logPath;
   PlatformState platform;
 };

@@ -18,58 +18,42 @@ std::string Number(double value, int32_t decimals = 0, int32_t abbreviate = 0, i
   return out;
 }
 
-TEST(FormatNumberText, DecimalsZeroFloorsFirst) {
-  EXPECT_EQ(Number(2.9), "2");
-  EXPECT_EQ(Number(-2.1), "-3");
-  EXPECT_EQ(Number(-0.5), "-1");
-  EXPECT_EQ(Number(0.0), "0");
-  EXPECT_EQ(Number(999.5), "999");
-  EXPECT_EQ(Number(999.5, 2), "999.50");
-  EXPECT_EQ(Number(-1000.5), "-1,001");
-}
-
-TEST(FormatNumberText, DecimalsRoundToNearestInGameMode) {
-  // Under round toward zero the C library would print 0.0 and 45.
-  EXPECT_EQ(Number(0.07, 1), "0.1");
-  EXPECT_EQ(Number(45.6, 1), "45.6");
-  EXPECT_EQ(Number(12.345678, 3), "12.346");
-}
-
-TEST(FormatNumberText, ThousandsGroups) {
-  EXPECT_EQ(Number(1000), "1,000");
-  EXPECT_EQ(Number(1234.56, 2), "1,234");  // no decimals once grouped
-  EXPECT_EQ(Number(-1500), "-1,500");
-  EXPECT_EQ(Number(-1500, 0, 1), "-1,500");
-  EXPECT_EQ(Number(999999), "999,999");
-  EXPECT_EQ(Number(1234567), "1,234,567");
-  EXPECT_EQ(Number(1000007), "1,000,007");
-  EXPECT_EQ(Number(-1234567), "-1,234,567");
-}
-
-TEST(FormatNumberText, Millions) {
-  EXPECT_EQ(Number(1234567, 0, 1), "1.23 M");
-  EXPECT_EQ(Number(1000000, 0, 1), "1.00 M");
-  EXPECT_EQ(Number(1059999, 0, 1), "1.05 M");
-  EXPECT_EQ(Number(-1500000, 0, 1), "-1.50 M");
-  EXPECT_EQ(Number(999999999, 0, 1), "999.99 M");
-}
-
-TEST(FormatNumberText, BillionsDropTheUnits) {
-  EXPECT_EQ(Number(1234567890), "1,234,567,000");
-  EXPECT_EQ(Number(1234567890, 0, 1), "1,234 M");
-  EXPECT_EQ(Number(-1234567890), "-1,234,567,000");
-  EXPECT_EQ(Number(1000000000), "1,000,000,000");
-  EXPECT_EQ(Number(1234567890123.0), "1,234,567,890,000");
-  EXPECT_EQ(Number(1234567890123.0, 0, 1), "1,234,567 M");
-  EXPECT_EQ(Number(-2000000000000.0, 0, 1), "-2,000,000 M");
-}
-
-TEST(FormatNumberText, CurrencyPadAndTexts) {
-  EXPECT_EQ(Number(5, 0, 0, 1, 1), " $ 5 ");
-  EXPECT_EQ(Number(5, 0, 0, 1, 0), "$ 5");
-  EXPECT_EQ(Number(1500, 0, 0, 1, 1, "Cost:", "/day"), "Cost: $ 1,500 /day");
-  EXPECT_EQ(Number(2500000, 0, 1, 0, 0, "(", ")"), "(2.50 M)");
-  EXPECT_EQ(Number(7, 0, 0, 0, 0, nullptr, nullptr), "7");
+TEST(FormatNumberText, TheFormsOfANumber) {
+  const struct {
+    const char* want;
+    double value;
+    int32_t decimals = 0, abbreviate = 0, currency = 0, pad = 0;
+    const char* leading = "";
+    const char* trailing = "";
+  } rows[] = {
+      // Decimals 0 floors first.
+      {"2", 2.9}, {"-3", -2.1}, {"-1", -0.5}, {"0", 0.0}, {"999", 999.5}, {"999.50", 999.5, 2}, {"-1,001", -1000.5},
+      // Decimals round to nearest in game mode: under round toward zero the C
+      // library would print 0.0 and 45.
+      {"0.1", 0.07, 1}, {"45.6", 45.6, 1}, {"12.346", 12.345678, 3},
+      // Thousands groups.
+      {"1,000", 1000},
+      {"1,234", 1234.56, 2},  // no decimals once grouped
+      {"-1,500", -1500}, {"-1,500", -1500, 0, 1}, {"999,999", 999999}, {"1,234,567", 1234567},
+      {"1,000,007", 1000007}, {"-1,234,567", -1234567},
+      // Millions.
+      {"1.23 M", 1234567, 0, 1}, {"1.00 M", 1000000, 0, 1}, {"1.05 M", 1059999, 0, 1}, {"-1.50 M", -1500000, 0, 1},
+      {"999.99 M", 999999999, 0, 1},
+      // Billions drop the units.
+      {"1,234,567,000", 1234567890}, {"1,234 M", 1234567890, 0, 1}, {"-1,234,567,000", -1234567890},
+      {"1,000,000,000", 1000000000}, {"1,234,567,890,000", 1234567890123.0}, {"1,234,567 M", 1234567890123.0, 0, 1},
+      {"-2,000,000 M", -2000000000000.0, 0, 1},
+      // Currency, pad and texts.
+      {" $ 5 ", 5, 0, 0, 1, 1}, {"$ 5", 5, 0, 0, 1, 0}, {"Cost: $ 1,500 /day", 1500, 0, 0, 1, 1, "Cost:", "/day"},
+      {"(2.50 M)", 2500000, 0, 1, 0, 0, "(", ")"}, {"7", 7, 0, 0, 0, 0, nullptr, nullptr},
+      // Values that are no numbers.
+      {"nan", NAN, 2}, {"inf", INFINITY, 2}, {"-inf", -INFINITY, 0},
+  };
+  for (const auto& row : rows) {
+    const std::string got =
+        Number(row.value, row.decimals, row.abbreviate, row.currency, row.pad, row.leading, row.trailing);
+    EXPECT_EQ(got, row.want) << row.value;
+  }
 }
 
 TEST(FormatNumberText, CutTo47Characters) {
@@ -78,10 +62,7 @@ TEST(FormatNumberText, CutTo47Characters) {
   EXPECT_EQ(Number(1.0 / 3.0, 60).size(), 47u);
 }
 
-TEST(FormatNumberText, NonFiniteAndHugeValuesStayWithinTheBuffer) {
-  EXPECT_EQ(Number(NAN, 2), "nan");
-  EXPECT_EQ(Number(INFINITY, 2), "inf");
-  EXPECT_EQ(Number(-INFINITY, 0), "-inf");
+TEST(FormatNumberText, HugeValuesStayWithinTheBuffer) {
   // Beyond 32-bit leading groups: bounded nonsense, never a crash.
   const std::string huge = Number(1e30, 0, 1);
   EXPECT_EQ(huge.rfind("-2147483648,", 0), 0u) << huge;

@@ -52,6 +52,8 @@ class Settings : public ::testing::Test {
 
   TempDir dir;
   std::string path;
+  AppObject app;
+  NetIdentity net;
 };
 
 void ExpectDefaults(AppObject& app, NetIdentity& net) {
@@ -133,8 +135,6 @@ TEST(SettingsDefaults, EveryValueHasItsExpectedDefaultAndLimit) {
 }
 
 TEST_F(Settings, MissingFileGivesEveryDefaultAndCreatesNothing) {
-  AppObject app;
-  NetIdentity net;
   std::strcpy(net.playerName, "stale");
   app.settingsFlags = 0xFFFFFFFFu;
   LoadRegistrySettings(app, net, kKey);
@@ -144,8 +144,6 @@ TEST_F(Settings, MissingFileGivesEveryDefaultAndCreatesNothing) {
 
 TEST_F(Settings, UnreadableFileGivesEveryDefault) {
   fs::create_directories(path);  // a folder where the file should be
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   ExpectDefaults(app, net);
   // Writing cannot replace a folder: skipped silently.
@@ -155,8 +153,6 @@ TEST_F(Settings, UnreadableFileGivesEveryDefault) {
 
 TEST_F(Settings, OtherSectionOrNoKeyPathGivesDefaults) {
   WriteSettings("[Software\\Other]\nGamerezx=800\nPlayer Name=Zed\n");
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   ExpectDefaults(app, net);
   WriteSettings("[Software\\Quellbrook\\Veldrane]\nGamerezx=800\n");
@@ -165,8 +161,6 @@ TEST_F(Settings, OtherSectionOrNoKeyPathGivesDefaults) {
 }
 
 TEST_F(Settings, NoFileAtExitWritesEveryValueInOrder) {
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   SaveRegistrySettings(app, net, kKey);
   std::vector<std::string> expected = {"[Software\\Quellbrook\\Veldrane]"};
@@ -186,8 +180,6 @@ TEST_F(Settings, NoFileAtExitWritesEveryValueInOrder) {
 }
 
 TEST_F(Settings, AllValuesRoundTripThroughTheFile) {
-  AppObject app;
-  NetIdentity net;
   FillNonDefaults(app, net);
   SaveRegistrySettings(app, net, kKey);
 
@@ -216,8 +208,6 @@ TEST_F(Settings, FlagsCountOnlyTheirLowestBit) {
   WriteSettings(
       "[Software\\Quellbrook\\Veldrane]\nNosoundinit=2\nNocutscene=2\nUseHWCursor=3\nNomusicinit=-1\n"
       "OverrideSqTex=4294967295\n");
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   EXPECT_FALSE(app.Flag(kSetNosoundinit));
   EXPECT_FALSE(app.Flag(kSetNocutscene));
@@ -232,8 +222,6 @@ TEST_F(Settings, OverlongTextsAreCutAndEmptyOnesTakeTheDefault) {
   WriteSettings("[Software\\Quellbrook\\Veldrane]\r\nPlayer Name=ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n"
                 "Language File=\r\nOptions File=OptionsWithAVeryLongName\r\nSaveGame Path=" +
                 longPath + "\r\nSession Name=  spaced  \r\n");
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   EXPECT_STREQ(net.playerName, "ABCDEFGHIJKLMNO");
   EXPECT_STREQ(app.languageFile, "LOCALEN");
@@ -246,8 +234,6 @@ TEST_F(Settings, NamesIgnoreCaseAndBadNumbersKeepTheDefault) {
   WriteSettings(
       "; written by hand\n[software\\quellbrook\\VELDRANE]\n  gamerezx = 800\nGAMEREZY=abc\nGamerezbpp=\n"
       "SoundSimDef=99999999999\nSysTimePeriod= -7 \nSysACKSlices=4294967295\n");
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   EXPECT_EQ(app.gamerezx, 800);
   EXPECT_EQ(app.gamerezy, 768);
@@ -261,8 +247,6 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
   WriteSettings(
       "; my notes\n[Software\\Other]\nGamerezx=1\n\n[Software\\Quellbrook\\Veldrane]\nGamerezx=640\n"
       "Custom Thing=keep me\n\n[Third]\nx=y\n");
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   EXPECT_EQ(app.gamerezx, 640);
   app.gamerezx = 800;
@@ -283,8 +267,6 @@ TEST_F(Settings, WritingKeepsTheRestOfTheFile) {
 }
 
 TEST_F(Settings, LineEndsInTextsCannotBreakTheFile) {
-  AppObject app;
-  NetIdentity net;
   LoadRegistrySettings(app, net, kKey);
   std::strcpy(net.sessionName, "Game\nGamerezx=1");
   SaveRegistrySettings(app, net, kKey);
@@ -296,15 +278,12 @@ TEST_F(Settings, LineEndsInTextsCannotBreakTheFile) {
 }
 
 TEST_F(Settings, NoKeyPathWritesNothing) {
-  AppObject app;
-  NetIdentity net;
   SaveRegistrySettings(app, net, nullptr);
   SaveRegistrySettings(app, net, "");
   EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(Settings, ReadRegistryStringOutsideAReadGivesTheDefault) {
-  AppObject app;
   char text[16];
   EXPECT_EQ(ReadRegistryString(app, "Player Name", 15, "PLAYER", text), 7);
   EXPECT_STREQ(text, "PLAYER");

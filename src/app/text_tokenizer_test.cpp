@@ -5,10 +5,11 @@
 #include <cfloat>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/log.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -18,47 +19,37 @@ std::string Take(char* text) {
   return result;
 }
 
+// A keyword is found where the character after it ends the word; the
+// value starts past the separators. A null rest: not found.
 TEST(FindKeyword, PointsPastTheSeparatorsAtTheValue) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* key;
+    const char* rest;
+    int notFound;
+  } rows[] = {
+      {"the value past the separators", "alpha 1\r\nspeed = 12, 13\r\n", "speed", "12, 13\r\n", 0},
+      {"the start of a longer word is no match", "speedy 5", "speed", nullptr, 1},
+      {"the end of a longer word is", "xspeed 7", "speed", "7", 0},
+      {"the first hit is only a prefix: the search goes on to the real one", "speedy 1, speed;3", "speed", "3", 0},
+      {"at a line end", "name\r\nother", "name", "\r\nother", 0},
+      {"at the text end", "x -mapedit", "-mapedit", "", 0},
+  };
   TextTokenizer t;
-  InitTokenizer(t, "alpha 1\r\nspeed = 12, 13\r\n");
-  char* value = FindKeyword(t, "speed", false);
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(std::string(value, 2), "12");
-  EXPECT_EQ(t.notFound, 0);
-  EXPECT_EQ(t.cursor, t.text);  // never moves the cursor
-}
-
-TEST(FindKeyword, StartOfALongerWordIsNoMatchButAnEndIs) {
-  TextTokenizer t;
-  InitTokenizer(t, "speedy 5");
-  EXPECT_EQ(FindKeyword(t, "speed", false), nullptr);
-  EXPECT_EQ(t.notFound, 1);
-
-  InitTokenizer(t, "xspeed 7");
-  char* value = FindKeyword(t, "speed", false);
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(*value, '7');
-
-  // The first hit is only a prefix; the search goes on to the real one.
-  InitTokenizer(t, "speedy 1, speed;3");
-  value = FindKeyword(t, "speed", false);
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(*value, '3');
-  EXPECT_EQ(t.notFound, 0);
-}
-
-TEST(FindKeyword, AtALineEndOrTheTextEnd) {
-  TextTokenizer t;
-  InitTokenizer(t, "name\r\nother");
-  char* value = FindKeyword(t, "name", false);
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(*value, '\r');
-
-  InitTokenizer(t, "x -mapedit");
-  value = FindKeyword(t, "-mapedit", false);
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(*value, '\0');
-  EXPECT_EQ(t.notFound, 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    InitTokenizer(t, row.text);
+    const char* value = FindKeyword(t, row.key, false);
+    if (row.rest) {
+      ASSERT_NE(value, nullptr);
+      EXPECT_STREQ(value, row.rest);
+    } else {
+      EXPECT_EQ(value, nullptr);
+    }
+    EXPECT_EQ(t.notFound, row.notFound);
+    EXPECT_EQ(t.cursor, t.text);  // never moves the cursor
+  }
 }
 
 TEST(FindKeyword, FromTheCursor) {
@@ -87,12 +78,27 @@ TEST(ReadKeywordString, QuotedUnquotedAndDefault) {
   EXPECT_EQ(ReadKeywordString(t, "missing", nullptr), nullptr);
 }
 
-TEST(FieldReaders, EmptyMiddleFieldGivesTheDefault) {
-  TextTokenizer t;
-  InitTokenizer(t, "4,,6\r\n");
-  EXPECT_EQ(ReadFieldInt32(t, 9), 4);
-  EXPECT_EQ(ReadFieldInt32(t, 9), 9);
-  EXPECT_EQ(ReadFieldInt32(t, 9), 6);
+// Integer fields one after another, each reader with its default.
+TEST(FieldReaders, IntegersReadOneFieldAtATime) {
+  const struct {
+    const char* name;
+    const char* text;
+    int64_t (*read)(TextTokenizer&);
+    std::vector<int64_t> values;
+  } rows[] = {
+      {"an empty middle field gives the default", "4,,6\r\n",
+       [](TextTokenizer& t) -> int64_t { return ReadFieldInt32(t, 9); }, {4, 9, 6}},
+      {"a byte keeps the low eight bits, and no digits read 0", "300,-1,12abc,x",
+       [](TextTokenizer& t) -> int64_t { return ReadFieldInt(t, 1); }, {44, 255, 12, 0}},
+      {"an int32 stops at the ends of its range", "99999999999,-99999999999,2147483647,-2147483648, +15",
+       [](TextTokenizer& t) -> int64_t { return ReadFieldInt32(t, 0); },
+       {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 15}},
+  };
+  for (const auto& row : rows) {
+    TextTokenizer t;
+    InitTokenizer(t, row.text);
+    for (size_t i = 0; i < row.values.size(); ++i) EXPECT_EQ(row.read(t), row.values[i]) << row.name << ", field " << i;
+  }
 }
 
 TEST(FieldReaders, QuotedCommaStaysInOneField) {
@@ -130,25 +136,6 @@ TEST(FieldReaders, BasePrefixesOnlyForLong) {
   EXPECT_EQ(ReadFieldLong(t, -1), -16);
   EXPECT_EQ(ReadFieldLong(t, 0), -1);  // the full 32-bit pattern of a colour word
   EXPECT_EQ(ReadFieldLong(t, -1), 0);  // "0x" without digits is the number 0
-}
-
-TEST(FieldReaders, ByteKeepsTheLowEightBits) {
-  TextTokenizer t;
-  InitTokenizer(t, "300,-1,12abc,x");
-  EXPECT_EQ(ReadFieldInt(t, 1), 44);
-  EXPECT_EQ(ReadFieldInt(t, 1), 255);
-  EXPECT_EQ(ReadFieldInt(t, 1), 12);
-  EXPECT_EQ(ReadFieldInt(t, 1), 0);  // no digits
-}
-
-TEST(FieldReaders, Int32StopsAtTheEndsOfItsRange) {
-  TextTokenizer t;
-  InitTokenizer(t, "99999999999,-99999999999,2147483647,-2147483648, +15");
-  EXPECT_EQ(ReadFieldInt32(t, 0), INT32_MAX);
-  EXPECT_EQ(ReadFieldInt32(t, 0), INT32_MIN);
-  EXPECT_EQ(ReadFieldInt32(t, 0), INT32_MAX);
-  EXPECT_EQ(ReadFieldInt32(t, 0), INT32_MIN);
-  EXPECT_EQ(ReadFieldInt32(t, 0), 15);
 }
 
 // A switch cell is on when its leading integer is not 0, else when it
@@ -201,9 +188,8 @@ TEST(FieldReaders, FloatIsDecimalOnlyAndRoundsToNearest) {
 // log names the file, line and column, so a damaged table never plays on
 // silently with 0 or the float range's end.
 TEST(FieldReaders, AnUnusableNumberGivesTheDefaultAndIsNamedInTheLog) {
-  TempDir dir;
+  TempDataRoot dir;
   dir.Write("T.CSV", "1,2.5,3\n4,nan,inf,1e39\n-1e39,abc,7\n");
-  plat::SetDataRoot(dir.path());
   std::FILE* log = std::tmpfile();
   SetLogMirror(log);
   TextTokenizer t;
@@ -295,8 +281,7 @@ TEST(InitTokenizer, CopiesTheTextWithItsTerminatorCounted) {
 }
 
 TEST(LoadTextFile, ReadsTheWholeFileIncludingItsLastCharacter) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   dir.Write("ini/options.ini", "k 1,2,3");
   TextTokenizer t;
   ASSERT_EQ(LoadTextFile("INI\\", t, "Options", ".INI"), plat::kOk);
@@ -312,8 +297,7 @@ TEST(LoadTextFile, ReadsTheWholeFileIncludingItsLastCharacter) {
 }
 
 TEST(LoadTextFile, EmptyOrMissingFileFailsWithNoText) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   dir.Write("INI/empty.ini", "");
   TextTokenizer t;
   InitTokenizer(t, "old");
@@ -327,8 +311,7 @@ TEST(LoadTextFile, EmptyOrMissingFileFailsWithNoText) {
 }
 
 TEST(LoadTextFile, TextStopsAtAnEmbeddedZeroByte) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   dir.Write("a.txt", std::string("key 5\0key 6", 11));
   TextTokenizer t;
   ASSERT_EQ(LoadTextFile("", t, "a", ".txt"), plat::kOk);

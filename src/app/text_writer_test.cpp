@@ -9,7 +9,7 @@
 
 #include "app/text_tokenizer.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ TEST(TextWriter, FloatsRoundToNearestEvenInGameMode) {
 }
 
 TEST(TextWriter, WrittenFileReadsBackThroughTheTokenizer) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   dir.Write("INI/keep.txt", "");
   ReplacingFile file;
   ASSERT_EQ(CreateTextFile("INI\\", file, "Options", ".INI"), plat::kOk);
@@ -73,8 +72,7 @@ TEST(TextWriter, WrittenFileReadsBackThroughTheTokenizer) {
 }
 
 TEST(TextWriter, CreateTextFileFailsWithoutItsFolder) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   ReplacingFile file;
   EXPECT_EQ(CreateTextFile("PlayerSet\\", file, "Bob", ".INI"), plat::kFail);
   WriteKeyIntLine(file.get(), "ignored", 1);  // skipped silently

@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "records/le_bytes.h"
 #include "support/loopback_socket.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ std::vector<uint8_t> CommandFor(uint8_t region) {
 }
 
 TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   std::filesystem::create_directories(dir.path() + "/Savegame");
   SetLogTarget(g_platform, "Savegame\\net.log", true, true);
   LogTail log(dir.path() + "/Savegame/net.log");

@@ -18,7 +18,7 @@
 #include "sim/game_threads.h"
 #include "sim/sim_ui_link.h"
 #include "support/global_guard.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "world/game_speed.h"
 #include "records/game_params_block.h"
 #include "world/game_speed_test_support.h"
@@ -127,9 +127,7 @@ TEST(SessionMessageHandler, TheGameSetUpCopiesTheFrontEndGameFlag) {
 // the order it came: the game named is read first, and the host's head then
 // stands over the defaults that read left.
 TEST(SessionMessageHandler, TheHostsSetUpLandsInOrderOnTheMainThread) {
-  TempDir dir;
-  const std::string root = plat::DataRoot();
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   std::filesystem::create_directories(dir.path() + "/Scenario");
   std::ofstream(dir.path() + "/Scenario/Test.GMC", std::ios::binary) << "startymd: 2000 1 1\r\n";
   GlobalGuard<SimUiLink> link(g_simUi);
@@ -166,7 +164,6 @@ TEST(SessionMessageHandler, TheHostsSetUpLandsInOrderOnTheMainThread) {
   EXPECT_EQ(EncodeScenarioHead(joiner.world->scenario.head), EncodeScenarioHead(sent));
   EXPECT_EQ(joiner.Codes(kNetCodeSetup), 2);
   EXPECT_EQ(joiner.session.hostProgramVersion.load(), sent.programVersion);
-  plat::SetDataRoot(root);
 }
 
 }  // namespace

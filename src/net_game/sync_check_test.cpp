@@ -22,7 +22,7 @@
 #include "sim/command_test_world.h"
 #include "sim/sync_entries.h"
 #include "support/global_guard.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "world/unit_ring.h"
 #include "records/net_slot.h"
 #include "world/world.h"
@@ -80,8 +80,7 @@ TEST(SyncCheck, CompatibilityRecordNamesEachMismatchInOrder) {
 // alike beyond the data files: one changed byte in any of them changes it,
 // and a file only the interface reads does not.
 TEST(SyncCheck, TheScenarioWordFollowsTheDefinitionAndEveryRuleTable) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   const std::vector<std::string> covered = {"Scenario/Test.GMC",     "PlayerSet/Default.INI", "INI/CVars2.CSV",
                                             "INI/deptprior.CSV",     "INI/cabinetconcerns.CSV", "INI/techtreeeffects.CSV",
                                             "INI/newsitems.CSV",     "INI/orders.CSV",        "INI/training.CSV",
@@ -112,8 +111,7 @@ TEST(SyncCheck, TheScenarioWordFollowsTheDefinitionAndEveryRuleTable) {
 }
 
 TEST(SyncCheck, EachDifferingEntryIsAnnouncedAndLogged) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   std::filesystem::create_directories(dir.path() + "/Savegame");
   SetLogTarget(g_platform, "Savegame\\sync.log", true, true);
   auto world = std::make_unique<World>();
@@ -171,8 +169,7 @@ TEST(SyncCheck, EachDifferingEntryIsAnnouncedAndLogged) {
 // each, given the other's entries as they travel (command 0x8001), finds
 // that type and only that type differing.
 TEST(SyncCheck, PeersWhoseStatesDifferInOneTypeEachSeeThatType) {
-  TempDir dir;
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   std::filesystem::create_directories(dir.path() + "/Savegame");
   const std::string logPath = dir.path() + "/Savegame/sync.log";
   GlobalGuard<SyncEntries> entries(g_syncEntries);

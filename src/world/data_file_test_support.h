@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_root_test_support.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
@@ -16,14 +17,8 @@ namespace filetest {
 // A fixed clock and a fresh data root for the test's lifetime.
 class DataRootScope {
  public:
-  DataRootScope() : oldRoot_(plat::DataRoot()) {
-    plat::SetClockSource(&clock_);
-    plat::SetDataRoot(dir_.path());
-  }
-  ~DataRootScope() {
-    plat::SetDataRoot(oldRoot_);
-    plat::SetClockSource(nullptr);
-  }
+  DataRootScope() { plat::SetClockSource(&clock_); }
+  ~DataRootScope() { plat::SetClockSource(nullptr); }
   DataRootScope(const DataRootScope&) = delete;
   DataRootScope& operator=(const DataRootScope&) = delete;
 
@@ -31,8 +26,7 @@ class DataRootScope {
 
  private:
   FixedClock clock_{{.year = 2012, .month = 7, .day = 21, .hour = 16, .minute = 5, .second = 44, .milliseconds = 321}, 1000};
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 inline std::vector<uint8_t> ReadBack(const std::string& gamePath) {

@@ -33,40 +33,24 @@ void ExpectSpeedMessage(const SessionMessage* m, uint32_t speed) {
   EXPECT_EQ(m->payloadLength, 0u);
 }
 
+// Tiers above three act as three; a negative tier cannot index the table: it
+// asks for tier 0. While the option is set the speeds are doubled.
 TEST_F(GameSpeedTest, EachTierQueuesItsSpeed) {
-  const uint32_t speeds[4] = {0, 20, 40, 80};
-  for (int tier = 0; tier < 4; ++tier) {
-    SetGameSpeed(g_world.gameState, tier);
-    auto queued = TakeQueued();
-    ASSERT_EQ(queued.size(), 1u) << tier;
-    ExpectSpeedMessage(queued[0], speeds[tier]);
-    FreeAll(queued);
-  }
-}
-
-TEST_F(GameSpeedTest, TiersAboveThreeActAsThree) {
-  for (int tier : {4, 5, 99}) {
-    SetGameSpeed(g_world.gameState, tier);
+  const struct {
+    int tier;
+    bool doubled;
+    uint32_t speed;
+  } rows[] = {{0, false, 0},  {1, false, 20}, {2, false, 40},  {3, false, 80}, {4, false, 80},
+              {5, false, 80}, {99, false, 80}, {-3, false, 0}, {5, true, 160}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "tier " << row.tier << (row.doubled ? " doubled" : ""));
+    g_uiOptions.bspeeddouble = row.doubled ? 1 : 0;
+    SetGameSpeed(g_world.gameState, row.tier);
     auto queued = TakeQueued();
     ASSERT_EQ(queued.size(), 1u);
-    ExpectSpeedMessage(queued[0], 80);
+    ExpectSpeedMessage(queued[0], row.speed);
     FreeAll(queued);
   }
-  // A negative tier cannot index the table: it asks for tier 0.
-  SetGameSpeed(g_world.gameState, -3);
-  auto queued = TakeQueued();
-  ASSERT_EQ(queued.size(), 1u);
-  ExpectSpeedMessage(queued[0], 0);
-  FreeAll(queued);
-}
-
-TEST_F(GameSpeedTest, DoubledSpeedsWhileTheOptionIsSet) {
-  g_uiOptions.bspeeddouble = 1;
-  SetGameSpeed(g_world.gameState, 5);
-  auto queued = TakeQueued();
-  ASSERT_EQ(queued.size(), 1u);
-  ExpectSpeedMessage(queued[0], 160);
-  FreeAll(queued);
 }
 
 TEST_F(GameSpeedTest, ALockedSpeedQueuesNothing) {

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
 #include "world/data_checksum.h"
@@ -38,15 +38,12 @@ class MapFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::SetClockSource(&clock_);
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
     world_ = std::make_unique<World>();
   }
   void TearDown() override {
     FreeMapData(*world_);
     world_->units = nullptr;  // the test's own units, not the world's to free
     world_.reset();
-    plat::SetDataRoot(oldRoot_);
     plat::SetClockSource(nullptr);
   }
 
@@ -119,8 +116,7 @@ class MapFileTest : public ::testing::Test {
   }
 
   FixedClock clock_{{.year = 2011, .month = 3, .day = 14, .hour = 9, .minute = 26, .second = 53, .milliseconds = 589}, 1000};
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
   std::unique_ptr<World> world_;
   UnitRecord units_[2]{};
 };
@@ -370,43 +366,26 @@ TEST_F(MapFileTest, VersionsAndSizesTheReaderRefuses) {
   MakeSmallMap();
   const auto good = BuildMapImage(*world_, false);
   World other;
-  for (int v : {110, 111, 112, 113}) {
+  // Versions 110 to 113 are read alike; any other is refused.
+  for (int v : {110, 111, 112, 113, 0, 109, 114, 255}) {
     auto f = good;
     f[16] = static_cast<uint8_t>(v);
-    EXPECT_EQ(ReadMapFile(other, "x", f), 0) << v;
+    EXPECT_EQ(ReadMapFile(other, "x", f), v >= 110 && v <= 113 ? 0 : plat::kFail) << v;
   }
-  for (int v : {0, 109, 114, 255}) {
-    auto f = good;
-    f[16] = static_cast<uint8_t>(v);
-    EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail) << v;
-  }
-  auto f = good;
-  le::Store32(f.data() + 8, 16);
-  EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail);
-  f = good;
-  le::Store32(f.data() + 280, 25);
-  EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail);
-  f = good;
-  le::Store32(f.data() + 52, 0x80000006u);  // huge width, product wraps in 32 bits
-  EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail);
-  f = good;
-  le::Store32(f.data() + 288, 0xFFFFFFFFu);
-  EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail);
-  f = good;
-  le::Store32(f.data() + 1024 + 24 * 12, 300);  // a label text past the pool
-  EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail);
-  f = good;
-  le::Store32(f.data() + 664, 0xFFFFFF00u);
-  EXPECT_EQ(ReadMapFile(other, "x", f), plat::kFail);
-  // Another layout's size words, and figures the game computes with that
-  // are no numbers or beyond any map: the hex scale, its square, the
-  // climate and scale factors, a settlement's people.
+  // Another layout's size words and counts beyond the file; figures the
+  // game computes with that are no numbers or beyond any map: the hex scale,
+  // its square, the climate and scale factors, a settlement's people.
   const size_t labelPeople = 1024 + 24 * 12 + 4;
   const struct {
     size_t at;
     uint32_t word;
     bool read;
   } figures[] = {
+      {8, 16, false},            {280, 25, false},
+      {52, 0x80000006u, false},  // huge width, product wraps in 32 bits
+      {288, 0xFFFFFFFFu, false},
+      {1024 + 24 * 12, 300, false},  // a label text past the pool
+      {664, 0xFFFFFF00u, false},
       {0, 673, false},           {4, 160, false},
       {12, 64, false},           {48, 75, true},
       {48, 76, false},           {596, std::bit_cast<uint32_t>(14.0625f), true},
@@ -417,9 +396,9 @@ TEST_F(MapFileTest, VersionsAndSizesTheReaderRefuses) {
       {labelPeople, std::bit_cast<uint32_t>(1e30f), false},
   };
   for (const auto& row : figures) {
-    f = good;
+    auto f = good;
     le::Store32(f.data() + row.at, row.word);
-    EXPECT_EQ(ReadMapFile(other, "x", f) == 0, row.read) << row.at << " " << row.word;
+    EXPECT_EQ(ReadMapFile(other, "x", f), row.read ? 0 : plat::kFail) << row.at << " " << row.word;
   }
   // The last good read stands.
   EXPECT_EQ(other.mapHeader.width, 6);

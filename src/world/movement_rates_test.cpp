@@ -155,10 +155,6 @@ TEST_F(MovementRates, MapWithoutHexSizeDoesNotDivideByZero) {
   EXPECT_EQ(unit_.moveRate, 33.0f);
 }
 
-}  // namespace
-
-namespace {
-
 // The orders' speed setting rules a movement order: (field 0 + 1) x 50 per
 // cent, whatever byte 42 held. Speed 1000 on a map of hex size 20 and scale
 // 1: v = 12000 (k = 1), h = 12000 / 20 / 1440 x 22 = 9.1667; a land unit

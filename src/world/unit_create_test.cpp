@@ -152,10 +152,6 @@ TEST_F(UnitCreate, AHexGetsItsLeadFromASummaryOnce) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(UnitCreate, LabelsKeepThreeWordsWithTheOrdinalOfTheSerial) {
   World& w = *world_;
   ListWords suffixes(kListNumsuffix, {"th", "st", "nd", "rd", "th"});
@@ -226,10 +222,6 @@ TEST_F(UnitCreate, AResetFacilityTakesTheNewIdAndIsFoundByIt) {
     c.stack = nullptr;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Each change that makes a record live or ends its life counts once, and
 // nothing else counts: the day's tallies move exactly as the live count.

@@ -50,18 +50,21 @@ TEST(World, LocksAreMadeInTheirOrder) {
   }
   for (bool s : seen) EXPECT_TRUE(s);
   // The members' order: lock 1 the command log ... lock 12 file save.
-  EXPECT_EQ(kLockCommandLog, 0);
-  EXPECT_EQ(kLockNetQueue, 1);
-  EXPECT_EQ(kLockUnits, 2);
-  EXPECT_EQ(kLockProjects, 3);
-  EXPECT_EQ(kLockHexStacks, 4);
-  EXPECT_EQ(kLockHexExtras, 5);
-  EXPECT_EQ(kLockMail, 6);
-  EXPECT_EQ(kLockLocalNews, 7);
-  EXPECT_EQ(kLockRecurring, 8);
-  EXPECT_EQ(kLockMapEffects, 9);
-  EXPECT_EQ(kLockTextMessages, 10);
-  EXPECT_EQ(kLockFileSave, 11);
+  const WorldLock byNumber[kWorldLockCount] = {
+      kLockCommandLog, kLockNetQueue,  kLockUnits,     kLockProjects,   kLockHexStacks,    kLockHexExtras,
+      kLockMail,       kLockLocalNews, kLockRecurring, kLockMapEffects, kLockTextMessages, kLockFileSave};
+  for (int i = 0; i < kWorldLockCount; ++i) EXPECT_EQ(byNumber[i], i) << i;
+}
+
+// Whether another thread gets the lock now (and lets it go again).
+bool AnotherThreadEnters(World& w, WorldLock lock) {
+  std::atomic<bool> got{false};
+  std::thread other([&] {
+    got = w.locks[lock]->TryEnter();
+    if (got) w.locks[lock]->Leave();
+  });
+  other.join();
+  return got;
 }
 
 TEST(World, LocksAreReentrantAndExclude) {
@@ -72,21 +75,9 @@ TEST(World, LocksAreReentrantAndExclude) {
   {
     WorldLockGuard outer(*w, kLockHexExtras);
     WorldLockGuard inner(*w, kLockHexExtras);  // the same thread again
-    std::atomic<bool> got{false};
-    std::thread other([&] {
-      got = w->locks[kLockHexExtras]->TryEnter();
-      if (got) w->locks[kLockHexExtras]->Leave();
-    });
-    other.join();
-    EXPECT_FALSE(got);
+    EXPECT_FALSE(AnotherThreadEnters(*w, kLockHexExtras));
   }
-  std::atomic<bool> got{false};
-  std::thread other([&] {
-    got = w->locks[kLockHexExtras]->TryEnter();
-    if (got) w->locks[kLockHexExtras]->Leave();
-  });
-  other.join();
-  EXPECT_TRUE(got);
+  EXPECT_TRUE(AnotherThreadEnters(*w, kLockHexExtras));
   WorldDeleteLocks(*w);
   EXPECT_FALSE(WorldLocksExist(*w));
   for (auto* lock : w->locks) EXPECT_EQ(lock, nullptr);

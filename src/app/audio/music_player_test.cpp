@@ -12,7 +12,7 @@
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -33,8 +33,6 @@ class MusicPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
     plat::SetAudioHook([this](const AudioEvent& e) {
       std::lock_guard<std::mutex> guard(mutex_);
       events_.push_back(e);
@@ -44,7 +42,6 @@ class MusicPlayerTest : public ::testing::Test {
     plat::SetClockSource(nullptr);
     MusicRelease(player_);
     plat::SetAudioHook(nullptr);
-    plat::SetDataRoot(oldRoot_);
   }
 
   void Init() { ASSERT_EQ(MusicInit(player_), plat::kOk) << "no audio output (SDL_AUDIODRIVER=dummy?)"; }
@@ -57,8 +54,7 @@ class MusicPlayerTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
   FakeClock clock_;
   std::mutex mutex_;
   std::vector<AudioEvent> events_;

@@ -16,7 +16,7 @@
 #include "app/audio/test_wav_files.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace sound_system_test {
 namespace {
@@ -78,8 +78,6 @@ class SoundSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
     oldOverlap_ = g_app.soundMinOverlap;
     oldSimDef_ = g_app.soundSimDef;
     g_app.soundMinOverlap = 75;
@@ -94,26 +92,29 @@ class SoundSystemTest : public ::testing::Test {
     plat::SetClockSource(nullptr);
     g_app.soundMinOverlap = oldOverlap_;
     g_app.soundSimDef = oldSimDef_;
-    plat::SetDataRoot(oldRoot_);
   }
 
   void Init() { ASSERT_EQ(SoundInit(sound_, nullptr), plat::kOk) << "no audio output (SDL_AUDIODRIVER=dummy?)"; }
 
-  void WriteUi(int n, const std::string& bytes) {
+  void WriteUi(int n, const std::string& bytes) { WriteSound("UI", n, bytes); }
+  void WriteMilitary(int n, const std::string& bytes) { WriteSound("Military", n, bytes); }
+  void WriteSound(const char* folder, int n, const std::string& bytes) {
     char name[32];
-    std::snprintf(name, sizeof name, "SOUNDS/UI/%03d.WAV", n);
+    std::snprintf(name, sizeof name, "SOUNDS/%s/%03d.WAV", folder, n);
     dir_.Write(name, bytes);
   }
-  void WriteMilitary(int n, const std::string& bytes) {
-    char name[32];
-    std::snprintf(name, sizeof name, "SOUNDS/Military/%03d.WAV", n);
-    dir_.Write(name, bytes);
+
+  // Plays a military sound so many times, 100 ms apart from 1000 ms on.
+  void PlayMilitaryEvery100Ms(int n, int times) {
+    for (int i = 0; i < times; ++i) {
+      At(1000 + 100 * static_cast<uint64_t>(i));
+      PlayMilitarySound(sound_, n);
+    }
   }
 
   void At(uint64_t msFromStart) { clock_.ms.store(kStart + msFromStart); }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
   int32_t oldOverlap_ = 0, oldSimDef_ = 0;
   FakeClock clock_;
   Recorder recorder_;
@@ -313,10 +314,7 @@ TEST_F(SoundSystemTest, FloatAndEightBitSoundsPlay) {
 TEST_F(SoundSystemTest, OverlappingMilitarySoundsMakeUpToSoundSimDefVoicesThenRestartTheFirst) {
   Init();
   WriteMilitary(12, Tone(3000));  // long enough to be still playing throughout
-  for (int i = 0; i < 6; ++i) {
-    At(1000 + 100 * static_cast<uint64_t>(i));
-    PlayMilitarySound(sound_, 12);
-  }
+  PlayMilitaryEvery100Ms(12, 6);
   SoundEffect* s = sound_.militarySlots[12];
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->voiceCount, 3);
@@ -360,10 +358,7 @@ TEST_F(SoundSystemTest, WithSoundSimDefZeroASoundNeverDuplicates) {
   Init();
   g_app.soundSimDef = 0;
   WriteMilitary(20, Tone(3000));
-  for (int i = 0; i < 3; ++i) {
-    At(1000 + 100 * static_cast<uint64_t>(i));
-    PlayMilitarySound(sound_, 20);
-  }
+  PlayMilitaryEvery100Ms(20, 3);
   SoundEffect* s = sound_.militarySlots[20];
   EXPECT_EQ(s->voiceCount, 0);
   EXPECT_FALSE(s->linked());
@@ -385,10 +380,7 @@ TEST_F(SoundSystemTest, ANonLoopingSoundPlaysToItsEndAndCanPlayAgain) {
 TEST_F(SoundSystemTest, DestroyingTheFirstVoiceDestroysTheRing) {
   Init();
   WriteMilitary(30, Tone(3000));
-  for (int i = 0; i < 4; ++i) {
-    At(1000 + 100 * static_cast<uint64_t>(i));
-    PlayMilitarySound(sound_, 30);
-  }
+  PlayMilitaryEvery100Ms(30, 4);
   SoundEffect* s = sound_.militarySlots[30];
   ASSERT_EQ(s->voiceCount, 3);
   sound_.militarySlots[30] = nullptr;

@@ -8,7 +8,7 @@
 
 #include "app/audio/test_wav_files.h"
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -16,20 +16,13 @@ using namespace test_wav;
 
 class WaveReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
-  }
-  void TearDown() override { plat::SetDataRoot(oldRoot_); }
-
   // Writes the file and opens it.
   plat::Status Open(WaveReader& reader, const std::string& contents, const std::string& name = "t.wav") {
     dir_.Write(name, contents);
     return WaveOpen(reader, name);
   }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 TEST_F(WaveReaderTest, ReadsThePcmFormatAsEighteenBytesAndTheSamplesInPieces) {
@@ -65,14 +58,6 @@ TEST_F(WaveReaderTest, ReadsThePcmFormatAsEighteenBytesAndTheSamplesInPieces) {
   EXPECT_EQ(again, samples);
 }
 
-TEST_F(WaveReaderTest, AFormatChunkOfFourteenBytesIsRefused) {
-  const std::string fmt14 = FmtBasic(1, 1, 22050, 16).substr(0, 14);
-  WaveReader r;
-  EXPECT_EQ(Open(r, Riff(Chunk("fmt ", fmt14) + Chunk("data", Samples16(100, 1, 1000, 10)))), plat::kFail);
-  EXPECT_EQ(r.file, nullptr);
-  EXPECT_TRUE(r.format.empty());
-}
-
 TEST_F(WaveReaderTest, ANonPcmFormatWithTwoExtraBytesGivesATwentyByteFormat) {
   const std::string fmt = FmtBasic(2, 1, 22050, 4) + Le16(2) + std::string("\x07\x00", 2);
   WaveReader r;
@@ -83,17 +68,6 @@ TEST_F(WaveReaderTest, ANonPcmFormatWithTwoExtraBytesGivesATwentyByteFormat) {
   EXPECT_EQ(r.format[18], 7);
   EXPECT_EQ(r.format[19], 0);
   EXPECT_EQ(DecodeWaveFormat(r.format).formatTag, 2);
-}
-
-TEST_F(WaveReaderTest, ExtraFormatBytesMustLieInsideTheFormatChunk) {
-  // It announces 40 extra bytes but the chunk holds 18 + 2.
-  const std::string fmt = FmtBasic(2, 1, 22050, 4) + Le16(40) + std::string("\x07\x00", 2);
-  WaveReader r;
-  EXPECT_EQ(Open(r, Riff(Chunk("fmt ", fmt) + Chunk("data", std::string(64, '\x11')))), plat::kFail);
-  // A non-PCM chunk of exactly 16 bytes has no room for the extra size.
-  WaveReader r2;
-  EXPECT_EQ(Open(r2, Riff(Chunk("fmt ", FmtBasic(3, 1, 22050, 32)) + Chunk("data", std::string(64, '\0')))),
-            plat::kFail);
 }
 
 TEST_F(WaveReaderTest, OtherChunksAndOddSizesAreSkipped) {
@@ -135,11 +109,20 @@ TEST_F(WaveReaderTest, BogusFilesAreRefused) {
       {"no fmt chunk", Riff(Chunk("data", Samples16(50, 1, 100, 10)))},
       {"data claims too much", Riff(Chunk("fmt ", FmtBasic(1, 1, 22050, 16)) + "data" + Le32(0x7FFFFFFF) + "abcd")},
       {"chunk size runs past everything", Riff("LIST" + Le32(0xFFFFFFFFu) + Chunk("fmt ", FmtBasic(1, 1, 8000, 16)))},
+      {"a format chunk of fourteen bytes",
+       Riff(Chunk("fmt ", FmtBasic(1, 1, 22050, 16).substr(0, 14)) + Chunk("data", Samples16(100, 1, 1000, 10)))},
+      // It announces 40 extra bytes but the chunk holds 18 + 2.
+      {"extra format bytes past the format chunk",
+       Riff(Chunk("fmt ", FmtBasic(2, 1, 22050, 4) + Le16(40) + std::string("\x07\x00", 2)) +
+            Chunk("data", std::string(64, '\x11')))},
+      {"a non-PCM format chunk of exactly 16 bytes has no room for the extra size",
+       Riff(Chunk("fmt ", FmtBasic(3, 1, 22050, 32)) + Chunk("data", std::string(64, '\0')))},
   };
   for (const Case& c : cases) {
     WaveReader r;
     EXPECT_EQ(Open(r, c.bytes), plat::kFail) << c.what;
     EXPECT_EQ(r.file, nullptr) << c.what;
+    EXPECT_TRUE(r.format.empty()) << c.what;
   }
   WaveReader missing;
   EXPECT_EQ(WaveOpen(missing, "no such file.wav"), plat::kFail);

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
@@ -130,13 +130,10 @@ TEST(FontFileTest, TheReaderRefusesWhatItCannotUseAndLeavesTheImageAlone) {
 }
 
 TEST(FontFileTest, WritingGoesThroughTheResolverAndReadsBack) {
-  TempDir dir;
-  const std::string oldRoot = plat::DataRoot();
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   ASSERT_TRUE(plat::MakeGameDirectories("FONTS"));
   ASSERT_EQ(WriteFontFile("FONTS\\FONT3.D3F", Sample()), plat::kOk);
   const auto bytes = plat::ReadFileBytes("FONTS\\FONT3.D3F");
-  plat::SetDataRoot(oldRoot);
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(*bytes, EncodeFontFile(Sample()));
 }

@@ -8,6 +8,7 @@
 
 #include "app/app_object.h"
 #include "app/gfx/cursor_thread.h"
+#include "app/gfx/gfx_test_support.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -21,6 +22,9 @@ using plat::kFmtX8R8G8B8;
 
 constexpr plat::Status kDeviceLost = static_cast<plat::Status>(0x88760868u);
 constexpr uint32_t kAllSettingBits = (1u << 17) - 1;
+// The hires bits that low memory clears.
+constexpr uint32_t kSixHiresBits =
+    kSetVDBitshires | kSetTbitshires | kSetUbitshires | kSetUnitbitshires | kSetMapbackhires | kSetMapbasehires;
 
 struct Attempt {
   uint32_t adapter, width, height;
@@ -158,17 +162,13 @@ class FakeSystem final : public plat::GraphicsSystem {
 
 plat::GraphicsSystem* MakeFakeSystem() { return new FakeSystem; }
 
-plat::LResult MainProc(plat::Window* window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
-  return plat::DefaultWindowProc(window, message, wParam, lParam);
-}
-
 // Every test starts from default settings and no device, with the main
 // window's class registered.
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::ResetMessageQueue();
-    plat::RegisterWindowClass({"VDClass", plat::kCsDblClks | plat::kCsOwnDc, MainProc, 104});
+    plat::RegisterWindowClass({"VDClass", plat::kCsDblClks | plat::kCsOwnDc, gfxtest::MainProc, 104});
     g_fake = &fake_;
     plat::SetGraphicsSystemFactory(MakeFakeSystem);
     g_app.settingsFlags = 0;
@@ -379,9 +379,7 @@ TEST_F(RendererTest, LowPhysicalMemoryDropsTheSixHiresBitsAndTheDepth) {
     ChooseDisplayFormat(lr.r, g_app, 249999999);
     EXPECT_EQ(lr.r.presentParams.backBufferFormat, kFmtR5G6B5);
   }
-  const uint32_t six =
-      kSetVDBitshires | kSetTbitshires | kSetUbitshires | kSetUnitbitshires | kSetMapbackhires | kSetMapbasehires;
-  EXPECT_EQ(g_app.settingsFlags, kAllSettingBits & ~six);
+  EXPECT_EQ(g_app.settingsFlags, kAllSettingBits & ~kSixHiresBits);
   EXPECT_TRUE(g_app.Flag(kSetLoadingbitshires));
   EXPECT_TRUE(g_app.Flag(kSetBackbufhires));
   EXPECT_TRUE(g_app.Flag(kSetMinimapbasevidmem));
@@ -398,9 +396,7 @@ TEST_F(RendererTest, LowTextureMemoryClearsExactlyTheSixHiresBits) {
 
   fake_.textureMemory = 39999999;
   ASSERT_EQ(SetupDeviceState(g_renderer), plat::kOk);
-  const uint32_t six =
-      kSetVDBitshires | kSetTbitshires | kSetUbitshires | kSetUnitbitshires | kSetMapbackhires | kSetMapbasehires;
-  EXPECT_EQ(g_app.settingsFlags, kAllSettingBits & ~six);
+  EXPECT_EQ(g_app.settingsFlags, kAllSettingBits & ~kSixHiresBits);
 }
 
 TEST_F(RendererTest, SetUpReadsTheDeviceAndMakesTheBaseRampTheIdentity) {

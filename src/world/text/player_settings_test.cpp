@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/status.h"
 #include "records/command_ids.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "world/world.h"
 #include "records/player_record.h"
 #include "world/text/policy_fields.h"
@@ -70,15 +70,8 @@ void RandomSettings(std::mt19937& random, PlayerPolicyBlock& b) {
 
 class PlayerSettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
-    TakePosted();
-  }
-  void TearDown() override {
-    TakePosted();
-    plat::SetDataRoot(oldRoot_);
-  }
+  void SetUp() override { TakePosted(); }
+  void TearDown() override { TakePosted(); }
   void Write(const std::string& name, const std::string& text) const { dir_.Write("PlayerSet/" + name + ".INI", text); }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_.path() + "/PlayerSet/" + name + ".INI", std::ios::binary);
@@ -86,14 +79,20 @@ class PlayerSettingsFile : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // Loads a file "One" of this text into the region as the given player and
+  // takes what the load posted.
+  std::vector<PostedPolicyCommand> LoadOne(const std::string& text, PlayerRecord* region, int player = 1) {
+    Write("One", text);
+    EXPECT_EQ(LoadPlayerSettings(region, player, "One", nullptr, Record), plat::kOk);
+    return TakePosted();
+  }
   static std::unique_ptr<PlayerRecord> NewRecord() {
     auto record = std::make_unique<PlayerRecord>();
     std::memset(static_cast<void*>(record.get()), 0, sizeof(PlayerRecord));
     return record;
   }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 // A typing slip in the key table would give two settings one place: every
@@ -150,36 +149,31 @@ TEST_F(PlayerSettingsFile, SavedRegionLoadsIntoAFreshRegionThroughItsCommands) {
   }
 }
 
-TEST_F(PlayerSettingsFile, ADefconLinePostsExactlyOneCommand) {
-  Write("One", "defcon\t3");
-  auto region = NewRecord();
-  ASSERT_EQ(LoadPlayerSettings(region.get(), 2, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedPolicyCommand> posted = TakePosted();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].id, 128u);
-  EXPECT_EQ(posted[0].player, 2);
-  EXPECT_EQ(posted[0].value, 3);
-  EXPECT_EQ(posted[0].arg32, 0);
-  EXPECT_EQ(posted[0].arg36, 0);
-}
-
-TEST_F(PlayerSettingsFile, TheRefugeeIntakeSwitchIsNotTakenForTheRefugeeSetting) {
-  Write("One", "imrefugeeint\t1, \r\n");
-  auto region = NewRecord();
-  ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedPolicyCommand> posted = TakePosted();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].id, 103u);
-  EXPECT_EQ(posted[0].value, 1);
+// One line of one key posts exactly one command; the refugee intake switch
+// is not taken for the refugee setting.
+TEST_F(PlayerSettingsFile, AOneValueLinePostsExactlyOneCommand) {
+  const struct {
+    const char* text;
+    int player;
+    PostedPolicyCommand want;
+  } rows[] = {{"defcon\t3", 2, {128, 2, 3, 0, 0}}, {"imrefugeeint\t1, \r\n", 1, {103, 1, 1, 0, 0}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    const std::vector<PostedPolicyCommand> posted = LoadOne(row.text, NewRecord().get(), row.player);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].id, row.want.id);
+    EXPECT_EQ(posted[0].player, row.want.player);
+    EXPECT_EQ(posted[0].value, row.want.value);
+    EXPECT_EQ(posted[0].arg32, row.want.arg32);
+    EXPECT_EQ(posted[0].arg36, row.want.arg36);
+  }
 }
 
 TEST_F(PlayerSettingsFile, EmptyAndMissingValuesPostTheCurrentValue) {
-  Write("One", "socialspend\t1.5, , 2.5\r\n");
   auto region = NewRecord();
   for (int i = 0; i < 7; ++i) region->displayPolicy.socialspend[i] = 10.0f + static_cast<float>(i);
   region->simPolicy.socialspend[1] = 99.0f;  // the display copy gives the defaults
-  ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedPolicyCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = LoadOne("socialspend\t1.5, , 2.5\r\n", region.get());
   ASSERT_EQ(posted.size(), 7u);
   const float want[7] = {1.5f, 11.0f, 2.5f, 13.0f, 14.0f, 15.0f, 16.0f};
   for (int i = 0; i < 7; ++i) {
@@ -192,11 +186,9 @@ TEST_F(PlayerSettingsFile, EmptyAndMissingValuesPostTheCurrentValue) {
 TEST_F(PlayerSettingsFile, RegionFlagsOfZeroPost32CommandsThatSetNothing) {
   std::string line = "roeregionflag\t";
   for (int r = 0; r < 32; ++r) line += "0x0, ";
-  Write("One", line + "\r\n");
   auto region = NewRecord();
   SetRoeRegionFlag(region->displayPolicy.regionPolicy[6], 0x40);
-  ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedPolicyCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = LoadOne(line + "\r\n", region.get());
   ASSERT_EQ(posted.size(), 32u);
   for (int r = 0; r < 32; ++r) {
     EXPECT_EQ(posted[r].id, 157u);
@@ -209,10 +201,8 @@ TEST_F(PlayerSettingsFile, RegionFlagsOfZeroPost32CommandsThatSetNothing) {
 }
 
 TEST_F(PlayerSettingsFile, MasksReadWithBasePrefixesAndTheFirstOccurrenceWins) {
-  Write("One", "roescorchedtype\t0x80000000, \r\ndefsetadvorders\t010, 0X1f\r\nroescorchedtype\t5\r\n");
-  auto region = NewRecord();
-  ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedPolicyCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted = LoadOne(
+      "roescorchedtype\t0x80000000, \r\ndefsetadvorders\t010, 0X1f\r\nroescorchedtype\t5\r\n", NewRecord().get());
   ASSERT_EQ(posted.size(), 2u);
   EXPECT_EQ(posted[0].id, 155u);
   EXPECT_EQ(static_cast<uint32_t>(posted[0].value), 0x80000000u);
@@ -222,12 +212,11 @@ TEST_F(PlayerSettingsFile, MasksReadWithBasePrefixesAndTheFirstOccurrenceWins) {
 }
 
 TEST_F(PlayerSettingsFile, ValuesNeverRunOntoTheNextLine) {
-  Write("One", "cabsetcontrol\t-5, 7\r\n9, 9, 9\r\nautobuildvalues\t300\r\n");
   auto region = NewRecord();
   SetCabinetControl(region->displayPolicy.cabinetPolicy[2], -100);
   region->displayPolicy.autobuildvalues[1] = 17;
-  ASSERT_EQ(LoadPlayerSettings(region.get(), 1, "One", nullptr, Record), plat::kOk);
-  const std::vector<PostedPolicyCommand> posted = TakePosted();
+  const std::vector<PostedPolicyCommand> posted =
+      LoadOne("cabsetcontrol\t-5, 7\r\n9, 9, 9\r\nautobuildvalues\t300\r\n", region.get());
   ASSERT_EQ(posted.size(), 7u);
   // Keys post in the table's order: autobuildvalues comes before the cabinet.
   EXPECT_EQ(posted[0].id, 159u);

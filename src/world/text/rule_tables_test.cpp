@@ -11,7 +11,7 @@
 #include "app/log.h"
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "world/world.h"
 #include "records/le_bytes.h"
 #include "world/text/people_bio.h"
@@ -21,15 +21,9 @@ namespace {
 
 class RuleTableFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
-  }
-  void TearDown() override { plat::SetDataRoot(oldRoot_); }
   void Ini(const std::string& name, const std::string& text) const { dir_.Write("INI/" + name + ".CSV", text); }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 TEST_F(RuleTableFiles, DepartmentPriorityBlocks) {

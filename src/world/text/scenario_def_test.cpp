@@ -12,7 +12,7 @@
 #include "app/log.h"
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "world/map_folders_test_support.h"
 #include "world/text/ui_options.h"
 #include "world/world.h"
@@ -33,20 +33,14 @@ uint32_t DayNumber(int year, int month, int day) {
 class ScenarioFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
     InitScenarioSettings(settings_);
     groupings_ = std::make_unique<ScenarioGroupings>();
   }
-  void TearDown() override {
-    ClearScenarioSettings(settings_);
-    plat::SetDataRoot(oldRoot_);
-  }
+  void TearDown() override { ClearScenarioSettings(settings_); }
   void Write(const std::string& name, const std::string& text) const { dir_.Write("Scenario/" + name + ".GMC", text); }
   int32_t Load(const std::string& name) { return LoadScenarioDef(settings_, *groupings_, nullptr, name.c_str(), false); }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
   ScenarioSettings settings_;
   std::unique_ptr<ScenarioGroupings> groupings_;
 };

@@ -8,7 +8,7 @@
 
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "world/text/scenario_def.h"
 #include "world/text/tutorial_table.h"
 
@@ -17,16 +17,11 @@ namespace {
 class ScenarioTextFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
     InitScenarioSettings(settings_);
     groupings_ = std::make_unique<ScenarioGroupings>();
     text_ = std::make_unique<ScenarioText>();
   }
-  void TearDown() override {
-    ClearScenarioSettings(settings_);
-    plat::SetDataRoot(oldRoot_);
-  }
+  void TearDown() override { ClearScenarioSettings(settings_); }
   void Write(const std::string& name, const std::string& text) const {
     dir_.Write("Localize/LOCALEN/" + name + ".GMT", text);
   }
@@ -34,8 +29,7 @@ class ScenarioTextFiles : public ::testing::Test {
     return LoadScenarioText(*text_, settings_, *groupings_, "LOCALEN", name.c_str());
   }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
   ScenarioSettings settings_;
   std::unique_ptr<ScenarioGroupings> groupings_;
   std::unique_ptr<ScenarioText> text_;

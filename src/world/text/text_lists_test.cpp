@@ -7,21 +7,15 @@
 
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
 class TextListsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
-  }
-  void TearDown() override { plat::SetDataRoot(oldRoot_); }
   void Write(const std::string& text) const { dir_.Write("INI/LOCALEN.INI", text); }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 TEST(TextListTable, HasTheListsInTheirOrderWithTheirCounts) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 #include "records/player_record.h"
 #include "world/text/player_settings.h"
 #include "world/text/scenario_def.h"
@@ -47,9 +47,7 @@ std::string RandomText(std::mt19937& random) {
 }
 
 TEST(TextReaders, RandomTextNeverBreaksAReader) {
-  TempDir dir;
-  const std::string oldRoot = plat::DataRoot();
-  plat::SetDataRoot(dir.path());
+  TempDataRoot dir;
   std::mt19937 random(777);
   auto options = std::make_unique<UiOptions>();
   auto lists = std::make_unique<TextLists>();
@@ -81,7 +79,6 @@ TEST(TextReaders, RandomTextNeverBreaksAReader) {
   }
   FreeTutorialSteps(steps);
   ClearScenarioSettings(settings);
-  plat::SetDataRoot(oldRoot);
 }
 
 }  // namespace

@@ -9,18 +9,13 @@
 
 #include "platform/paths.h"
 #include "platform/status.h"
-#include "support/temp_dir.h"
+#include "app/data_root_test_support.h"
 
 namespace {
 
 class UiOptionsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldRoot_ = plat::DataRoot();
-    plat::SetDataRoot(dir_.path());
-    dir_.Write("INI/.keep", "");
-  }
-  void TearDown() override { plat::SetDataRoot(oldRoot_); }
+  void SetUp() override { dir_.Write("INI/.keep", ""); }
 
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_.path() + "/INI/" + name + ".INI", std::ios::binary);
@@ -30,8 +25,7 @@ class UiOptionsFile : public ::testing::Test {
   }
   void Write(const std::string& name, const std::string& text) const { dir_.Write("INI/" + name + ".INI", text); }
 
-  TempDir dir_;
-  std::string oldRoot_;
+  TempDataRoot dir_;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
