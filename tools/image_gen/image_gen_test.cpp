@@ -72,18 +72,13 @@ Box InkBox(const Canvas& c, int32_t x0, int32_t y0, int32_t w, int32_t h) {
 // Mirroring a hex left to right swaps its upper-left and upper-right
 // neighbours (and the lower ones); top to bottom swaps upper and lower.
 uint32_t Mirror(uint32_t mask, bool x, bool y) {
-  const int mx[6] = {2, 1, 0, 5, 4, 3}, my[6] = {3, 4, 5, 0, 1, 2};
+  constexpr int kAcross[6] = {2, 1, 0, 5, 4, 3}, kDown[6] = {3, 4, 5, 0, 1, 2};
   uint32_t out = mask;
-  if (x) {
+  for (const auto& [flip, to] : {std::pair{x, kAcross}, std::pair{y, kDown}}) {
+    if (!flip) continue;
     uint32_t m = 0;
     for (int d = 0; d < 6; ++d)
-      if (out >> d & 1u) m |= 1u << mx[d];
-    out = m;
-  }
-  if (y) {
-    uint32_t m = 0;
-    for (int d = 0; d < 6; ++d)
-      if (out >> d & 1u) m |= 1u << my[d];
+      if (out >> d & 1u) m |= 1u << to[d];
     out = m;
   }
   return out;
