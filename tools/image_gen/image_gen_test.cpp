@@ -7,11 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -445,17 +443,6 @@ TEST(ImageGenTest, EachSampleTerrainsPictureIsItsOwnCellAndLooksLikeItsKind) {
   EXPECT_EQ(sheet.At(16, 16) >> 24, 0u);
 }
 
-}  // namespace
-
-namespace {
-
-std::string FormText(const std::string& name) {
-  std::ifstream in(std::string(VD_FORMS_DIR) + "/" + name + ".form", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Pixels of the cell's inside that are not its ground: a drawn mark covers
 // much of it, a numbered cell only its small label.
 int32_t CellInk(const Canvas& sheet, int cell) {
@@ -495,7 +482,7 @@ TEST(ImageGenTest, EachRowMarkIsItsOwnDrawnCellOfTheIconSet) {
   EXPECT_LT(CellInk(sheet, 63), kDrawnInk) << "a numbered cell reads as empty";
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.form) + " " + r.tag);
-    const FormSource source = ParseFormSource(FormText(r.form), r.form);
+    const FormSource source = ParseFormSource(FileText(std::string(VD_FORMS_DIR) + "/" + r.form + ".form"), r.form);
     ASSERT_TRUE(source.root) << source.error;
     const auto* mark = dynamic_cast<const BitmapControl*>(FormFindControlByTag(source.root.get(), r.tag));
     ASSERT_NE(mark, nullptr) << "the mark is a picture";
