@@ -17,7 +17,7 @@ namespace {
 
 using testing::Image;
 
-// The device alone, with a depth buffer, as the game makes it.
+// The device alone: a depth buffer, and no vertex buffer of the fixture's.
 class GlDeviceTest : public testing::GlFixture {
  protected:
   GlDeviceTest() {
