@@ -41,14 +41,8 @@ std::vector<std::string> ExpectedFiles() {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    uint8_t buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
-    std::fclose(f);
-  }
-  return bytes;
+  const std::string text = FileText(path);
+  return {text.begin(), text.end()};
 }
 
 size_t CountFiles(const std::string& dir) {

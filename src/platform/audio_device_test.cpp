@@ -12,21 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/eventually_test_support.h"
 #include "support/temp_dir.h"
 
 namespace plat {
 namespace {
-
-// Waits up to `ms` of real time for the condition.
-template <typename F>
-bool AudioEventually(F condition, int ms = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return condition();
-}
 
 WaveFormat Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
   WaveFormat f;
@@ -141,7 +131,7 @@ TEST_F(AudioDeviceTest, ASoundPlaysToItsEndAndStartsOverNextTime) {
   EXPECT_EQ(b->GetStatus(), 0u);
   EXPECT_EQ(b->Play(0), kOk);
   EXPECT_EQ(b->GetStatus(), kStatusPlaying);
-  EXPECT_TRUE(AudioEventually([&] { return b->GetStatus() == 0; }));
+  EXPECT_TRUE(testing::Eventually([&] { return b->GetStatus() == 0; }));
   EXPECT_EQ(b->Play(0), kOk);
   EXPECT_EQ(b->GetStatus(), kStatusPlaying);
 }
@@ -297,7 +287,7 @@ TEST(AudioDiskOutputTest, TheOutputCarriesTheSoundAtTheDevicesVolume) {
     }
     return n;
   };
-  EXPECT_TRUE(AudioEventually([&] { return count(6015) >= 4096; })) << "found " << count(6015);
+  EXPECT_TRUE(testing::Eventually([&] { return count(6015) >= 4096; })) << "found " << count(6015);
   EXPECT_EQ(count(10000), 0u);
   b.reset();
   device.reset();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ctime>
 #include <vector>
 
@@ -48,21 +49,10 @@ TEST_F(FakeClockTest, SleepAndLocalTimeGoThroughTheInstalledClock) {
   SleepMs(0);
   EXPECT_EQ(fake_.sleeps, (std::vector<uint32_t>{250, 0}));
   EXPECT_EQ(MonotonicMs(), 1250u);
-  fake_.local.year = 1999;
-  fake_.local.month = 12;
-  fake_.local.day = 31;
-  fake_.local.hour = 23;
-  fake_.local.minute = 59;
-  fake_.local.second = 58;
-  fake_.local.milliseconds = 999;
+  fake_.local = {.year = 1999, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 58, .milliseconds = 999};
   const LocalTime t = GetLocalTime();
-  EXPECT_EQ(t.year, 1999);
-  EXPECT_EQ(t.month, 12);
-  EXPECT_EQ(t.day, 31);
-  EXPECT_EQ(t.hour, 23);
-  EXPECT_EQ(t.minute, 59);
-  EXPECT_EQ(t.second, 58);
-  EXPECT_EQ(t.milliseconds, 999);
+  EXPECT_EQ((std::array{t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds}),
+            (std::array<uint16_t, 8>{1999, 12, 0, 31, 23, 59, 58, 999}));
   EXPECT_EQ(&CurrentClock(), &fake_);
 }
 

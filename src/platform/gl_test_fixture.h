@@ -35,21 +35,21 @@ class GlFixture : public ::testing::Test {
   static constexpr uint32_t kWidth = 64;
   static constexpr uint32_t kHeight = 48;
 
+  static constexpr uint32_t kFlags = kCreateSoftwareVertexProcessing | kCreateMultithreaded | kCreateFpuPreserve;
+
   void SetUp() override {
     ResetMessageQueue();
     RegisterWindowClass({"GlFixture", 0, FixtureProc, 0});
     window_ = CreateAppWindow("GlFixture", "device", 0, kWsPopup | kWsVisible, 0, 0, kWidth, kHeight);
-    ASSERT_NE(window_, nullptr);
+    ASSERT_NE(window_, nullptr) << "the offscreen driver must give a window";
     system_.reset(CreateGraphicsSystem());
-    ASSERT_NE(system_, nullptr);
-    PresentParams params;
-    params.backBufferWidth = kWidth;
-    params.backBufferHeight = kHeight;
-    params.backBufferFormat = kFmtX8R8G8B8;
-    params.deviceWindow = window_;
+    ASSERT_NE(system_, nullptr) << "the offscreen driver must give OpenGL";
+    PresentParams params = Params(kWidth, kHeight);
     GraphicsDevice* made = nullptr;
-    ASSERT_EQ(system_->CreateDevice(0, window_, 0x26, &params, &made), kOk);
+    ASSERT_EQ(system_->CreateDevice(0, window_, kFlags, &params, &made), kOk);
+    ASSERT_NE(made, nullptr);
     device_.reset(made);
+    if (!withVertexBuffer_) return;
     ASSERT_EQ(device_->CreateVertexBuffer(600 * sizeof(QuadVertex), kUsageDynamic | kUsageWriteOnly, kQuadFvf,
                                           kPoolDefault, &buffer_),
               kOk);
@@ -61,6 +61,21 @@ class GlFixture : public ::testing::Test {
     system_.reset();
     if (window_ && IsWindowValid(window_)) DestroyAppWindow(window_);
     ResetMessageQueue();
+  }
+
+  // A back buffer of the size in the fixture's window, with a depth buffer
+  // where the test asks for one.
+  PresentParams Params(uint32_t width, uint32_t height) const {
+    PresentParams params;
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    params.backBufferFormat = kFmtX8R8G8B8;
+    params.deviceWindow = window_;
+    if (withDepthBuffer_) {
+      params.enableAutoDepthStencil = true;
+      params.autoDepthStencilFormat = kFmtD16;
+    }
+    return params;
   }
 
   // The states the game's 2D drawing uses: blending by source alpha, alpha
@@ -137,6 +152,7 @@ class GlFixture : public ::testing::Test {
   Image Read() {
     Image image;
     EXPECT_EQ(device_->ReadBackBuffer(&image.pixels, &image.width, &image.height), kOk);
+    EXPECT_EQ(image.pixels.size(), size_t{image.width} * image.height);
     return image;
   }
 
@@ -146,6 +162,9 @@ class GlFixture : public ::testing::Test {
   std::unique_ptr<GraphicsSystem> system_;
   std::unique_ptr<GraphicsDevice> device_;
   VertexBuffer* buffer_ = nullptr;
+  // What SetUp makes besides the device: set in a test's constructor.
+  bool withDepthBuffer_ = false;
+  bool withVertexBuffer_ = true;
 };
 
 }  // namespace plat::testing

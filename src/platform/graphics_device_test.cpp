@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gl_test_fixture.h"
 #include "platform/graphics_gl.h"
 #include "platform/window.h"
 
@@ -14,60 +15,14 @@ namespace plat {
 namespace graphics_device_test {
 namespace {
 
-constexpr const char* kClass = "GraphicsDeviceTest";
-constexpr uint32_t kWidth = 64;
-constexpr uint32_t kHeight = 48;
-constexpr uint32_t kFlags = kCreateSoftwareVertexProcessing | kCreateMultithreaded | kCreateFpuPreserve;
+using testing::Image;
 
-LResult TestProc(Window* window, uint32_t message, WParam wParam, LParam lParam) {
-  return DefaultWindowProc(window, message, wParam, lParam);
-}
-
-struct Image {
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  uint32_t At(uint32_t x, uint32_t y) const { return pixels[size_t{y} * width + x]; }
-};
-
-class GlDeviceTest : public ::testing::Test {
+// The device alone: a depth buffer, and no vertex buffer of the fixture's.
+class GlDeviceTest : public testing::GlFixture {
  protected:
-  void SetUp() override {
-    ResetMessageQueue();
-    RegisterWindowClass({kClass, 0, TestProc, 0});
-    window_ = CreateAppWindow(kClass, "device", 0, kWsPopup | kWsVisible, 0, 0, kWidth, kHeight);
-    ASSERT_NE(window_, nullptr) << "the offscreen driver must give a window";
-    system_.reset(CreateGraphicsSystem());
-    ASSERT_NE(system_, nullptr) << "the offscreen driver must give OpenGL";
-    PresentParams params = Params(kWidth, kHeight);
-    GraphicsDevice* made = nullptr;
-    ASSERT_EQ(system_->CreateDevice(0, window_, kFlags, &params, &made), kOk);
-    ASSERT_NE(made, nullptr);
-    device_.reset(made);
-  }
-
-  void TearDown() override {
-    device_.reset();
-    system_.reset();
-    if (window_ && IsWindowValid(window_)) DestroyAppWindow(window_);
-    ResetMessageQueue();
-  }
-
-  PresentParams Params(uint32_t width, uint32_t height) const {
-    PresentParams params;
-    params.backBufferWidth = width;
-    params.backBufferHeight = height;
-    params.backBufferFormat = kFmtX8R8G8B8;
-    params.deviceWindow = window_;
-    params.enableAutoDepthStencil = true;
-    params.autoDepthStencilFormat = kFmtD16;
-    return params;
-  }
-
-  Image Read() {
-    Image image;
-    EXPECT_EQ(device_->ReadBackBuffer(&image.pixels, &image.width, &image.height), kOk);
-    EXPECT_EQ(image.pixels.size(), size_t{image.width} * image.height);
-    return image;
+  GlDeviceTest() {
+    withDepthBuffer_ = true;
+    withVertexBuffer_ = false;
   }
 
   Image ReadPresented() {
@@ -76,10 +31,6 @@ class GlDeviceTest : public ::testing::Test {
     EXPECT_EQ(image.pixels.size(), size_t{image.width} * image.height);
     return image;
   }
-
-  Window* window_ = nullptr;
-  std::unique_ptr<GraphicsSystem> system_;
-  std::unique_ptr<GraphicsDevice> device_;
 };
 
 TEST_F(GlDeviceTest, ClearFillsTheWholeBackBufferWithTheExactColour) {
@@ -365,7 +316,6 @@ TEST(GlSystemTest, AnInstalledFactoryStandsInUntilRemoved) {
   EXPECT_EQ(dynamic_cast<NullSystem*>(real.get()), nullptr);
 }
 
-}  // namespace plat
-
 }  // namespace
 }  // namespace graphics_device_test
+}  // namespace plat

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "platform/audio_device.h"
+#include "platform/eventually_test_support.h"
 #include "support/temp_dir.h"
 
 namespace plat {
@@ -25,16 +24,6 @@ std::string WavTrack(uint32_t ms) {
   const std::string fmt = Le16(1) + Le16(1) + Le32(22050) + Le32(44100) + Le16(2) + Le16(16);
   const std::string chunks = "fmt " + Le32(16) + fmt + "data" + Le32(static_cast<uint32_t>(samples.size())) + samples;
   return "RIFF" + Le32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
-}
-
-template <typename F>
-bool Eventually(F condition, int ms = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return condition();
 }
 
 class MusicStreamTest : public ::testing::Test {
@@ -83,7 +72,7 @@ TEST_F(MusicStreamTest, RunStopAndTheEndOfATrack) {
   EXPECT_FALSE(stream_->Running());
   ASSERT_EQ(stream_->Run(), kOk);
   EXPECT_TRUE(stream_->Running());
-  EXPECT_TRUE(Eventually([&] { return !stream_->Running(); })) << "a 600 ms track should end";
+  EXPECT_TRUE(testing::Eventually([&] { return !stream_->Running(); })) << "a 600 ms track should end";
   // Run after the end plays it again from its start.
   ASSERT_EQ(stream_->Run(), kOk);
   EXPECT_TRUE(stream_->Running());

@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,11 +21,6 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Every name in a real folder, hidden ones included, sorted.
 std::vector<std::string> NamesIn(const std::string& directory) {
@@ -85,7 +78,7 @@ TEST_F(PathsTest, RefusesPathsThatClimbOutOfTheDataRoot) {
     EXPECT_FALSE(ReadFileBytes(path).has_value());
   }
   EXPECT_TRUE(Failed(WriteFileReplacing("..\\secret.txt", "x", 1)));
-  EXPECT_EQ(ReadText(tmp_.path() + "/secret.txt"), "outside");
+  EXPECT_EQ(FileText(tmp_.path() + "/secret.txt"), "outside");
   EXPECT_FALSE(MakeGameDirectories("..\\made"));
   EXPECT_FALSE(fs::exists(tmp_.path() + "/made"));
 }
@@ -153,13 +146,13 @@ TEST_F(PathsTest, OpenGameFileWritesIntoTheExistingFolderAndRefusesFolders) {
   ASSERT_NE(f, nullptr);
   std::fputs("written", f);
   std::fclose(f);
-  EXPECT_EQ(ReadText(root_ + "/saves/OUT.BIN"), "written");
+  EXPECT_EQ(FileText(root_ + "/saves/OUT.BIN"), "written");
   EXPECT_FALSE(fs::exists(root_ + "/SAVES"));
   f = OpenGameFile("saves\\out.bin", "ab");
   ASSERT_NE(f, nullptr);
   std::fputs("+more", f);
   std::fclose(f);
-  EXPECT_EQ(ReadText(root_ + "/saves/OUT.BIN"), "written+more");
+  EXPECT_EQ(FileText(root_ + "/saves/OUT.BIN"), "written+more");
   EXPECT_EQ(OpenGameFile("SAVES", "rb"), nullptr);
   EXPECT_EQ(OpenGameFile("NOFOLDER\\OUT.BIN", "wb"), nullptr);
   EXPECT_EQ(OpenGameFile("SAVES\\OUT.BIN", nullptr), nullptr);
@@ -185,7 +178,7 @@ TEST_F(PathsTest, MakeGameDirectoriesReusesFoldersThatDifferOnlyInCase) {
 
   Write("saves/file", "x");
   EXPECT_FALSE(MakeGameDirectories("saves\\file\\below"));
-  EXPECT_EQ(ReadText(root_ + "/saves/file"), "x");
+  EXPECT_EQ(FileText(root_ + "/saves/file"), "x");
 }
 
 TEST_F(PathsTest, ListsMatchingEntriesCaseInsensitivelyInNameOrder) {
@@ -270,10 +263,10 @@ TEST_F(PathsTest, WriteFileReplacingRoundTripsAndReplacesUnderTheExistingName) {
   const std::string shorter = "short";
   ASSERT_EQ(WriteFileReplacing("saves\\game.sav", shorter.data(), shorter.size()), kOk);
   EXPECT_EQ(NamesIn(root_ + "/saves"), std::vector<std::string>{"GAME.SAV"});
-  EXPECT_EQ(ReadText(root_ + "/saves/GAME.SAV"), "short");
+  EXPECT_EQ(FileText(root_ + "/saves/GAME.SAV"), "short");
 
   ASSERT_EQ(WriteFileReplacing("saves\\zero.sav", nullptr, 0), kOk);
-  EXPECT_EQ(ReadText(root_ + "/saves/zero.sav"), "");
+  EXPECT_EQ(FileText(root_ + "/saves/zero.sav"), "");
   EXPECT_EQ(WriteFileReplacing("saves\\bad.sav", nullptr, 3), kInvalidArg);
   EXPECT_TRUE(Failed(WriteFileReplacing("", "x", 1)));
   EXPECT_TRUE(Failed(WriteFileReplacing("NOFOLDER\\x.sav", "x", 1)));
@@ -284,7 +277,7 @@ TEST_F(PathsTest, WriteFileReplacingOverAFolderFailsAndLeavesItAlone) {
   Write("saves/DIR.SAV/inside.txt", "kept");
   EXPECT_TRUE(Failed(WriteFileReplacing("SAVES\\dir.sav", "new", 3)));
   EXPECT_TRUE(fs::is_directory(root_ + "/saves/DIR.SAV"));
-  EXPECT_EQ(ReadText(root_ + "/saves/DIR.SAV/inside.txt"), "kept");
+  EXPECT_EQ(FileText(root_ + "/saves/DIR.SAV/inside.txt"), "kept");
   EXPECT_EQ(NamesIn(root_ + "/saves"), std::vector<std::string>{"DIR.SAV"});  // no temporary left
 }
 
@@ -292,7 +285,7 @@ TEST_F(PathsTest, WriteFileReplacingKeepsAReadOnlyFile) {
   Write("saves/game.sav", "old content");
   fs::permissions(root_ + "/saves/game.sav", fs::perms::owner_read | fs::perms::group_read);
   EXPECT_TRUE(Failed(WriteFileReplacing("SAVES\\GAME.SAV", "new", 3)));
-  EXPECT_EQ(ReadText(root_ + "/saves/game.sav"), "old content");
+  EXPECT_EQ(FileText(root_ + "/saves/game.sav"), "old content");
   EXPECT_EQ(NamesIn(root_ + "/saves"), std::vector<std::string>{"game.sav"});  // no temporary left
   fs::permissions(root_ + "/saves/game.sav", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(WriteFileReplacing("SAVES\\GAME.SAV", "new", 3), kOk);
@@ -325,7 +318,7 @@ TEST_F(PathsTest, WriteFileReplacingInAnUnwritableFolderKeepsTheOldFile) {
   }
   fs::permissions(root_ + "/saves", fs::perms::owner_all);
   EXPECT_TRUE(Failed(status));
-  EXPECT_EQ(ReadText(root_ + "/saves/game.sav"), "old content");
+  EXPECT_EQ(FileText(root_ + "/saves/game.sav"), "old content");
   EXPECT_EQ(NamesIn(root_ + "/saves"), std::vector<std::string>{"game.sav"});
 }
 
@@ -346,7 +339,7 @@ TEST_F(PathsTest, EightBitNamesAreUtf8OnDiskAndRoundTrip) {
   std::vector<std::string> games{"Old\xE9.SAV"}, disk{"Old\xE9.SAV"};
   for (const Case& c : cases) {
     ASSERT_EQ(WriteFileReplacing(std::string("Savegame\\") + c.game, c.game, std::strlen(c.game)), kOk) << c.disk;
-    EXPECT_EQ(ReadText(root_ + "/Savegame/" + c.disk), c.game) << c.disk;
+    EXPECT_EQ(FileText(root_ + "/Savegame/" + c.disk), c.game) << c.disk;
     games.emplace_back(c.game), disk.emplace_back(c.disk);
   }
   for (const std::string& game : games) {

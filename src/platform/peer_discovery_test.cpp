@@ -219,12 +219,6 @@ TEST(PeerDiscovery, SearchEndsByItsTimeOrByCancel) {
   EXPECT_EQ(search.Start("127.0.0.1", 0, 20, 0, unused), kInvalidArg);
 }
 
-}  // namespace
-}  // namespace plat
-
-namespace plat {
-namespace {
-
 TEST(PeerDiscovery, LocalAddressesAreDottedQuadsWithinTheLimit) {
   struct Row {
     size_t limit;

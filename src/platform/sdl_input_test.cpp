@@ -1,13 +1,15 @@
 #include "platform/sdl_input.h"
 #include "platform/picture_fit.h"
+#include "platform/sdl_event_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace plat::detail {
 namespace {
+
+using namespace plat::testing;
 
 // Window handles the translator only passes along; never followed.
 Window* FakeWindow(int n) {
@@ -38,62 +40,6 @@ class FakeTarget : public InputTarget {
   }
 };
 
-SDL_Event KeyEvent(bool down, SDL_Keycode sym, SDL_Scancode scan, uint8_t repeat = 0, uint32_t windowId = 10) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.windowID = windowId;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat;
-  e.key.keysym.sym = sym;
-  e.key.keysym.scancode = scan;
-  return e;
-}
-
-SDL_Event TextEvent(const char* utf8, uint32_t windowId = 10) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  e.text.windowID = windowId;
-  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-  return e;
-}
-
-SDL_Event ButtonEvent(bool down, uint8_t button, int x, int y, uint32_t windowId = 10) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.windowID = windowId;
-  e.button.button = button;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event MotionEvent(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.windowID = 10;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
-}
-
-SDL_Event WheelEvent(int y, bool flipped = false) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEWHEEL;
-  e.wheel.windowID = 10;
-  e.wheel.y = y;
-  e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-  return e;
-}
-
-SDL_Event WindowEvent(uint8_t what, uint32_t windowId = 10) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = windowId;
-  e.window.event = what;
-  return e;
-}
-
 class SdlInputTest : public ::testing::Test {
  protected:
   FakeTarget target;
@@ -103,6 +49,12 @@ class SdlInputTest : public ::testing::Test {
 
   void Feed(const SDL_Event& e) { translator.Translate(e, now, &batch); }
   const Message& At(size_t i) { return batch.at(i).msg; }
+  // The batch's message numbers, in order.
+  std::vector<uint32_t> Messages() const {
+    std::vector<uint32_t> out;
+    for (const QueuedMessage& q : batch) out.push_back(q.msg.message);
+    return out;
+  }
 };
 
 TEST(Windows1252, ConvertsTheCharactersItHasAndDropsTheRest) {
@@ -129,54 +81,42 @@ TEST(Windows1252, DropsMalformedSequences) {
 }
 
 TEST(VirtualKeys, FollowTheWindowsNumbers) {
-  auto vk = [](SDL_Keycode sym, SDL_Scancode scan) {
-    SDL_Keysym k{};
-    k.sym = sym;
-    k.scancode = scan;
-    return VirtualKeyOf(k);
+  struct Row {
+    SDL_Keycode sym;
+    SDL_Scancode scan;
+    uint32_t vk;
   };
-  EXPECT_EQ(vk(SDLK_a, SDL_SCANCODE_A), 0x41u);
-  EXPECT_EQ(vk(SDLK_z, SDL_SCANCODE_Z), 0x5Au);
-  EXPECT_EQ(vk(SDLK_0, SDL_SCANCODE_0), 0x30u);
-  EXPECT_EQ(vk(SDLK_9, SDL_SCANCODE_9), 0x39u);
-  EXPECT_EQ(vk(SDLK_F1, SDL_SCANCODE_F1), 0x70u);
-  EXPECT_EQ(vk(SDLK_F12, SDL_SCANCODE_F12), 0x7Bu);
-  EXPECT_EQ(vk(SDLK_F13, SDL_SCANCODE_F13), 0x7Cu);
-  EXPECT_EQ(vk(SDLK_F24, SDL_SCANCODE_F24), 0x87u);
-  EXPECT_EQ(vk(SDLK_LEFT, SDL_SCANCODE_LEFT), 0x25u);
-  EXPECT_EQ(vk(SDLK_DOWN, SDL_SCANCODE_DOWN), 0x28u);
-  EXPECT_EQ(vk(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP), 0x21u);
-  EXPECT_EQ(vk(SDLK_DELETE, SDL_SCANCODE_DELETE), 0x2Eu);
-  EXPECT_EQ(vk(SDLK_KP_0, SDL_SCANCODE_KP_0), 0x60u);
-  EXPECT_EQ(vk(SDLK_KP_5, SDL_SCANCODE_KP_5), 0x65u);
-  EXPECT_EQ(vk(SDLK_KP_9, SDL_SCANCODE_KP_9), 0x69u);
-  EXPECT_EQ(vk(SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY), 0x6Au);
-  EXPECT_EQ(vk(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), 0x0Du);
-  EXPECT_EQ(vk(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), 0x10u);
-  EXPECT_EQ(vk(SDLK_RSHIFT, SDL_SCANCODE_RSHIFT), 0x10u);
-  EXPECT_EQ(vk(SDLK_RCTRL, SDL_SCANCODE_RCTRL), 0x11u);
-  EXPECT_EQ(vk(SDLK_LALT, SDL_SCANCODE_LALT), 0x12u);
-  EXPECT_EQ(vk(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), 0x1Bu);
-  EXPECT_EQ(vk(SDLK_RETURN, SDL_SCANCODE_RETURN), 0x0Du);
-  EXPECT_EQ(vk(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), 0x08u);
-  EXPECT_EQ(vk(SDLK_TAB, SDL_SCANCODE_TAB), 0x09u);
-  EXPECT_EQ(vk(SDLK_SPACE, SDL_SCANCODE_SPACE), 0x20u);
-  EXPECT_EQ(vk(SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON), 0xBAu);
-  EXPECT_EQ(vk(SDLK_EQUALS, SDL_SCANCODE_EQUALS), 0xBBu);
-  EXPECT_EQ(vk(SDLK_COMMA, SDL_SCANCODE_COMMA), 0xBCu);
-  EXPECT_EQ(vk(SDLK_MINUS, SDL_SCANCODE_MINUS), 0xBDu);
-  EXPECT_EQ(vk(SDLK_PERIOD, SDL_SCANCODE_PERIOD), 0xBEu);
-  EXPECT_EQ(vk(SDLK_SLASH, SDL_SCANCODE_SLASH), 0xBFu);
-  EXPECT_EQ(vk(SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE), 0xC0u);
-  EXPECT_EQ(vk(SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET), 0xDBu);
-  EXPECT_EQ(vk(SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH), 0xDCu);
-  EXPECT_EQ(vk(SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET), 0xDDu);
-  EXPECT_EQ(vk(SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE), 0xDEu);
-  // Another layout: the letter follows the symbol, a key that types an
-  // accented letter falls back to its position.
-  EXPECT_EQ(vk(SDLK_q, SDL_SCANCODE_A), 0x51u);
-  EXPECT_EQ(vk(0xE9, SDL_SCANCODE_2), 0x32u);
-  EXPECT_EQ(vk(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN), 0u);
+  const Row rows[] = {
+      {SDLK_a, SDL_SCANCODE_A, 0x41},                 {SDLK_z, SDL_SCANCODE_Z, 0x5A},
+      {SDLK_0, SDL_SCANCODE_0, 0x30},                 {SDLK_9, SDL_SCANCODE_9, 0x39},
+      {SDLK_F1, SDL_SCANCODE_F1, 0x70},               {SDLK_F12, SDL_SCANCODE_F12, 0x7B},
+      {SDLK_F13, SDL_SCANCODE_F13, 0x7C},             {SDLK_F24, SDL_SCANCODE_F24, 0x87},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, 0x25},           {SDLK_DOWN, SDL_SCANCODE_DOWN, 0x28},
+      {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0x21},       {SDLK_DELETE, SDL_SCANCODE_DELETE, 0x2E},
+      {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},           {SDLK_KP_5, SDL_SCANCODE_KP_5, 0x65},
+      {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},           {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 0x6A},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0x0D},   {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0x10},
+      {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 0x10},       {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0x11},
+      {SDLK_LALT, SDL_SCANCODE_LALT, 0x12},           {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},       {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0x08},
+      {SDLK_TAB, SDL_SCANCODE_TAB, 0x09},             {SDLK_SPACE, SDL_SCANCODE_SPACE, 0x20},
+      {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0xBA}, {SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0xBB},
+      {SDLK_COMMA, SDL_SCANCODE_COMMA, 0xBC},         {SDLK_MINUS, SDL_SCANCODE_MINUS, 0xBD},
+      {SDLK_PERIOD, SDL_SCANCODE_PERIOD, 0xBE},       {SDLK_SLASH, SDL_SCANCODE_SLASH, 0xBF},
+      {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, 0xC0},     {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, 0xDB},
+      {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 0xDD},
+      {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 0xDE},
+      // Another layout: the letter follows the symbol, a key that types an
+      // accented letter falls back to its position.
+      {SDLK_q, SDL_SCANCODE_A, 0x51},                 {0xE9, SDL_SCANCODE_2, 0x32},
+      {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
+  };
+  for (const Row& row : rows) {
+    SDL_Keysym k{};
+    k.sym = row.sym;
+    k.scancode = row.scan;
+    EXPECT_EQ(VirtualKeyOf(k), row.vk) << "key " << row.sym << ", scan code " << row.scan;
+  }
 }
 
 TEST(ScanCodes, AreThePcSetOneCodes) {
@@ -199,15 +139,12 @@ TEST_F(SdlInputTest, KeyDownAndUpCarryTheWindowsKeyAndBits) {
   Feed(KeyEvent(true, SDLK_a, SDL_SCANCODE_A, 1));
   Feed(KeyEvent(false, SDLK_a, SDL_SCANCODE_A));
   Feed(KeyEvent(true, SDLK_LEFT, SDL_SCANCODE_LEFT));
-  ASSERT_EQ(batch.size(), 4u);
+  ASSERT_EQ(Messages(), (std::vector<uint32_t>{kWmKeyDown, kWmKeyDown, kWmKeyUp, kWmKeyDown}));
   EXPECT_EQ(At(0).window, target.main);
-  EXPECT_EQ(At(0).message, kWmKeyDown);
   EXPECT_EQ(At(0).wParam, 0x41u);
   EXPECT_EQ(At(0).lParam, 0x001E0001 | kKeyModifiersCarried);
   EXPECT_EQ(At(0).time, 5000u);
-  EXPECT_EQ(At(1).message, kWmKeyDown);
   EXPECT_EQ(At(1).lParam, 0x401E0001 | kKeyModifiersCarried);  // auto-repeat: the key was down
-  EXPECT_EQ(At(2).message, kWmKeyUp);
   EXPECT_EQ(At(2).wParam, 0x41u);
   EXPECT_EQ(At(2).lParam, static_cast<LParam>(0xC01E0001u | kKeyModifiersCarried));
   EXPECT_EQ(At(3).wParam, 0x25u);
@@ -234,11 +171,9 @@ TEST_F(SdlInputTest, TextWithoutAKeyDownInThePassIsTypedDirectly) {
   Feed(KeyEvent(true, SDLK_a, SDL_SCANCODE_A));
   translator.BeginPass();
   Feed(TextEvent("\xE2\x82\xAC" "b"));
-  ASSERT_EQ(batch.size(), 3u);
+  ASSERT_EQ(Messages(), (std::vector<uint32_t>{kWmKeyDown, kWmChar, kWmChar}));
   EXPECT_EQ(batch[0].text, "");
-  EXPECT_EQ(At(1).message, kWmChar);
   EXPECT_EQ(At(1).wParam, 0x80u);
-  EXPECT_EQ(At(2).message, kWmChar);
   EXPECT_EQ(At(2).wParam, static_cast<WParam>('b'));
 }
 
@@ -255,17 +190,13 @@ TEST_F(SdlInputTest, ClickThenQuickSecondClickIsADoubleClick) {
   Feed(ButtonEvent(false, SDL_BUTTON_LEFT, 103, 46));
   now += 100;
   Feed(ButtonEvent(true, SDL_BUTTON_LEFT, 103, 46));  // a third press starts over
-  ASSERT_EQ(batch.size(), 5u);
-  EXPECT_EQ(At(0).message, kWmLButtonDown);
+  ASSERT_EQ(Messages(),
+            (std::vector<uint32_t>{kWmLButtonDown, kWmLButtonUp, kWmLButtonDblClk, kWmLButtonUp, kWmLButtonDown}));
   EXPECT_EQ(At(0).wParam, kMkLButton);
   EXPECT_EQ(At(0).lParam, MakeLParam(100, 50));
-  EXPECT_EQ(At(1).message, kWmLButtonUp);
   EXPECT_EQ(At(1).wParam, 0u);
-  EXPECT_EQ(At(2).message, kWmLButtonDblClk);
   EXPECT_EQ(At(2).wParam, kMkLButton);
   EXPECT_EQ(At(2).lParam, MakeLParam(103, 46));
-  EXPECT_EQ(At(3).message, kWmLButtonUp);
-  EXPECT_EQ(At(4).message, kWmLButtonDown);
 }
 
 TEST_F(SdlInputTest, DoubleClicksKeepNegativeCoordinates) {
@@ -289,14 +220,9 @@ TEST_F(SdlInputTest, SlowFarOrOtherButtonSecondClicksAreSingle) {
   Feed(ButtonEvent(true, SDL_BUTTON_LEFT, 15, 10));  // the left press before was not the last
   now += DoubleClickTimeMs();
   Feed(ButtonEvent(true, SDL_BUTTON_LEFT, 19, 14));  // just in time and reach
-  ASSERT_EQ(batch.size(), 6u);
-  EXPECT_EQ(At(0).message, kWmLButtonDown);
-  EXPECT_EQ(At(1).message, kWmLButtonDown);
-  EXPECT_EQ(At(2).message, kWmLButtonDown);
-  EXPECT_EQ(At(3).message, kWmRButtonDown);
+  ASSERT_EQ(Messages(), (std::vector<uint32_t>{kWmLButtonDown, kWmLButtonDown, kWmLButtonDown, kWmRButtonDown,
+                                                kWmLButtonDown, kWmLButtonDblClk}));
   EXPECT_EQ(At(3).wParam, kMkLButton | kMkRButton);
-  EXPECT_EQ(At(4).message, kWmLButtonDown);
-  EXPECT_EQ(At(5).message, kWmLButtonDblClk);
 }
 
 TEST_F(SdlInputTest, ClassWithoutDoubleClicksGetsPlainPresses) {
@@ -304,11 +230,8 @@ TEST_F(SdlInputTest, ClassWithoutDoubleClicksGetsPlainPresses) {
   Feed(ButtonEvent(true, SDL_BUTTON_MIDDLE, 1, 1));
   Feed(ButtonEvent(false, SDL_BUTTON_MIDDLE, 1, 1));
   Feed(ButtonEvent(true, SDL_BUTTON_MIDDLE, 1, 1));
-  ASSERT_EQ(batch.size(), 3u);
-  EXPECT_EQ(At(0).message, kWmMButtonDown);
+  ASSERT_EQ(Messages(), (std::vector<uint32_t>{kWmMButtonDown, kWmMButtonUp, kWmMButtonDown}));
   EXPECT_EQ(At(0).wParam, kMkMButton);
-  EXPECT_EQ(At(1).message, kWmMButtonUp);
-  EXPECT_EQ(At(2).message, kWmMButtonDown);
 }
 
 TEST_F(SdlInputTest, ClicksOnDifferentWindowsDoNotPair) {
@@ -324,15 +247,11 @@ TEST_F(SdlInputTest, XButtonsNameTheButtonInTheHighWord) {
   Feed(ButtonEvent(false, SDL_BUTTON_X2, 7, 8));
   Feed(ButtonEvent(true, SDL_BUTTON_X1, 7, 8));
   Feed(ButtonEvent(true, SDL_BUTTON_X1, 7, 8));
-  ASSERT_EQ(batch.size(), 4u);
-  EXPECT_EQ(At(0).message, kWmXButtonDown);
+  ASSERT_EQ(Messages(), (std::vector<uint32_t>{kWmXButtonDown, kWmXButtonUp, kWmXButtonDown, kWmXButtonDblClk}));
   EXPECT_EQ(HiWord(At(0).wParam), 2u);
   EXPECT_EQ(LoWord(At(0).wParam), kMkXButton2);
-  EXPECT_EQ(At(1).message, kWmXButtonUp);
   EXPECT_EQ(At(1).wParam, MakeWParam(0, 2));
-  EXPECT_EQ(At(2).message, kWmXButtonDown);
   EXPECT_EQ(At(2).wParam, MakeWParam(kMkXButton1, 1));
-  EXPECT_EQ(At(3).message, kWmXButtonDblClk);
 }
 
 TEST_F(SdlInputTest, MouseFlagsIncludeShiftAndControl) {
@@ -420,10 +339,8 @@ TEST_F(SdlInputTest, FocusChangesActivateOnce) {
   Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 99));  // no such window
-  ASSERT_EQ(batch.size(), 2u);
-  EXPECT_EQ(At(0).message, kWmActivate);
+  ASSERT_EQ(Messages(), (std::vector<uint32_t>{kWmActivate, kWmActivate}));
   EXPECT_EQ(At(0).wParam, kWaActive);
-  EXPECT_EQ(At(1).message, kWmActivate);
   EXPECT_EQ(At(1).wParam, kWaInactive);
   EXPECT_EQ(target.activations.size(), 4u);
 }

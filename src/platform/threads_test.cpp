@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/eventually_test_support.h"
+
 namespace plat {
 namespace {
 
@@ -16,17 +18,6 @@ namespace {
 // them; "must not happen yet" checks use short ones.
 constexpr uint32_t kLong = 10000;
 constexpr uint32_t kShort = 30;
-
-// Polls until the predicate holds or kLong ms pass.
-template <typename Pred>
-bool ThreadsEventually(Pred pred) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLong);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 TEST(EventTest, WaitAnyOverStopAndGoWithBothSetReturnsStop) {
   Event stop(false, false);
@@ -105,7 +96,7 @@ TEST(EventTest, AnAutoResetEventWakesExactlyOneWaiter) {
   }
   for (int round = 1; round <= 3; ++round) {
     e.Set();
-    ASSERT_TRUE(ThreadsEventually([&] { return released.load() >= round; }));
+    ASSERT_TRUE(testing::Eventually([&] { return released.load() >= round; }));
     // No second waiter gets through on the same signal, and the signal is gone.
     std::this_thread::sleep_for(std::chrono::milliseconds(kShort));
     EXPECT_EQ(released.load(), round);

@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "platform/sdl_event_test_support.h"
 #include "platform/sdl_window_internal.h"
 
 namespace plat {
 namespace {
+
+using namespace plat::testing;
 
 std::vector<Message>& Received() {
   static std::vector<Message> seen;
@@ -65,43 +67,6 @@ class WindowTest : public ::testing::Test {
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
   static uint32_t IdOf(Window* w) { return SDL_GetWindowID(NativeSdlWindow(w)); }
-
-  static SDL_Event Key(Window* w, bool down, SDL_Keycode sym, SDL_Scancode scan) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = IdOf(w);
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scan;
-    return e;
-  }
-
-  static SDL_Event Text(Window* w, const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = IdOf(w);
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    return e;
-  }
-
-  static SDL_Event Button(Window* w, bool down, uint8_t button, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = IdOf(w);
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-  }
-
-  static SDL_Event WindowEvent(Window* w, uint8_t what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = IdOf(w);
-    e.window.event = what;
-    return e;
-  }
 
   // Every message waiting now, removed.
   static std::vector<Message> Drain() {
@@ -205,14 +170,12 @@ TEST_F(WindowTest, DestroyingAgainWhileDestroyingSendsOneDestroy) {
 TEST_F(WindowTest, SdlQuitAsksTheMainWindowToClose) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Push(quit);
+  Push(SDL_Event{SDL_QUIT});
   Message m;
   ASSERT_TRUE(GetWindowMessage(&m));
   EXPECT_EQ(m.message, kWmClose);
   EXPECT_EQ(m.window, w);
-  Push(WindowEvent(w, SDL_WINDOWEVENT_CLOSE));
+  Push(WindowEvent(SDL_WINDOWEVENT_CLOSE, IdOf(w)));
   ASSERT_TRUE(GetWindowMessage(&m));
   EXPECT_EQ(m.message, kWmClose);
   Received().clear();
@@ -223,9 +186,9 @@ TEST_F(WindowTest, SdlQuitAsksTheMainWindowToClose) {
 TEST_F(WindowTest, KeyDownTranslatesToItsCharacterBeforeLaterInput) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
-  Push(Key(w, true, SDLK_a, SDL_SCANCODE_A));
-  Push(Text(w, "a"));
-  Push(Key(w, false, SDLK_a, SDL_SCANCODE_A));
+  Push(KeyEvent(true, SDLK_a, SDL_SCANCODE_A, 0, IdOf(w)));
+  Push(TextEvent("a", IdOf(w)));
+  Push(KeyEvent(false, SDLK_a, SDL_SCANCODE_A, 0, IdOf(w)));
   Message m;
   ASSERT_TRUE(GetWindowMessage(&m));
   EXPECT_EQ(m.window, w);
@@ -246,8 +209,8 @@ TEST_F(WindowTest, KeyDownTranslatesToItsCharacterBeforeLaterInput) {
 TEST_F(WindowTest, TypedTextBecomesWindows1252Characters) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
-  Push(Key(w, true, SDLK_e, SDL_SCANCODE_2));
-  Push(Text(w, "\xC3\xA9"));  // é
+  Push(KeyEvent(true, SDLK_e, SDL_SCANCODE_2, 0, IdOf(w)));
+  Push(TextEvent("\xC3\xA9", IdOf(w)));  // é
   Message m;
   ASSERT_TRUE(GetWindowMessage(&m));
   ASSERT_EQ(m.message, kWmKeyDown);
@@ -258,7 +221,7 @@ TEST_F(WindowTest, TypedTextBecomesWindows1252Characters) {
   EXPECT_EQ(m.message, kWmChar);
   EXPECT_EQ(m.wParam, 0xE9u);
 
-  Push(Text(w, "\xE2\x82\xAC"));  // € with no key-down (an input method)
+  Push(TextEvent("\xE2\x82\xAC", IdOf(w)));  // € with no key-down (an input method)
   ASSERT_TRUE(GetWindowMessage(&m));
   EXPECT_EQ(m.message, kWmChar);
   EXPECT_EQ(m.wParam, 0x80u);
@@ -289,10 +252,10 @@ TEST_F(WindowTest, ControlKeysTranslateToTheirCharacters) {
 TEST_F(WindowTest, SecondQuickClickIsADoubleClickForAClassThatAsks) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
-  Push(Button(w, true, SDL_BUTTON_LEFT, -12, 40));
-  Push(Button(w, false, SDL_BUTTON_LEFT, -12, 40));
-  Push(Button(w, true, SDL_BUTTON_LEFT, -10, 41));
-  Push(Button(w, false, SDL_BUTTON_LEFT, -10, 41));
+  Push(ButtonEvent(true, SDL_BUTTON_LEFT, -12, 40, IdOf(w)));
+  Push(ButtonEvent(false, SDL_BUTTON_LEFT, -12, 40, IdOf(w)));
+  Push(ButtonEvent(true, SDL_BUTTON_LEFT, -10, 41, IdOf(w)));
+  Push(ButtonEvent(false, SDL_BUTTON_LEFT, -10, 41, IdOf(w)));
   const std::vector<Message> got = Drain();
   ASSERT_EQ(MessagesOf(got),
             (std::vector<uint32_t>{kWmLButtonDown, kWmLButtonUp, kWmLButtonDblClk, kWmLButtonUp}));
@@ -306,8 +269,8 @@ TEST_F(WindowTest, SecondQuickClickIsADoubleClickForAClassThatAsks) {
 
   Window* plain = Make(kWsPopup, "PlainClass");
   ASSERT_NE(plain, nullptr);
-  Push(Button(plain, true, SDL_BUTTON_LEFT, 1, 1));
-  Push(Button(plain, true, SDL_BUTTON_LEFT, 1, 1));
+  Push(ButtonEvent(true, SDL_BUTTON_LEFT, 1, 1, IdOf(plain)));
+  Push(ButtonEvent(true, SDL_BUTTON_LEFT, 1, 1, IdOf(plain)));
   const std::vector<Message> single = Drain();
   ASSERT_EQ(MessagesOf(single), (std::vector<uint32_t>{kWmLButtonDown, kWmLButtonDown}));
   EXPECT_EQ(single[1].window, plain);
@@ -316,18 +279,9 @@ TEST_F(WindowTest, SecondQuickClickIsADoubleClickForAClassThatAsks) {
 TEST_F(WindowTest, WheelAndExtraButtons) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = IdOf(w);
-  motion.motion.x = 200;
-  motion.motion.y = 150;
-  Push(motion);
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.windowID = IdOf(w);
-  wheel.wheel.y = 1;
-  Push(wheel);
-  Push(Button(w, true, SDL_BUTTON_X2, 200, 150));
+  Push(MotionEvent(200, 150, IdOf(w)));
+  Push(WheelEvent(1, false, IdOf(w)));
+  Push(ButtonEvent(true, SDL_BUTTON_X2, 200, 150, IdOf(w)));
   const std::vector<Message> got = Drain();
   ASSERT_EQ(MessagesOf(got), (std::vector<uint32_t>{kWmMouseMove, kWmMouseWheel, kWmXButtonDown}));
   EXPECT_EQ(got[0].lParam, MakeLParam(200, 150));
@@ -345,14 +299,14 @@ TEST_F(WindowTest, FocusChangesBecomeActivationOnce) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
   Received().clear();
-  Push(WindowEvent(w, SDL_WINDOWEVENT_FOCUS_GAINED));  // already active from creation
-  Push(WindowEvent(w, SDL_WINDOWEVENT_FOCUS_LOST));
-  Push(WindowEvent(w, SDL_WINDOWEVENT_FOCUS_LOST));
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, IdOf(w)));  // already active from creation
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, IdOf(w)));
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, IdOf(w)));
   std::vector<Message> got = Drain();
   ASSERT_EQ(MessagesOf(got), (std::vector<uint32_t>{kWmActivate}));
   EXPECT_EQ(got[0].wParam, kWaInactive);
   EXPECT_FALSE(IsWindowActive(w));
-  Push(WindowEvent(w, SDL_WINDOWEVENT_FOCUS_GAINED));
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, IdOf(w)));
   got = Drain();
   ASSERT_EQ(MessagesOf(got), (std::vector<uint32_t>{kWmActivate}));
   EXPECT_EQ(got[0].wParam, kWaActive);
@@ -365,8 +319,8 @@ TEST_F(WindowTest, FocusChangesBecomeActivationOnce) {
 TEST_F(WindowTest, ShiftHeldShowsInMouseFlagsAndKeyState) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
-  Push(Key(w, true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
-  Push(Button(w, true, SDL_BUTTON_RIGHT, 3, 4));
+  Push(KeyEvent(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0, IdOf(w)));
+  Push(ButtonEvent(true, SDL_BUTTON_RIGHT, 3, 4, IdOf(w)));
   const std::vector<Message> got = Drain();
   ASSERT_EQ(MessagesOf(got), (std::vector<uint32_t>{kWmKeyDown, kWmRButtonDown}));
   EXPECT_EQ(got[0].wParam, kVkShift);
@@ -380,9 +334,7 @@ TEST_F(WindowTest, InputWithoutAWindowIsNotRead) {
   Window* w = Make(kWsPopup);
   ASSERT_NE(w, nullptr) << SDL_GetError();
   DestroyAppWindow(w);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Push(quit);
+  Push(SDL_Event{SDL_QUIT});
   Message m;
   EXPECT_FALSE(PeekWindowMessage(&m, true));
   // The event waits in SDL for a window to read it.
@@ -392,9 +344,7 @@ TEST_F(WindowTest, InputWithoutAWindowIsNotRead) {
 TEST_F(WindowTest, OnlyTheWindowsThreadReadsInput) {
   Window* w = Make(kWsPopup | kWsVisible);
   ASSERT_NE(w, nullptr) << SDL_GetError();
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Push(quit);
+  Push(SDL_Event{SDL_QUIT});
   bool seenElsewhere = true;
   std::thread([&] {
     Message m;

@@ -67,44 +67,35 @@ TEST_F(PlayerListRows, PeopleLedRegionsByNameInNumberOrder) {
   }
 }
 
-TEST_F(PlayerListRows, TheRelationWordFollowsTheName) {
-  PlayerListOptions o;
-  o.showRelation = true;
-  Fill(o);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"Alpha (Self)", "Gamma (Ally)", "Epsilon (Enemy)"}));
-}
-
-TEST_F(PlayerListRows, OtherKindsWhenAskedAndPlayerZerosRowIs100) {
-  PlayerListOptions o;
-  o.includeKind1 = true;
-  o.includeKind3 = true;
-  o.relationMask = kRelationFriendly | kRelationNeutral | kRelationHostile;  // not the viewer
-  Fill(o);
-  // 0 (kind 1, neutral) as 100, 2 (kind 3, neutral), 3 friendly, 5 hostile.
-  EXPECT_EQ(Values(), (std::vector<intptr_t>{100, 2, 3, 5}));
-  // Neutral regions only.
-  o.relationMask = kRelationNeutral;
-  Fill(o);
-  EXPECT_EQ(Values(), (std::vector<intptr_t>{100, 2}));
-}
-
-TEST_F(PlayerListRows, TheChosenCopyDecidesTheRelation) {
-  PlayerListOptions o;
-  o.relationMask = kRelationHostile;
-  Fill(o);
-  EXPECT_EQ(Values(), (std::vector<intptr_t>{5}));
-  o.copy = 1;
-  Fill(o);
-  EXPECT_EQ(Values(), (std::vector<intptr_t>{3})) << "on the simulation copy 3 is the enemy and 5 neutral";
+TEST_F(PlayerListRows, TheOptionsChooseTheRegionsListedAndTheirWords) {
+  constexpr uint32_t kNotTheViewer = kRelationFriendly | kRelationNeutral | kRelationHostile;
+  struct Row {
+    const char* name;
+    PlayerListOptions options;
+    std::vector<intptr_t> values;
+    std::vector<std::string> texts = {};  // checked where given
+  };
+  const Row rows[] = {
+      {"the relation word follows the name", {.showRelation = true}, {1, 3, 5},
+       {"Alpha (Self)", "Gamma (Ally)", "Epsilon (Enemy)"}},
+      // 0 (kind 1, neutral) as 100, 2 (kind 3, neutral), 3 friendly, 5 hostile.
+      {"other kinds", {.relationMask = kNotTheViewer, .includeKind1 = true, .includeKind3 = true}, {100, 2, 3, 5}},
+      {"neutral regions only", {.relationMask = kRelationNeutral, .includeKind1 = true, .includeKind3 = true},
+       {100, 2}},
+      {"hostile on the display copy", {.relationMask = kRelationHostile}, {5}},
+      {"on the simulation copy 3 is the enemy and 5 neutral", {.relationMask = kRelationHostile, .copy = 1}, {3}},
+      {"the player mask leaves out 3", {.playerMask = ~(1u << 3)}, {1, 5}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fill(row.options);
+    EXPECT_EQ(Values(), row.values);
+    if (!row.texts.empty()) {
+      EXPECT_EQ(Texts(), row.texts);
+    }
+  }
   EXPECT_EQ(RelationClassOf(world_->players[1], 1, 5), kRelationNeutral);
   EXPECT_EQ(RelationClassOf(world_->players[1], 1, 1), kRelationSelf);
-}
-
-TEST_F(PlayerListRows, ThePlayerMaskLeavesOutRegions) {
-  PlayerListOptions o;
-  o.playerMask = ~(1u << 3);
-  Fill(o);
-  EXPECT_EQ(Values(), (std::vector<intptr_t>{1, 5}));
 }
 
 TEST_F(PlayerListRows, PictureRowsShowTheRegionsFlag) {

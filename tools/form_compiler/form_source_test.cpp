@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ui/control.h"
 #include "ui/control_tree.h"
+#include "support/temp_dir.h"
 #include "ui/string_control.h"
 
 namespace {
@@ -22,13 +22,6 @@ namespace {
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string DecompiledSource(const std::vector<uint8_t>& image) {
@@ -49,7 +42,7 @@ TEST(FormSourceTest, EveryShippedFormDecompilesToASourceThatCompilesToTheSameByt
     ASSERT_FALSE(shipped.empty());
     // The build is deterministic: the source compiles to the shipped bytes.
     std::string error;
-    EXPECT_EQ(CompileFormSource(ReadText(entry.path()), entry.path().string(), &error), shipped) << error;
+    EXPECT_EQ(CompileFormSource(FileText(entry.path()), entry.path().string(), &error), shipped) << error;
     const std::string source = DecompiledSource(shipped);
     EXPECT_EQ(CompileFormSource(source, name, &error), shipped) << error << "\n" << source;
     ++forms;

@@ -27,13 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The data root in a fresh folder: every entry a link into the built game,
 // with the table folders made of links file by file, so that one table can
 // be replaced by a damaged copy, and a save folder of its own, where the
@@ -173,7 +166,7 @@ TEST_P(TableDamage, WarnsOfEachDamageAndThePlayStaysSane) {
     if (renamed && !table.keyword) break;
     const Damage& damage = kDamages[renamed ? 0 : d];
     const std::string what = std::string(table.file) + ", " + (renamed ? "renamed keyword" : damage.name);
-    std::string text = ReadText(original);
+    std::string text = FileText(original);
     const int line = renamed ? 0 : DamageLine(text, table.line, table.cell, damage);
     if (renamed) text.insert(text.find(table.keyword) + std::strlen(table.keyword), "S");
     fs::remove(path);

@@ -7,11 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,14 +35,8 @@ int RunTool(const std::string& arguments) {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    uint8_t buf[65536];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
-    std::fclose(f);
-  }
-  return bytes;
+  const std::string text = FileText(path);
+  return {text.begin(), text.end()};
 }
 
 std::string Slashed(std::string gamePath) {
@@ -78,18 +70,13 @@ Box InkBox(const Canvas& c, int32_t x0, int32_t y0, int32_t w, int32_t h) {
 // Mirroring a hex left to right swaps its upper-left and upper-right
 // neighbours (and the lower ones); top to bottom swaps upper and lower.
 uint32_t Mirror(uint32_t mask, bool x, bool y) {
-  const int mx[6] = {2, 1, 0, 5, 4, 3}, my[6] = {3, 4, 5, 0, 1, 2};
+  constexpr int kAcross[6] = {2, 1, 0, 5, 4, 3}, kDown[6] = {3, 4, 5, 0, 1, 2};
   uint32_t out = mask;
-  if (x) {
+  for (const auto& [flip, to] : {std::pair{x, kAcross}, std::pair{y, kDown}}) {
+    if (!flip) continue;
     uint32_t m = 0;
     for (int d = 0; d < 6; ++d)
-      if (out >> d & 1u) m |= 1u << mx[d];
-    out = m;
-  }
-  if (y) {
-    uint32_t m = 0;
-    for (int d = 0; d < 6; ++d)
-      if (out >> d & 1u) m |= 1u << my[d];
+      if (out >> d & 1u) m |= 1u << to[d];
     out = m;
   }
   return out;
@@ -456,17 +443,6 @@ TEST(ImageGenTest, EachSampleTerrainsPictureIsItsOwnCellAndLooksLikeItsKind) {
   EXPECT_EQ(sheet.At(16, 16) >> 24, 0u);
 }
 
-}  // namespace
-
-namespace {
-
-std::string FormText(const std::string& name) {
-  std::ifstream in(std::string(VD_FORMS_DIR) + "/" + name + ".form", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Pixels of the cell's inside that are not its ground: a drawn mark covers
 // much of it, a numbered cell only its small label.
 int32_t CellInk(const Canvas& sheet, int cell) {
@@ -506,7 +482,7 @@ TEST(ImageGenTest, EachRowMarkIsItsOwnDrawnCellOfTheIconSet) {
   EXPECT_LT(CellInk(sheet, 63), kDrawnInk) << "a numbered cell reads as empty";
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.form) + " " + r.tag);
-    const FormSource source = ParseFormSource(FormText(r.form), r.form);
+    const FormSource source = ParseFormSource(FileText(std::string(VD_FORMS_DIR) + "/" + r.form + ".form"), r.form);
     ASSERT_TRUE(source.root) << source.error;
     const auto* mark = dynamic_cast<const BitmapControl*>(FormFindControlByTag(source.root.get(), r.tag));
     ASSERT_NE(mark, nullptr) << "the mark is a picture";

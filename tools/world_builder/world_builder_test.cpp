@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "support/fixed_clock.h"
 #include "support/temp_dir.h"
 #include "records/hex_unit_stack.h"
 #include "records/le_bytes.h"
@@ -64,20 +65,6 @@ int RunBuilder(const std::string& source, const std::string& game) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-// The builder's clock, for writing the read world back.
-class BuildDayClock : public plat::ClockSource {
- public:
-  uint64_t MonotonicMs() override { return 0; }
-  void SleepMs(uint32_t) override {}
-  plat::LocalTime Now() override {
-    plat::LocalTime t;
-    t.year = 2010;
-    t.month = 3;
-    t.day = 1;
-    return t;
-  }
-};
 
 TEST(WorldBuilder, TwoBuildsWriteTheSameBytes) {
   TempDir first, second;
@@ -154,7 +141,8 @@ class SampleWorld : public ::testing::Test {
   static BuildSummary* summary_;
   static bool ok_;
   static std::string error_;
-  BuildDayClock clock_;
+  // The builder's clock, for writing the read world back.
+  FixedClock clock_{plat::LocalTime{.year = 2010, .month = 3, .day = 1}};
   std::string oldRoot_;
 };
 
