@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "records/command_ids.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
@@ -169,7 +168,6 @@ void ExpectNoPartOverlaps(const Control* form, const ListBoxControl* list) {
 }
 
 TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
   SampleGame game;
@@ -414,7 +412,6 @@ std::vector<GameCommand> CargoShipOrders(const PostedSince& posted, bool continu
 // order for the next follows. (The region's ministers order ships of their
 // own, without that option.)
 TEST(ArmyBuildListPlay, ContinuousClickedOffOneOrderBuildsOneShip) {
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
   SampleGame game;
@@ -468,7 +465,6 @@ TEST(ArmyBuildListPlay, AHeaderClickSortsTheListByItsColumnAndBack) {
               {"the base pop-up's", BasePopupList, false},
               {"the Army page's", ArmyPage, false},
               {"the Army page's under ALL", ArmyPageAllClasses, true}};
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
   SampleGame game;

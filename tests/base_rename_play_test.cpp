@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
@@ -39,7 +38,6 @@ std::string Label(World& w, uint32_t cellIndex) {
 }
 
 TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/fpenv.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
@@ -36,7 +35,6 @@ namespace {
 constexpr int32_t kFarm = 4016;
 
 TEST(BuildFromMap, AnIndustryPickedFromTheListAndConfirmedStandsUnderConstructionTheNextDay) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "screens/diplomacy/deals/deal_item_popups.h"
 #include "screens/diplomacy/deals/deal_items.h"
 #include "screens/diplomacy/deals/deal_popup.h"
@@ -103,7 +102,6 @@ const RecurringItem* PaymentOf(const World& w, int32_t payer, int32_t payee, flo
 }
 
 TEST(DealOfferPlay, SubmitAnswerAndAcceptAMonthlyPaymentForADiscovery) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   GlobalGuard<uint32_t> replySource(g_replySourceMessage);
@@ -254,7 +252,6 @@ std::string TextOf(Control* c) {
 // or, after the switch, as a bar; Inspect opens its detail. A discovery
 // asked for shows its category row.
 TEST(DealOfferPlay, PickedItemsShowTheirSheetPlaceStrengthAndCategory) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/hex_cell.h"
 #include "records/player_record.h"
@@ -79,7 +78,6 @@ std::string Figure(int32_t kind, int32_t abbreviated, double value) {
 }
 
 TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   const GlobalGuard<ContactMasks> masks(g_contactMasks);
@@ -172,7 +170,6 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
 // offers each treaty only where the relation suits it: no ceasefire with an
 // ally, no alliance with an enemy, peace with a neutral or an enemy.
 TEST(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -250,7 +247,6 @@ int32_t PixelsOf(const Control* c, uint32_t colour) {
 // available. Closed, the page offers no mail or contact boxes for a region
 // no one can read.
 TEST(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -349,7 +345,6 @@ TEST(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail)
 // enemy once the turn has taken it. Either answer puts the panel away, and
 // so does either answer to the surrender question.
 TEST(DiplomacyPlay, WarOnAnAllyWaitsForItsConfirmation) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());

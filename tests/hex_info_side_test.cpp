@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/hex_cell.h"
 #include "screens/common/frame/map_geometry.h"
@@ -58,7 +57,6 @@ void PumpWhile(Pending pending) {
 }
 
 TEST(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) {
-  plat::SetGameFloatMode();
   // The options go back before the game stops, which writes them to the
   // options file the next game in the process reads.
   SampleGame game;
@@ -131,7 +129,6 @@ TEST(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) 
 // The capital's people: the hex menu (a right click on the hex) and the
 // side column (the hex selected) give the same figure in the same words.
 TEST(HexInfoSide, TheHexMenuGivesTheCapitalThePeopleTheSideColumnGives) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -189,7 +186,6 @@ namespace {
 // and the settlement list (Ctrl+C); every text reads whole and apart from
 // its neighbours, and the list's rows fill their columns and their box.
 TEST(HexInfoSide, TheFacilityColumnTerrainTabAndSettlementListReadWhole) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());

@@ -160,7 +160,6 @@ constexpr uint32_t kWalkDays = 2;
 class SampleMapClicks : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SetGameFloatMode();
     ASSERT_NO_FATAL_FAILURE(game.Start());
     unitId = from = 0;
     World& w = g_world;

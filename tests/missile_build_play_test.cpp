@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "records/command_ids.h"
 #include "records/order_words.h"
 #include "records/player_policy.h"
@@ -96,7 +95,6 @@ void StopTheClockToBuildByHand() {
 // caption, each kind once, marked as one that may carry it or greyed; the
 // sheet, statistics and build panel whole and apart.
 TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   game.startPaused = true;
@@ -132,7 +130,6 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
 }
 
 TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLaunched) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   // Paused at once: the region's automatic missile builds, switched off

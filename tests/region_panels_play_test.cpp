@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/player_record.h"
 #include "screens/diplomacy/relations/trade_restriction.h"
@@ -59,7 +58,6 @@ int32_t PixelsOfColour(const Control* control, uint32_t colour) {
 }
 
 TEST(RegionPanelsPlay, EastmarksFlagNeutralityAndTradeRefusalsReachTheSimulation) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;

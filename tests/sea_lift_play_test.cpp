@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "records/order_words.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
@@ -178,7 +177,6 @@ void OrderAt(uint32_t hex, const char* order) {
 }
 
 TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFights) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;

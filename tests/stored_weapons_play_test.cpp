@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/order_words.h"
 #include "records/player_policy.h"
@@ -72,7 +71,6 @@ float AboardSilo(uint32_t silo, int32_t classIndex) {
 }
 
 TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoBuild) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));
@@ -152,7 +150,6 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
 }
 
 TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));

@@ -292,7 +292,8 @@ class SampleGame {
   }
 
   // A new game of the scenario (its definition's name) as the region, in a
-  // window of the size given.
+  // window of the size given. The program's start puts this thread in the
+  // game's float mode, as it does the game's own main thread.
   void Start(const char* region = "Westholm", const char* scenario = "Channel", int32_t width = 1024,
              int32_t height = 768) {
     plat::SetClockSource(&clock_);
