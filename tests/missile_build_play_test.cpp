@@ -240,9 +240,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   Screen& facilities = *s.facilityScreen;
   auto* facilList = TagAs<ListBoxControl>(facilities.currentForm, "FACILLIST");
   ASSERT_NE(facilList, nullptr);
-  const int siloRow = RowWithId(facilList, static_cast<int32_t>(siloId));
-  ASSERT_GE(siloRow, 0) << "the facilities page lists the silo";
-  SampleGame::ClickControl(facilList, siloRow);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(facilList, siloId, "the facilities page lists the silo"));
   SampleGame::ClickControl(FormFindControlByTag(facilities.currentForm, "DEPLOY"));
   Screen& beside = *s.siloStoredMissiles2;
   ASSERT_EQ(DockHost(s, kDockLevelThird)->firstChild, beside.currentForm) << "MAP1_ss8c2 is shown";

@@ -203,9 +203,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
   SampleGame::ClickControl(FormFindControlByTag(stores.currentForm, "DEPLOY"));
   MissileSiloPanel& load = s.missileSiloPanel;
   ASSERT_NE(load.currentForm->parent, nullptr) << "MILITARY1_ss4b is shown";
-  const int platform = RowOfUnit(load.platforms, siloId);
-  ASSERT_GE(platform, 0) << "the silo is offered";
-  SampleGame::ClickControl(load.platforms, platform);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(load.platforms, siloId, "the silo is offered"));
   const PostedSince before;
   SampleGame::ClickControl(FormFindControlByTag(load.currentForm, "LOAD"));
   ASSERT_FALSE(before.Commands().empty()) << "LOAD posts the orders";
@@ -229,11 +227,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
     EXPECT_TRUE(siloTab->Selected()) << "press " << press;
     EXPECT_GE(RowOfUnit(silos, siloId), 0) << "the Silo tab lists the silo after press " << press;
   }
-  const int siloRow = RowOfUnit(silos, siloId);
-  ASSERT_GE(siloRow, 0);
-  for (int click = 0; click < 4 && silos->selectedId != static_cast<int32_t>(siloId); ++click)
-    SampleGame::ClickControl(silos, siloRow);
-  ASSERT_EQ(silos->selectedId, static_cast<int32_t>(siloId));
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(silos, static_cast<int32_t>(siloId)));
   const Control* lit = ListNextSelected(silos, nullptr);
   ASSERT_TRUE(lit && !lit->text.empty());
   EXPECT_EQ(FormFindControlByTag(loadPanel.currentForm, "PLATFORMNAM")->text, lit->text)
