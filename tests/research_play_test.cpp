@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/gfx/renderer.h"
 #include "platform/messages.h"
 #include "records/player_record.h"
 #include "screens/economy/research/research_funding_panel.h"
@@ -140,10 +139,7 @@ TEST(ResearchPlay, ATechnologyAddedFromTheListRunsInTheSimulationTheNextDay) {
   ASSERT_EQ(page.list->selectedValue, tech);
   SampleGame::ClickControl(FormFindControlByTag(page.currentForm, "ADD"));
   SampleGame::Pump();
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(s.research.projects)), 0)
+  EXPECT_GT(DrawnPixelsIn(ControlAbsoluteRect(s.research.projects)), 0)
       << "the pop-up's rows are drawn";
 
   // The research page and the research pop-up show one count of running

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/gfx/renderer.h"
 #include "records/unit_record.h"
 #include "screens/main/panels/map_screen.h"
 #include "screens/common/military_test_support.h"
@@ -68,10 +67,7 @@ TEST(UnitIdentityPlay, ClassPicturesAndSheetsOfTheSample) {
   EXPECT_FALSE(picture->Hidden());
   ASSERT_NE(picture->pictureSlot, nullptr);
   EXPECT_NE(*picture->pictureSlot, nullptr) << "the sample gives the class a picture";
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(picture)), 0)
+  EXPECT_GT(DrawnPixelsIn(ControlAbsoluteRect(picture)), 0)
       << "the picture is more than its background";
 
   militarytest::TestSheet sheet;

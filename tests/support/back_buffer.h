@@ -45,6 +45,15 @@ inline int32_t PixelsUnlikeTheCorner(const std::vector<uint32_t>& pixels, uint32
   return drawn;
 }
 
+// Pixels of the last frame inside the rectangle that differ from its
+// top-left one; a failed read fails the test.
+inline int32_t DrawnPixelsIn(const plat::Rect& box) {
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0, height = 0;
+  EXPECT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
+  return PixelsUnlikeTheCorner(pixels, width, height, box);
+}
+
 // Pixels of the last frame inside the rectangle within 8 of the colour in
 // each of red, green and blue, -1 when the frame cannot be read; `inside`
 // takes how many pixels of the rectangle lie on the frame.
