@@ -174,8 +174,7 @@ TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
   SampleGame::StopClock();
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kProductionPage));
   ASSERT_NE(s.unitProduction->currentForm, nullptr);
   SampleGame::ClickControl(FormFindControlByTag(s.unitProduction->currentForm, "BUILD"));
   BaseUnitListPanel& panel = s.baseUnitList;
@@ -332,8 +331,7 @@ TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
 using OpenList = Screen* (*)(ScreenSet& s);
 
 Screen* ArmyPage(ScreenSet& s) {
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
+  ShowArmyPage(kProductionPage);
   SampleGame::ClickControl(FormFindControlByTag(s.unitProduction->currentForm, "BUILD"));
   return &s.baseUnitList;
 }
@@ -359,8 +357,7 @@ Screen* BasePopupList(ScreenSet& s) {
 Screen* AutoProductionTab(ScreenSet& s) {
   const UnitRecord* base = OwnArmyBase();
   if (!base) return nullptr;
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
+  ShowArmyPage(kProductionPage);
   Control* computerBuilds = FormFindControlByTag(s.unitProduction->currentForm, "AUTOBUILD");
   if (!computerBuilds) return nullptr;
   if (computerBuilds->Selected()) SampleGame::ClickControl(computerBuilds);

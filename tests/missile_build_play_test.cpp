@@ -102,8 +102,7 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
   g_uiOptions.bshowequipulistob = 0;
   ScreenSet& s = g_screens;
   StopTheClockToBuildByHand();
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
   WmdFilterPanel& designs = s.wmdFilter;
   const int row = RowWithId(designs.list, kSampleTacticalMissileClass);
@@ -147,8 +146,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   SampleGame::PlayDays(1);
 
 
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
   UnitInventoryPanel& stores = s.unitInventory;
   ASSERT_NE(stores.currentForm->parent, nullptr) << "MILITARY1_ss4 is shown";
   SampleGame::ClickControl(FormFindControlByTag(stores.currentForm, "MISPOPUP"));
