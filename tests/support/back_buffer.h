@@ -66,7 +66,8 @@ inline int32_t PixelsNearColour(const plat::Rect& r, uint32_t colour, int32_t* i
     for (int32_t x = std::max(r.left, 0); x < std::min(r.right, static_cast<int32_t>(width)); ++x, ++all) {
       const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
       bool close = true;
-      for (int shift : {0, 8, 16}) close = close && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 8;
+      for (int shift : {0, 8, 16})
+        close = close && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 8;
       near += close;
     }
   if (inside) *inside = all;
