@@ -43,24 +43,8 @@ TEST(UnitIdentityPlay, ClassPicturesAndSheetsOfTheSample) {
   World& w = g_world;
   SetGameSpeed(w.gameState, 0);
   uint32_t own = 0, at = 0;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
-    ASSERT_FALSE(tanks.empty());
-    own = tanks.front()->id, at = MakeHexPos(tanks.front()->x, tanks.front()->y);
-    SampleGame::MakeCurrentHex(at);
-  }
+  ASSERT_NO_FATAL_FAILURE(PickTankOnMap(own, at));
   UnitPanel& units = g_screens.mapScreen.units;
-  SampleGame::ClickControl(FormFindControlByTag(g_screens.cmdBar.currentForm, "MAP"));
-  units.id = 0;
-  units.Show(0, nullptr);
-  SampleGame::Pump();
-  int row = 0;
-  for (Control* r = ListNextRow(units.list, nullptr); r && static_cast<uint32_t>(ListRowValue(r)) != own;
-       r = ListNextRow(units.list, r))
-    ++row;
-  SampleGame::ClickControl(units.list, row);
-  ASSERT_EQ(units.CurrentUnit(), own);
   SampleGame::Pump();
   auto* picture = static_cast<BitmapControl*>(FormFindControlByTag(units.currentForm, "UNITPIC"));
   ASSERT_NE(picture, nullptr);
