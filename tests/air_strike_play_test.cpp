@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "screens/main/popups/hex_list_popups.h"
@@ -169,7 +168,6 @@ void SendAJetOnAStrike(Strike& out) {
 }
 
 TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "records/command_ids.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
@@ -169,15 +168,13 @@ void ExpectNoPartOverlaps(const Control* form, const ListBoxControl* list) {
 }
 
 TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
   SampleGame::StopClock();
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kProductionPage));
   ASSERT_NE(s.unitProduction->currentForm, nullptr);
   SampleGame::ClickControl(FormFindControlByTag(s.unitProduction->currentForm, "BUILD"));
   BaseUnitListPanel& panel = s.baseUnitList;
@@ -334,8 +331,7 @@ TEST(ArmyBuildListPlay, AChosenDesignShowsItsSheetAndPictureBesideTheRows) {
 using OpenList = Screen* (*)(ScreenSet& s);
 
 Screen* ArmyPage(ScreenSet& s) {
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
+  ShowArmyPage(kProductionPage);
   SampleGame::ClickControl(FormFindControlByTag(s.unitProduction->currentForm, "BUILD"));
   return &s.baseUnitList;
 }
@@ -361,8 +357,7 @@ Screen* BasePopupList(ScreenSet& s) {
 Screen* AutoProductionTab(ScreenSet& s) {
   const UnitRecord* base = OwnArmyBase();
   if (!base) return nullptr;
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kProductionPage));
+  ShowArmyPage(kProductionPage);
   Control* computerBuilds = FormFindControlByTag(s.unitProduction->currentForm, "AUTOBUILD");
   if (!computerBuilds) return nullptr;
   if (computerBuilds->Selected()) SampleGame::ClickControl(computerBuilds);
@@ -414,7 +409,6 @@ std::vector<GameCommand> CargoShipOrders(const PostedSince& posted, bool continu
 // order for the next follows. (The region's ministers order ships of their
 // own, without that option.)
 TEST(ArmyBuildListPlay, ContinuousClickedOffOneOrderBuildsOneShip) {
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
   SampleGame game;
@@ -468,7 +462,6 @@ TEST(ArmyBuildListPlay, AHeaderClickSortsTheListByItsColumnAndBack) {
               {"the base pop-up's", BasePopupList, false},
               {"the Army page's", ArmyPage, false},
               {"the Army page's under ALL", ArmyPageAllClasses, true}};
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
   SampleGame game;

@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/fpenv.h"
 #include "records/command_ids.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
@@ -76,7 +75,6 @@ bool RunUntil(Test holds) {
 }
 
 TEST(BaseActions, PauseShowsPausedTheNextDayAndAMapClickGivesTheBaseARallyPoint) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
@@ -172,7 +170,6 @@ TEST(BaseActions, PauseShowsPausedTheNextDayAndAMapClickGivesTheBaseARallyPoint)
 constexpr int32_t kSampleNavalBaseClass = 4014, kSamplePatrolBoatClass = 33;
 
 TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked("Kessaria"));
   World& w = g_world;

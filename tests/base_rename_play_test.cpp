@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
@@ -39,7 +37,6 @@ std::string Label(World& w, uint32_t cellIndex) {
 }
 
 TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
@@ -66,10 +63,7 @@ TEST(BaseRenamePlay, TheArmyBaseTakesItsNewName) {
   PlayDaysUntil(2, [&] { return Label(w, cellIndex) == "Fort Ash"; });
   EXPECT_EQ(Label(w, cellIndex), "Fort Ash");
   SampleGame::Pump();
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(name)), 0) << "the name is drawn";
+  EXPECT_GT(DrawnPixelsIn(ControlAbsoluteRect(name)), 0) << "the name is drawn";
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/fpenv.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "screens/common/facilities/object_popups.h"
@@ -23,7 +22,6 @@ namespace {
 
 
 TEST(BaseTargetPanelPlay, TheArmyBasesActionsShowItsGatheringPoint) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;

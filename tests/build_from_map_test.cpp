@@ -8,7 +8,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/fpenv.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
@@ -36,7 +35,6 @@ namespace {
 constexpr int32_t kFarm = 4016;
 
 TEST(BuildFromMap, AnIndustryPickedFromTheListAndConfirmedStandsUnderConstructionTheNextDay) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
@@ -62,9 +60,8 @@ TEST(BuildFromMap, AnIndustryPickedFromTheListAndConfirmedStandsUnderConstructio
   SampleGame::ClickControl(FormFindControlByTag(s.mapScreen.currentForm, "UPGRADEBUT"));
   ASSERT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.mapScreen.buildList.currentForm) << "MAP1_ss1 is shown";
   SampleGame::ClickControl(FormFindControlById(s.mapScreen.buildList.currentForm, 3));
-  const int row = RowWithId(s.mapScreen.buildList.list, kFarm + 1000);
-  ASSERT_GE(row, 0) << "the industry page lists the farm";
-  SampleGame::ClickControl(s.mapScreen.buildList.list, row);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(s.mapScreen.buildList.list, kFarm + 1000,
+                                                     "the industry page lists the farm"));
   EXPECT_EQ(g_mapPlacement.active, 1);
   EXPECT_EQ(g_mapPlacement.classIndex, kFarm);
   EXPECT_EQ(DockHost(s, kDockLevelThird)->firstChild, s.mapScreen.facilityUpgrade.currentForm) << "MAP1_ss1a1 is shown";

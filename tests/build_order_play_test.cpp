@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
@@ -45,7 +44,6 @@ namespace {
 constexpr int32_t kSampleFarmClass = 4016;
 
 TEST(BuildOrderPlay, AnArmyBaseFromThePanelAndAFarmFromTheHexMenuStandUnderConstructionTheNextDay) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   GlobalGuard placement(g_mapPlacement);

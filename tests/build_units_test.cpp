@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "screens/common/facilities/object_popups.h"
@@ -38,7 +37,6 @@ int32_t CountOwned(int32_t cls) {
 }
 
 TEST(BuildUnits, TwoUnitsOrderedAtTheArmyBaseBelongToThePlayer) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;

@@ -3,7 +3,6 @@
 // department's cabinet beside it; an empty seat leaves the page alone.
 #include <gtest/gtest.h>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/player_record.h"
 #include "screens/common/frame/main_layout.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr size_t kPersonRegionAt = 1;
 
 TEST(CabinetBesidePage, ASeatedMinistersDepartmentShowsItsCabinetInItsPagesCabinetBox) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;

@@ -9,7 +9,6 @@
 
 #include "app/number_text.h"
 #include "net/text_message.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "screens/common/frame/main_layout.h"
@@ -64,7 +63,6 @@ void Type(const char* text) {
 }
 
 TEST(SampleChatAndScoreCard, ChatAndStatusLinesFloatOverTheMapAndWShowsTheScoreCard) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
@@ -143,7 +141,6 @@ bool Inside(const plat::Rect& outer, const plat::Rect& inner) {
 // on the campaign page says how the step ended, and the score card's paging
 // stays inside its place.
 TEST(SampleChatAndScoreCard, TheResultScreenShowsItsWordsWholeOnTheScreen) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start("Westholm", "Straits1"));
   ScreenSet& s = g_screens;

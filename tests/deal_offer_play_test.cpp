@@ -7,15 +7,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "screens/diplomacy/deals/deal_item_popups.h"
 #include "screens/diplomacy/deals/deal_items.h"
 #include "screens/diplomacy/deals/deal_popup.h"
@@ -29,6 +26,7 @@
 #include "sim/player_messages.h"
 #include "sim/region_names.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/global_guard.h"
 #include "support/sample_game.h"
 #include "ui/control.h"
@@ -77,19 +75,9 @@ uint32_t Receive(World& w, int32_t sender, const std::string& text) {
 
 // The share of the control's box drawn within a few shades of the colour.
 double ShareInColour(const Control* c, uint32_t colour) {
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  if (!c || g_renderer.device->ReadBackBuffer(&pixels, &width, &height) != plat::kOk) return 0.0;
-  const plat::Rect box = ControlAbsoluteRect(c);
-  int32_t coloured = 0, all = 0;
-  for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
-    for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x, ++all) {
-      const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
-      bool near = true;
-      for (int shift : {0, 8, 16}) near = near && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 8;
-      coloured += near;
-    }
-  return all ? static_cast<double>(coloured) / all : 0.0;
+  int32_t all = 0;
+  const int32_t coloured = c ? PixelsNearColour(ControlAbsoluteRect(c), colour, &all) : -1;
+  return coloured >= 0 && all ? static_cast<double>(coloured) / all : 0.0;
 }
 
 const RecurringItem* PaymentOf(const World& w, int32_t payer, int32_t payee, float amount) {
@@ -103,7 +91,6 @@ const RecurringItem* PaymentOf(const World& w, int32_t payer, int32_t payee, flo
 }
 
 TEST(DealOfferPlay, SubmitAnswerAndAcceptAMonthlyPaymentForADiscovery) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   GlobalGuard<uint32_t> replySource(g_replySourceMessage);
@@ -254,7 +241,6 @@ std::string TextOf(Control* c) {
 // or, after the switch, as a bar; Inspect opens its detail. A discovery
 // asked for shows its category row.
 TEST(DealOfferPlay, PickedItemsShowTheirSheetPlaceStrengthAndCategory) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/fpenv.h"
 #include "records/player_record.h"
 #include "screens/military/production/unit_build_popup.h"
 #include "screens/screen_set.h"
@@ -24,7 +23,6 @@
 namespace {
 
 TEST(DesignResearch, BeginInTheBuildPopupGivesThePlayerADesignProject) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;
@@ -65,7 +63,6 @@ TEST(DesignResearch, BeginInTheBuildPopupGivesThePlayerADesignProject) {
 // build time beside the order, and its class sheet's, are those of the
 // sample's class figures.
 TEST(DesignResearch, AnAvailableDesignsBuildPopupReadsWholeAndApart) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   float goodsPrice = 0.0f;

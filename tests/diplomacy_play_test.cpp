@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -17,7 +16,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/hex_cell.h"
 #include "records/player_record.h"
@@ -55,17 +53,6 @@ std::vector<Control*> Rows(const ListBoxControl* list) {
   return rows;
 }
 
-// Clicks the region's row of LIST1 (the click scrolls it into view).
-void PickRegion(DiplomacyScreen& d, int32_t region) {
-  const std::vector<Control*> rows = Rows(d.regionList);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i]->id != region) continue;
-    SampleGame::ClickControl(d.regionList, static_cast<int>(i));
-    return;
-  }
-  ADD_FAILURE() << "no row for region " << region;
-}
-
 std::string Shown(const Screen& s, const char* tag) {
   auto* c = dynamic_cast<StringControl*>(FormFindControlByTag(s.currentForm, tag));
   return c && c->GetText() ? c->GetText() : "";
@@ -78,22 +65,31 @@ std::string Figure(int32_t kind, int32_t abbreviated, double value) {
   return c.GetText() ? c.GetText() : "";
 }
 
-TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
-  plat::SetGameFloatMode();
+// A game of the sample as Westholm with its clock stopped; the options and
+// the contact ticks are as they were again after each test.
+class DiplomacyPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(game.Start());
+    SetGameSpeed(w.gameState, 0);
+    eastmark = SampleGame::RegionNamed("Eastmark");
+    ASSERT_NE(eastmark, 0);
+  }
+
   SampleGame game;
-  GlobalGuard options(g_uiOptions);
-  const GlobalGuard<ContactMasks> masks(g_contactMasks);
-  ASSERT_NO_FATAL_FAILURE(game.Start());
-  g_uiOptions.bnoconfirmturn = 1;
+  GlobalGuard<UiOptions> options{g_uiOptions};
+  const GlobalGuard<ContactMasks> masks{g_contactMasks};
   ScreenSet& s = g_screens;
   World& w = g_world;
-  SetGameSpeed(w.gameState, 0);
+  int32_t eastmark = 0;
+};
+
+TEST_F(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
+  g_uiOptions.bnoconfirmturn = 1;
   if (!g_uiOptions.sidescreens) {
     g_uiOptions.sidescreens = 1;
     ApplySideScreensLayout(*g_ui.mapView);
   }
-  const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
-  ASSERT_NE(eastmark, 0);
 
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
@@ -111,27 +107,19 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
   ASSERT_FALSE(drawn.empty());
   const Control* flag = FormFindControlByTag(s.dipPlayerList.currentForm, "FLAG");
   ASSERT_NE(flag, nullptr);
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
   const uint32_t colour = g_uiOptions.playercolor[drawn[0]->id % 100];
   // Rows stand in the list's frame, scrolled.
   const plat::Rect on = ListRowScreenRect(d.regionList, drawn[0]);
   const int32_t dx = on.left, dy = on.top;
   const plat::Rect box{flag->rect.left + dx, flag->rect.top + dy, flag->rect.right + dx, flag->rect.bottom + dy};
-  int32_t coloured = 0, all = 0;
-  for (int32_t y = box.top; y < box.bottom && y < static_cast<int32_t>(height); ++y)
-    for (int32_t x = box.left; x < box.right && x < static_cast<int32_t>(width); ++x, ++all) {
-      const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
-      bool near = true;
-      for (int shift : {0, 8, 16}) near = near && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 8;
-      coloured += near;
-    }
+  int32_t all = 0;
+  const int32_t coloured = PixelsNearColour(box, colour, &all);
+  ASSERT_GE(coloured, 0) << "the frame reads back";
   EXPECT_GT(coloured * 4, all) << "a quarter of the flag or more in the region's colour";
 
   // A contact tick (the CHAT box's handler: the box shows for human
   // regions only) is kept through a save and its load.
-  PickRegion(d, eastmark);
+  SampleGame::ClickRowWithId(d.regionList, eastmark);
   ASSERT_EQ(d.regionList->selectedId, eastmark);
   Control* chat = FormFindControlByTag(d.currentForm, "CHAT");
   ASSERT_NE(chat, nullptr);
@@ -149,7 +137,7 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
   SetGameSpeed(w.gameState, 0);
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   ASSERT_NE(d.currentForm->parent, nullptr);
-  PickRegion(d, eastmark);
+  SampleGame::ClickRowWithId(d.regionList, eastmark);
   EXPECT_TRUE(FormFindControlByTag(d.currentForm, "CHAT")->Selected()) << "the tick came back with the save";
 
   // Ten days on, the dossier shows Eastmark's record as it stands.
@@ -171,17 +159,8 @@ TEST(DiplomacyPlay, RowsFlagsContactTicksThroughASaveAndADossierTenDaysOn) {
 // The page's region buttons wait for a region to act on; the deal editor
 // offers each treaty only where the relation suits it: no ceasefire with an
 // ally, no alliance with an enemy, peace with a neutral or an enemy.
-TEST(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  GlobalGuard options(g_uiOptions);
-  ASSERT_NO_FATAL_FAILURE(game.Start());
-  ScreenSet& s = g_screens;
-  World& w = g_world;
-  SetGameSpeed(w.gameState, 0);
+TEST_F(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
   const int32_t local = w.gameState.localPlayer;
-  const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
-  ASSERT_NE(eastmark, 0);
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr);
@@ -193,7 +172,7 @@ TEST(DiplomacyPlay, RegionButtonsWaitForARegionAndTreatiesSuitTheRelation) {
   } const steps[] = {{"nothing picked", false, true}, {"Eastmark picked", true, false}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    if (step.pick) PickRegion(d, eastmark);
+    if (step.pick) SampleGame::ClickRowWithId(d.regionList, eastmark);
     SampleGame::Pump();
     for (const char* tag : {"NEGOTBUT", "CENTRE"}) EXPECT_EQ(hidden(tag), step.hidden) << tag;
   }
@@ -249,16 +228,7 @@ int32_t PixelsOf(const Control* c, uint32_t colour) {
 // that). Goods asked of them are held to what they hold, shown as
 // available. Closed, the page offers no mail or contact boxes for a region
 // no one can read.
-TEST(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  GlobalGuard options(g_uiOptions);
-  ASSERT_NO_FATAL_FAILURE(game.Start());
-  ScreenSet& s = g_screens;
-  World& w = g_world;
-  SetGameSpeed(w.gameState, 0);
-  const int32_t eastmark = SampleGame::RegionNamed("Eastmark");
-  ASSERT_NE(eastmark, 0);
+TEST_F(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail) {
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
   ASSERT_NE(d.currentForm->parent, nullptr);
@@ -279,7 +249,7 @@ TEST(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail)
   SampleGame::Pump();
   SampleGame::ClickControl(tag(*s.areaTagPanel, "BACK"));
   SampleGame::Pump();
-  PickRegion(d, eastmark);
+  SampleGame::ClickRowWithId(d.regionList, eastmark);
   SampleGame::Pump();
   for (const char* button : {"NEWMAIL", "HIDEBOX"}) EXPECT_TRUE(tag(d, button)->Hidden()) << button << " picked";
   SampleGame::ClickControl(tag(d, "NEGOTBUT"));
@@ -348,15 +318,8 @@ TEST(DiplomacyPlay, SubmitSendsWhatTheAnswerChecksAndComputerRegionsOfferNoMail)
 // the ally; Cancel declares nothing, and only Declare makes the ally an
 // enemy once the turn has taken it. Either answer puts the panel away, and
 // so does either answer to the surrender question.
-TEST(DiplomacyPlay, WarOnAnAllyWaitsForItsConfirmation) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  GlobalGuard options(g_uiOptions);
-  ASSERT_NO_FATAL_FAILURE(game.Start());
+TEST_F(DiplomacyPlay, WarOnAnAllyWaitsForItsConfirmation) {
   g_uiOptions.bnoconfirmturn = 1;
-  ScreenSet& s = g_screens;
-  World& w = g_world;
-  SetGameSpeed(w.gameState, 0);
   const int32_t local = w.gameState.localPlayer;
   int32_t ally = 0;
   const auto atWar = [&] {
@@ -371,7 +334,7 @@ TEST(DiplomacyPlay, WarOnAnAllyWaitsForItsConfirmation) {
   ASSERT_NE(ally, 0) << "Westholm starts with an ally";
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   DiplomacyScreen& d = s.diplomacyScreen;
-  PickRegion(d, ally);
+  SampleGame::ClickRowWithId(d.regionList, ally);
   Screen& relations = *s.regionRelations;
   Screen& war = *s.warDeclaration;
   const auto shown = [](const Screen& screen) {
@@ -390,7 +353,7 @@ TEST(DiplomacyPlay, WarOnAnAllyWaitsForItsConfirmation) {
     EXPECT_FALSE(shown(question)) << "under U";
     SampleGame::PressKey(plat::kVkEscape);
     EXPECT_FALSE(shown(question)) << "once U has closed";
-    ASSERT_NO_FATAL_FAILURE(PickRegion(d, ally));
+    ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(d.regionList, ally));
     ASSERT_TRUE(shown(relations));
   };
   struct Step {

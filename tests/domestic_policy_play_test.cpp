@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/hex_unit_stack.h"
 #include "records/player_record.h"
@@ -39,7 +38,6 @@ namespace {
 constexpr int32_t kResearchCentre = 4037;
 
 TEST(DomesticPolicyPlay, ACentreOrderedAPriorityAddedAndSpendingSetInTheDepartmentReachTheGame) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   GlobalGuard placement(g_mapPlacement);
@@ -167,7 +165,6 @@ TEST(DomesticPolicyPlay, ACentreOrderedAPriorityAddedAndSpendingSetInTheDepartme
 // top and to its foot: the command it posts carries the end's value, which
 // the checks every command passes take, and the display copy shows it.
 TEST(DomesticPolicyPlay, EverySettingsSliderAtEitherEndPostsACommandTheChecksTake) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;

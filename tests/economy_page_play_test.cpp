@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "screens/economy/policy/policy_figures.h"
 #include "screens/common/product_period.h"
@@ -52,7 +51,6 @@ double PageSum(const Screen& page, std::initializer_list<const char*> tags, std:
 }
 
 TEST(EconomyPagePlay, F6ThenBudgetOpensTheBudgetPagesWithTheRegionsFigures) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());  // no end-of-turn box over the page
   ScreenSet& s = g_screens;
@@ -106,7 +104,6 @@ TEST(EconomyPagePlay, F6ThenBudgetOpensTheBudgetPagesWithTheRegionsFigures) {
 }
 
 TEST(EconomyPagePlay, TradeButOpensTheProductsProfitPage) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;

@@ -10,7 +10,6 @@
 
 #include <string>
 
-#include "platform/fpenv.h"
 #include "platform/window.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
@@ -54,7 +53,6 @@ uint32_t OwnSite(const World& w, int32_t cls) {
 }
 
 TEST(FacilitySidePanels, TheResearchCentreAndTheLaunchSiteOpenTheirOwnPanels) {
-  plat::SetGameFloatMode();
   GlobalGuard options(g_uiOptions);
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());

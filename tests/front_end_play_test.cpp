@@ -167,10 +167,7 @@ std::string DamagedCopy(const std::string& save, bool cut) {
 // frame is cut.
 std::string SaidWhole(Control* form, const char* tag) {
   for (const std::string& fault : ShownTextFaultsOfFrame()) ADD_FAILURE() << fault;
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  EXPECT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(FormFindControlByTag(form, tag))), 0);
+  EXPECT_GT(DrawnPixelsIn(ControlAbsoluteRect(FormFindControlByTag(form, tag))), 0);
   return ShownText(form, tag);
 }
 

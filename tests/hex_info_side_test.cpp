@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/hex_cell.h"
 #include "screens/common/frame/map_geometry.h"
@@ -33,7 +32,6 @@
 #include "ui/string_control.h"
 #include "units/hex_geometry.h"
 #include "world/capital_hex.h"
-#include "world/game_speed.h"
 #include "world/player_names.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class.h"
@@ -57,20 +55,27 @@ void PumpWhile(Pending pending) {
   }
 }
 
-TEST(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) {
-  plat::SetGameFloatMode();
-  // The options go back before the game stops, which writes them to the
-  // options file the next game in the process reads.
+// A game of the sample as Westholm with its clock stopped. The options go
+// back before the game stops, which writes them to the options file the
+// next game in the process reads.
+class HexInfoSide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(game.Start());
+    SampleGame::StopClock();
+  }
+
   SampleGame game;
-  GlobalGuard options(g_uiOptions);
-  ASSERT_NO_FATAL_FAILURE(game.Start());
+  GlobalGuard<UiOptions> options{g_uiOptions};
   ScreenSet& s = g_screens;
   World& w = g_world;
+};
+
+TEST_F(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) {
   uint32_t selected = 0, pointed = 0;
   int selectedOwner = 0, pointedOwner = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
     // An own hex without a facility, and the first hex of another region
     // east of it in its row (across the sea).
     const HexMapShape shape = MapShape(w);
@@ -130,17 +135,10 @@ TEST(HexInfoSide, TheSideColumnDescribesTheSelectedHexAndTheHexUnderThePointer) 
 
 // The capital's people: the hex menu (a right click on the hex) and the
 // side column (the hex selected) give the same figure in the same words.
-TEST(HexInfoSide, TheHexMenuGivesTheCapitalThePeopleTheSideColumnGives) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  GlobalGuard options(g_uiOptions);
-  ASSERT_NO_FATAL_FAILURE(game.Start());
-  ScreenSet& s = g_screens;
-  World& w = g_world;
+TEST_F(HexInfoSide, TheHexMenuGivesTheCapitalThePeopleTheSideColumnGives) {
   uint32_t capital = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
     const CapitalPosition at = CapitalHex(w.players[w.gameState.localPlayer].simPolicy);
     capital = MakeHexPos(at.x, at.y);
   }
@@ -188,17 +186,10 @@ namespace {
 // own facility with the longest name, the map's Terrain tab for its hex,
 // and the settlement list (Ctrl+C); every text reads whole and apart from
 // its neighbours, and the list's rows fill their columns and their box.
-TEST(HexInfoSide, TheFacilityColumnTerrainTabAndSettlementListReadWhole) {
-  plat::SetGameFloatMode();
-  SampleGame game;
-  GlobalGuard options(g_uiOptions);
-  ASSERT_NO_FATAL_FAILURE(game.Start());
-  ScreenSet& s = g_screens;
-  World& w = g_world;
+TEST_F(HexInfoSide, TheFacilityColumnTerrainTabAndSettlementListReadWhole) {
   uint32_t facility = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    SetGameSpeed(w.gameState, 0);
     size_t longest = 0;
     for (const UnitRecord* u : SampleGame::OwnUnitsOnMap()) {
       const UnitClassRecord* cls = UnitClassOf(w, *u);

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
 #include "screens/economy/industry/industry_popup.h"
@@ -37,7 +36,6 @@
 namespace {
 
 TEST(IndustryPopupPlay, AFactoryScrappedFromThePopupStopsWorkingAndAFarmOrderedFromItIsBuilt) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   GlobalGuard options(g_uiOptions);

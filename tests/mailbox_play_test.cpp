@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "editor/facility_paint_panel.h"
 #include "screens/diplomacy/diplomacy_screen.h"
 #include "screens/diplomacy/mail/mail_window.h"
@@ -94,7 +93,6 @@ void PutTheMailbox(const MailboxPlace& place) {
 }
 
 TEST(MailboxPlay, DayMailDocksAndTheTurnEndSparesTheSelectedAndOpenMessages) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   g_uiOptions.bnewsatbottom = 0;
@@ -187,7 +185,6 @@ TEST(MailboxPlay, DayMailDocksAndTheTurnEndSparesTheSelectedAndOpenMessages) {
 // about (the unit selected, or the player's units there with their orders
 // open), or the sender's row is picked in the diplomacy department.
 TEST(MailboxPlay, AnAnswerOpensTheDepartmentOrThePlaceItNames) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -292,7 +289,6 @@ TEST(MailboxPlay, AnAnswerOpensTheDepartmentOrThePlaceItNames) {
 }
 
 TEST(MailboxPlay, TheMailboxShowsItsRowsDockedAndBesideTheMapWhileTheGameRuns) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
@@ -355,7 +351,6 @@ std::string StringText(const Control* c) {
 // colours; a notice of our own shows its level whole; the list shows as
 // many whole rows as its box holds and the wheel over it scrolls them.
 TEST(MailboxPlay, RowsNameTheirSenderReadWholeFillTheirBoxAndScroll) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -534,7 +529,6 @@ uint32_t SettledAndStill(int watch = 60) {
 // runs on and draws nothing until the player does something, and a key, a
 // click or the clock set going again draws at once.
 TEST(MailboxPlay, APausedGameWithTheMailboxAndADepartmentOpenDrawsNothingUntilThePlayerActs) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start("Westholm", "Channel", 1280, 1024));

@@ -160,7 +160,6 @@ constexpr uint32_t kWalkDays = 2;
 class SampleMapClicks : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SetGameFloatMode();
     ASSERT_NO_FATAL_FAILURE(game.Start());
     unitId = from = 0;
     World& w = g_world;
@@ -176,21 +175,7 @@ class SampleMapClicks : public ::testing::Test {
 
   // Centres the map on the unit's hex and gives a point of the hex over the
   // map control.
-  static bool PointOn(uint32_t hex, int32_t& x, int32_t& y) {
-    MapView& view = *g_ui.mapView;
-    CentreMapOnHex(view, from);
-    SampleGame::Pump();
-    const Hex centre = HexCentre(HexX(hex), HexY(hex));
-    const int32_t cx = view.viewLeft + static_cast<int32_t>(static_cast<float>(centre.x - view.panX) / view.zoom);
-    const int32_t cy = view.viewTop + static_cast<int32_t>(static_cast<float>(centre.y - view.panY) / view.zoom);
-    for (y = cy - 12; y <= cy + 12; ++y)
-      for (x = cx - 8; x <= cx + 8; ++x) {
-        const Hex p = ScreenToMapPixel(view, x, y);
-        const Hex h = MapPixelToHex(view, p.x, p.y);
-        if (PackHex(h.x, h.y) == hex && ControlHitTest(g_ui.rootForm, x, y, kAnyDepth, 0) == g_ui.mapArea) return true;
-      }
-    return false;
-  }
+  static bool PointOn(uint32_t hex, int32_t& x, int32_t& y) { return SampleGame::PointOnCentredAt(hex, from, x, y); }
 
   static uint32_t PositionOf(uint32_t id) {
     plat::CriticalSectionLock lock(g_simulationLock);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "records/player_policy.h"
 #include "records/order_words.h"
 #include "records/player_record.h"
@@ -47,7 +46,6 @@ int LitPixels(const std::vector<uint32_t>& frame, uint32_t width, const Control*
 }
 
 TEST(MilitaryAutoBuild, TheProductionPagesSwitchReachesTheSimulationCopy) {
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "records/command_ids.h"
 #include "records/order_words.h"
 #include "records/player_policy.h"
@@ -96,7 +95,6 @@ void StopTheClockToBuildByHand() {
 // caption, each kind once, marked as one that may carry it or greyed; the
 // sheet, statistics and build panel whole and apart.
 TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   game.startPaused = true;
@@ -104,8 +102,7 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
   g_uiOptions.bshowequipulistob = 0;
   ScreenSet& s = g_screens;
   StopTheClockToBuildByHand();
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "MISPOPUP"));
   WmdFilterPanel& designs = s.wmdFilter;
   const int row = RowWithId(designs.list, kSampleTacticalMissileClass);
@@ -132,7 +129,6 @@ TEST(MissileBuild, TheDesignsPopupNamesEachCarrierOnceUnderItsCaption) {
 }
 
 TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLaunched) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   // Paused at once: the region's automatic missile builds, switched off
@@ -150,8 +146,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   SampleGame::PlayDays(1);
 
 
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
   UnitInventoryPanel& stores = s.unitInventory;
   ASSERT_NE(stores.currentForm->parent, nullptr) << "MILITARY1_ss4 is shown";
   SampleGame::ClickControl(FormFindControlByTag(stores.currentForm, "MISPOPUP"));
@@ -243,9 +238,7 @@ TEST(MissileBuild, AMissileOrderedFromTheStockPopupIsBuiltPaidStoredLoadedAndLau
   Screen& facilities = *s.facilityScreen;
   auto* facilList = TagAs<ListBoxControl>(facilities.currentForm, "FACILLIST");
   ASSERT_NE(facilList, nullptr);
-  const int siloRow = RowWithId(facilList, static_cast<int32_t>(siloId));
-  ASSERT_GE(siloRow, 0) << "the facilities page lists the silo";
-  SampleGame::ClickControl(facilList, siloRow);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(facilList, siloId, "the facilities page lists the silo"));
   SampleGame::ClickControl(FormFindControlByTag(facilities.currentForm, "DEPLOY"));
   Screen& beside = *s.siloStoredMissiles2;
   ASSERT_EQ(DockHost(s, kDockLevelThird)->firstChild, beside.currentForm) << "MAP1_ss8c2 is shown";

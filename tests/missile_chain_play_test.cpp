@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/command_ids.h"
 #include "records/hex_cell.h"
@@ -219,7 +218,6 @@ void BuildMissiles(const std::vector<int32_t>& designs) {
 }
 
 TEST(MissileChainPlay, ASiloOrderedFromNewGameIsSwitchedOnLoadedAndItsMissileStrikesWhatThePanelShowsInReach) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   game.startPaused = true;
@@ -379,7 +377,6 @@ Whereabouts MissilesOf(uint32_t silo, int32_t design) {
 // the silo pop-up (O) and its Deploy all: every point goes aboard the silo,
 // none stands anywhere else, and no emptied record stays in the store.
 TEST(MissileChainPlay, TheSiloPopupsDeployAllLoadsEveryStoredMissileIntoTheSilo) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   game.startPaused = true;

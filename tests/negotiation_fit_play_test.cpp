@@ -12,7 +12,6 @@
 
 #include "app/gfx/renderer.h"
 #include "net/text_message.h"
-#include "platform/fpenv.h"
 #include "screens/diplomacy/deals/deal_popup.h"
 #include "screens/screen_set.h"
 #include "sim/dip_offer.h"
@@ -62,7 +61,6 @@ bool FitsOnScreen(const Control* c) {
 }
 
 TEST(NegotiationFitPlay, AtTheDefaultResolutionAnOfferIsSubmittedWithClicks) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());

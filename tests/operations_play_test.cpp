@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/player_policy.h"
 #include "records/player_record.h"
@@ -27,7 +26,6 @@ namespace {
 constexpr uint32_t kScorchedEarth = 0x10;
 
 TEST(OperationsPlay, TheAlertBarAtItsTopInPeaceIsHeldToThePeaceLimit) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
@@ -54,7 +52,6 @@ TEST(OperationsPlay, TheAlertBarAtItsTopInPeaceIsHeldToThePeaceLimit) {
 }
 
 TEST(OperationsPlay, ScorchedEarthItsTargetsAndTheReleaseOfNuclearAndChemicalWeaponsReachTheSimulation) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;

@@ -5,19 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/player_record.h"
 #include "screens/diplomacy/relations/trade_restriction.h"
 #include "screens/screen_set.h"
 #include "sim/region_names.h"
 #include "sim/simulation_lock.h"
+#include "support/back_buffer.h"
 #include "support/sample_game.h"
 #include "ui/control.h"
 #include "ui/control_bits.h"
@@ -30,36 +28,7 @@
 
 namespace {
 
-// Clicks the region's row of the department's list (scrolled into view).
-void PickRegionRow(DiplomacyScreen& d, int32_t region) {
-  int row = 0;
-  for (Control* r = ListNextRow(d.regionList, nullptr); r; r = ListNextRow(d.regionList, r), ++row) {
-    if (r->id != region) continue;
-    SampleGame::ClickControl(d.regionList, row);
-    return;
-  }
-  ADD_FAILURE() << "no row for region " << region;
-}
-
-// Pixels of the control's box on the back buffer within 8 of the colour.
-int32_t PixelsOfColour(const Control* control, uint32_t colour) {
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  if (g_renderer.device->ReadBackBuffer(&pixels, &width, &height) != plat::kOk) return -1;
-  const plat::Rect box = ControlAbsoluteRect(control);
-  int32_t near = 0;
-  for (int32_t y = std::max(box.top, 0); y < box.bottom && y < static_cast<int32_t>(height); ++y)
-    for (int32_t x = std::max(box.left, 0); x < box.right && x < static_cast<int32_t>(width); ++x) {
-      const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
-      bool close = true;
-      for (int shift : {0, 8, 16}) close = close && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 8;
-      near += close;
-    }
-  return near;
-}
-
 TEST(RegionPanelsPlay, EastmarksFlagNeutralityAndTradeRefusalsReachTheSimulation) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
@@ -71,7 +40,7 @@ TEST(RegionPanelsPlay, EastmarksFlagNeutralityAndTradeRefusalsReachTheSimulation
 
   SampleGame::PressKey(plat::kVkF1 + 4);  // F5
   ASSERT_NE(s.diplomacyScreen.regionList, nullptr);
-  PickRegionRow(s.diplomacyScreen, eastmark);
+  SampleGame::ClickRowWithId(s.diplomacyScreen.regionList, eastmark);
   Screen& panel = *s.regionRelations;
   ASSERT_NE(panel.currentForm, nullptr);
   ASSERT_FALSE(panel.currentForm->Hidden());
@@ -83,7 +52,7 @@ TEST(RegionPanelsPlay, EastmarksFlagNeutralityAndTradeRefusalsReachTheSimulation
   // The flag beside the name is a solid block of the region's colour.
   const plat::Rect box = ControlAbsoluteRect(flag);
   const int32_t side = box.bottom - box.top - 2;
-  EXPECT_GE(PixelsOfColour(flag, g_uiOptions.playercolor[eastmark]), side * side);
+  EXPECT_GE(PixelsNearColour(box, g_uiOptions.playercolor[eastmark]), side * side);
 
   // Neutrality (the switch's handler: it shows only toward a neutral), and
   // every product's sales and purchases refused to Eastmark.

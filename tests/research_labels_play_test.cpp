@@ -11,7 +11,6 @@
 
 #include "ai/military_minister.h"
 #include "ai/minister_common.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "screens/common/research_queue.h"
 #include "screens/screen_set.h"
@@ -39,7 +38,6 @@ std::set<std::string> PriorityNames(int post) {
 }
 
 TEST(ResearchLabels, EachCabinetSeatIsTitledAndStockedForThePostItServes) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   struct Row {
@@ -80,7 +78,6 @@ TEST(ResearchLabels, EachCabinetSeatIsTitledAndStockedForThePostItServes) {
 }
 
 TEST(ResearchLabels, EachStatusCodeShowsItsOwnWord) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   struct Row {
@@ -107,7 +104,6 @@ TEST(ResearchLabels, EachStatusCodeShowsItsOwnWord) {
 }
 
 TEST(ResearchLabels, EachCategoryButtonListsItsOwnCategoryAndTogetherTheyReachEveryTechnology) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   ScreenSet& s = g_screens;

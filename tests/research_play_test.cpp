@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/player_record.h"
 #include "screens/economy/research/research_funding_panel.h"
@@ -42,7 +40,6 @@
 namespace {
 
 TEST(ResearchPlay, ATechnologyAddedFromTheListRunsInTheSimulationTheNextDay) {
-  plat::SetGameFloatMode();
   const GlobalGuard<BuildListFilters> filters(g_buildListFilters);
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -142,10 +139,7 @@ TEST(ResearchPlay, ATechnologyAddedFromTheListRunsInTheSimulationTheNextDay) {
   ASSERT_EQ(page.list->selectedValue, tech);
   SampleGame::ClickControl(FormFindControlByTag(page.currentForm, "ADD"));
   SampleGame::Pump();
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(s.research.projects)), 0)
+  EXPECT_GT(DrawnPixelsIn(ControlAbsoluteRect(s.research.projects)), 0)
       << "the pop-up's rows are drawn";
 
   // The research page and the research pop-up show one count of running

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
@@ -53,7 +52,6 @@ void LookAround() {
 }
 
 TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
@@ -176,7 +174,6 @@ TEST(RunningClockPlay, EveryDepartmentListAndTheMailboxOpenWhileTheDaysPass) {
 // The menu stops the clock, and however the player leaves it the clock
 // stays stopped until the clock's own buttons run it again.
 TEST(RunningClockPlay, EveryWayOutOfTheMenuLeavesTheClockStopped) {
-  plat::SetGameFloatMode();
   SampleGame game;
   game.startPaused = true;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
@@ -220,7 +217,6 @@ TEST(RunningClockPlay, EveryWayOutOfTheMenuLeavesTheClockStopped) {
 // player closes it with Escape, and then Pause stops the clock. Played as
 // Kessaria, whose silo O opens.
 TEST(RunningClockPlay, UnderEveryPopupTheClockKeysWaitForEscape) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked("Kessaria"));
   ScreenSet& s = g_screens;

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "records/order_words.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
@@ -178,7 +177,6 @@ void OrderAt(uint32_t hex, const char* order) {
 }
 
 TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFights) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
@@ -233,9 +231,7 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
   ASSERT_NO_FATAL_FAILURE(OrderAt(port, "Load"));
   HexTargetList& picker = s.targetPicker;
   ASSERT_TRUE(Up(picker)) << "the port's units are offered to load onto";
-  const int shipRow = RowOfUnit(picker.list, ship);
-  ASSERT_GE(shipRow, 0) << "the Cargo Ship is offered";
-  SampleGame::ClickControl(picker.list, shipRow);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(picker.list, ship, "the Cargo Ship is offered"));
   ASSERT_TRUE(SampleGame::PlayUntil(40, [&] {
     HoldOtherWarsStill(kessaria);
     const UnitRecord* u = FindUnitById(w, infantry);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "screens/common/frame/map_selection.h"
 #include "screens/common/frame/side_bars.h"
@@ -169,7 +168,6 @@ void StartChannelFromStartMenu() {
 }
 
 TEST(SecondGamePlay, GameBOpensOnNoneOfGameAsScreens) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;
@@ -288,7 +286,6 @@ TEST(SecondGamePlay, GameBOpensOnNoneOfGameAsScreens) {
 // the start menu: U shows the unit list over an empty dock, not the
 // tutorial's department page under it.
 TEST(SecondGamePlay, UAfterTheTutorialShowsNoneOfItsPages) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   ScreenSet& s = g_screens;

@@ -129,8 +129,7 @@ void OpenEachRegionsAgreements() {
     ListBoxControl* regions = s.diplomacyScreen.regionList;
     if (!ListRowAt(regions, row)) break;
     const int32_t region = ListRowAt(regions, row)->id;
-    for (int click = 0; click < 3 && regions->selectedId != region; ++click) SampleGame::ClickControl(regions, row);
-    ASSERT_EQ(regions->selectedId, region);
+    ASSERT_NO_FATAL_FAILURE(ChooseRow(regions, region));
     SampleGame::ClickControl(FormFindControlByTag(s.regionRelations->currentForm, "TREATBUT"));
     ExpectShownTextsWhole("the agreements with region " + std::to_string(region));
     ChooseRowsOf(s.agreementsPanel.currentForm, "the agreements with region " + std::to_string(region));
@@ -300,9 +299,8 @@ void OrderAnArmyBaseBuilt(uint32_t* base, uint32_t* baseHex) {
   SampleGame::ClickControl(FormFindControlByTag(s.mapScreen.currentForm, "UPGRADEBUT"));
   constexpr int32_t kBasePage = 2;
   SampleGame::ClickControl(FormFindControlById(s.mapScreen.buildList.currentForm, kBasePage));
-  const int row = RowWithId(s.mapScreen.buildList.list, kSampleArmyBaseClass + 1000);
-  ASSERT_GE(row, 0) << "the Base page lists the army base";
-  SampleGame::ClickControl(s.mapScreen.buildList.list, row);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(s.mapScreen.buildList.list, kSampleArmyBaseClass + 1000,
+                                                     "the Base page lists the army base"));
   int32_t x = 0, y = 0;
   ASSERT_TRUE(SampleGame::PointOn(site, x, y));
   SampleGame::Click(x, y);

@@ -19,7 +19,6 @@
 
 #include "app/gfx/renderer.h"
 #include "app/gfx/sprite_batch.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/command_ids.h"
 #include "records/hex_cell.h"
@@ -148,7 +147,6 @@ int32_t DistanceTo(uint32_t from, uint32_t to) {
 class SiloLaunch : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SetGameFloatMode();
     ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));
     ASSERT_NO_FATAL_FAILURE(LoadAMissile(&siloHex, &missile, kMostLaunchDays));
   }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "screens/screen_set.h"
 #include "sim/player_messages.h"
@@ -19,7 +18,6 @@
 namespace {
 
 TEST(StatusNewsPlay, AfterTenDaysTheNewsListHoldsEveryNewsItem) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked());
   World& w = g_world;
@@ -41,7 +39,6 @@ TEST(StatusNewsPlay, AfterTenDaysTheNewsListHoldsEveryNewsItem) {
 }
 
 TEST(StatusNewsPlay, TheActiveForceGraphDrawsTheRegionsForces) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   SetGameSpeed(g_world.gameState, 0);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/order_words.h"
 #include "records/player_policy.h"
@@ -72,7 +71,6 @@ float AboardSilo(uint32_t silo, int32_t classIndex) {
 }
 
 TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoBuild) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));
@@ -152,7 +150,6 @@ TEST(StoredWeapons, TheOKeyOpensTheSiloWithItsStockAndTheStockPopupSwitchesAutoB
 }
 
 TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
-  plat::SetGameFloatMode();
   SampleGame game;
   const GlobalGuard<UiOptions> options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start("Kessaria"));
@@ -175,8 +172,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
     storedStrength = m->strength;
   }
 
-  SampleGame::ClickControl(FormFindControlByTag(s.cmdBar.currentForm, "MILITARY"));
-  SampleGame::ClickControl(FormFindControlById(s.militaryCabinetLink.currentForm, kArmyStoresPage));
+  ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
   UnitInventoryPanel& stores = s.unitInventory;
   ASSERT_NE(stores.currentForm->parent, nullptr) << "MILITARY1_ss4 is shown";
   const int stored = RowOfUnit(stores.storedList, missile);
@@ -206,9 +202,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
   SampleGame::ClickControl(FormFindControlByTag(stores.currentForm, "DEPLOY"));
   MissileSiloPanel& load = s.missileSiloPanel;
   ASSERT_NE(load.currentForm->parent, nullptr) << "MILITARY1_ss4b is shown";
-  const int platform = RowOfUnit(load.platforms, siloId);
-  ASSERT_GE(platform, 0) << "the silo is offered";
-  SampleGame::ClickControl(load.platforms, platform);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(load.platforms, siloId, "the silo is offered"));
   const PostedSince before;
   SampleGame::ClickControl(FormFindControlByTag(load.currentForm, "LOAD"));
   ASSERT_FALSE(before.Commands().empty()) << "LOAD posts the orders";
@@ -232,11 +226,7 @@ TEST(StoredWeapons, AMissileLoadedIntoTheSiloFromTheStoresPageGoesAboard) {
     EXPECT_TRUE(siloTab->Selected()) << "press " << press;
     EXPECT_GE(RowOfUnit(silos, siloId), 0) << "the Silo tab lists the silo after press " << press;
   }
-  const int siloRow = RowOfUnit(silos, siloId);
-  ASSERT_GE(siloRow, 0);
-  for (int click = 0; click < 4 && silos->selectedId != static_cast<int32_t>(siloId); ++click)
-    SampleGame::ClickControl(silos, siloRow);
-  ASSERT_EQ(silos->selectedId, static_cast<int32_t>(siloId));
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(silos, static_cast<int32_t>(siloId)));
   const Control* lit = ListNextSelected(silos, nullptr);
   ASSERT_TRUE(lit && !lit->text.empty());
   EXPECT_EQ(FormFindControlByTag(loadPanel.currentForm, "PLATFORMNAM")->text, lit->text)

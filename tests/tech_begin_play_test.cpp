@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/gfx/renderer.h"
-#include "platform/fpenv.h"
 #include "screens/screen_set.h"
 #include "sim/availability.h"
 #include "sim/simulation_lock.h"
@@ -28,7 +26,6 @@
 namespace {
 
 TEST(TechPopupPlay, BeginOnAnUnknownTechnologyRunsItTheNextDayAndTellsTheStatusLine) {
-  plat::SetGameFloatMode();
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
   World& w = g_world;
@@ -53,12 +50,9 @@ TEST(TechPopupPlay, BeginOnAnUnknownTechnologyRunsItTheNextDayAndTellsTheStatusL
   popup.Popup(tech, nullptr);
   SampleGame::Pump();
   ASSERT_NE(popup.currentForm->parent, nullptr) << "the sheet opens";
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
   for (const char* tag : {"DESCRIPTION", "TECHPIC"}) {
     const plat::Rect box = ControlAbsoluteRect(FormFindControlByTag(popup.currentForm, tag));
-    EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, box), 0) << tag << " is drawn";
+    EXPECT_GT(DrawnPixelsIn(box), 0) << tag << " is drawn";
   }
   SampleGame::ClickControl(FormFindControlByTag(popup.currentForm, "BEGIN"));
   bool told = false;

@@ -15,7 +15,6 @@
 #include "editor/editor_map_input.h"
 #include "editor/editor_palette.h"
 #include "editor/editor_screens.h"
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -106,7 +105,6 @@ TEST(TypedFieldsPlay, TheEditorSetUpKeepsTheScenarioNameTypedIntoIt) {
 }
 
 TEST(TypedFieldsPlay, TheMailOptionsKeepTheDeleteDaysTypedIntoThem) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -141,7 +139,6 @@ TEST(TypedFieldsPlay, TheMailOptionsKeepTheDeleteDaysTypedIntoThem) {
 }
 
 TEST(TypedFieldsPlay, TheDealEditorSendsThePaymentCountTypedIntoIt) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   // The negotiation pop-up is laid out for a 1280 x 1024 window.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/gfx/renderer.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "screens/military/units/unit_cargo_panels.h"
@@ -123,10 +122,7 @@ TEST(UnitDetailPlay, CtrlUOpensTheOwnUnitsPopupAndLockLocksIt) {
   }
   SampleGame::Pump();
   auto* picture = static_cast<BitmapControl*>(FormFindControlByTag(popup.currentForm, "UNITPIC"));
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(picture)), 0)
+  EXPECT_GT(DrawnPixelsIn(ControlAbsoluteRect(picture)), 0)
       << "the picture is more than its background";
 
   Control* engagement = FormFindControlById(g_screens.unitCommands.currentForm, kEngagementButton);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/gfx/renderer.h"
 #include "records/unit_record.h"
 #include "screens/main/panels/map_screen.h"
 #include "screens/common/military_test_support.h"
@@ -44,34 +43,15 @@ TEST(UnitIdentityPlay, ClassPicturesAndSheetsOfTheSample) {
   World& w = g_world;
   SetGameSpeed(w.gameState, 0);
   uint32_t own = 0, at = 0;
-  {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    const auto tanks = SampleGame::OwnUnitsOnMap(kSampleTankClass);
-    ASSERT_FALSE(tanks.empty());
-    own = tanks.front()->id, at = MakeHexPos(tanks.front()->x, tanks.front()->y);
-    SampleGame::MakeCurrentHex(at);
-  }
+  ASSERT_NO_FATAL_FAILURE(PickTankOnMap(own, at));
   UnitPanel& units = g_screens.mapScreen.units;
-  SampleGame::ClickControl(FormFindControlByTag(g_screens.cmdBar.currentForm, "MAP"));
-  units.id = 0;
-  units.Show(0, nullptr);
-  SampleGame::Pump();
-  int row = 0;
-  for (Control* r = ListNextRow(units.list, nullptr); r && static_cast<uint32_t>(ListRowValue(r)) != own;
-       r = ListNextRow(units.list, r))
-    ++row;
-  SampleGame::ClickControl(units.list, row);
-  ASSERT_EQ(units.CurrentUnit(), own);
   SampleGame::Pump();
   auto* picture = static_cast<BitmapControl*>(FormFindControlByTag(units.currentForm, "UNITPIC"));
   ASSERT_NE(picture, nullptr);
   EXPECT_FALSE(picture->Hidden());
   ASSERT_NE(picture->pictureSlot, nullptr);
   EXPECT_NE(*picture->pictureSlot, nullptr) << "the sample gives the class a picture";
-  std::vector<uint32_t> pixels;
-  uint32_t width = 0, height = 0;
-  ASSERT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
-  EXPECT_GT(PixelsUnlikeTheCorner(pixels, width, height, ControlAbsoluteRect(picture)), 0)
+  EXPECT_GT(DrawnPixelsIn(ControlAbsoluteRect(picture)), 0)
       << "the picture is more than its background";
 
   militarytest::TestSheet sheet;

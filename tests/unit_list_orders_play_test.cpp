@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpenv.h"
 #include "records/order_words.h"
 #include "records/unit_record.h"
 #include "screens/common/facilities/object_popups.h"
@@ -83,7 +82,6 @@ bool HasId(const std::vector<uint32_t>& ids, uint32_t id) {
 }
 
 TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
-  plat::SetGameFloatMode();
   const GlobalGuard<UiOptions> options(g_uiOptions);
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.Start());
@@ -217,7 +215,6 @@ TEST(UnitListOrdersPlay, CancelAndRemoveStopAUnitBeingBuilt) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    plat::SetGameFloatMode();
     const GlobalGuard<UiOptions> options(g_uiOptions);
     SampleGame game;
     ASSERT_NO_FATAL_FAILURE(game.StartUnasked());

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/fpenv.h"
 #include "platform/messages.h"
 #include "records/player_policy.h"
 #include "records/player_record.h"
@@ -26,7 +25,6 @@
 namespace {
 
 TEST(WorldMarketPlay, TheMembershipAnswerReachesBothCopiesAfterTheDay) {
-  plat::SetGameFloatMode();
   SampleGame game;
   GlobalGuard options(g_uiOptions);
   g_uiOptions.bnoconfirmturn = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "app/gfx/renderer.h"
@@ -42,4 +43,33 @@ inline int32_t PixelsUnlikeTheCorner(const std::vector<uint32_t>& pixels, uint32
       drawn += pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] !=
                pixels[static_cast<size_t>(box.top) * width + static_cast<size_t>(box.left)];
   return drawn;
+}
+
+// Pixels of the last frame inside the rectangle that differ from its
+// top-left one; a failed read fails the test.
+inline int32_t DrawnPixelsIn(const plat::Rect& box) {
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0, height = 0;
+  EXPECT_EQ(g_renderer.device->ReadBackBuffer(&pixels, &width, &height), plat::kOk);
+  return PixelsUnlikeTheCorner(pixels, width, height, box);
+}
+
+// Pixels of the last frame inside the rectangle within 8 of the colour in
+// each of red, green and blue, -1 when the frame cannot be read; `inside`
+// takes how many pixels of the rectangle lie on the frame.
+inline int32_t PixelsNearColour(const plat::Rect& r, uint32_t colour, int32_t* inside = nullptr) {
+  std::vector<uint32_t> pixels;
+  uint32_t width = 0, height = 0;
+  if (g_renderer.device->ReadBackBuffer(&pixels, &width, &height) != plat::kOk) return -1;
+  int32_t near = 0, all = 0;
+  for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, static_cast<int32_t>(height)); ++y)
+    for (int32_t x = std::max(r.left, 0); x < std::min(r.right, static_cast<int32_t>(width)); ++x, ++all) {
+      const uint32_t p = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+      bool close = true;
+      for (int shift : {0, 8, 16})
+        close = close && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 8;
+      near += close;
+    }
+  if (inside) *inside = all;
+  return near;
 }

@@ -68,13 +68,17 @@ inline UnitRecord* OwnUnitOfClass(int32_t classIndex) {
 class SampleGame {
  public:
   // A point of the hex over the map control, with the map centred on it.
-  static bool PointOn(uint32_t hex, int32_t& x, int32_t& y) {
+  static bool PointOn(uint32_t hex, int32_t& x, int32_t& y) { return PointOnCentredAt(hex, hex, x, y); }
+
+  // A point of the hex over the map control, with the map centred on
+  // `centre`.
+  static bool PointOnCentredAt(uint32_t hex, uint32_t centre, int32_t& x, int32_t& y) {
     MapView& view = *g_ui.mapView;
-    CentreMapOnHex(view, hex);
+    CentreMapOnHex(view, centre);
     Pump();
-    const Hex centre = HexCentre(HexX(hex), HexY(hex));
-    const int32_t cx = view.viewLeft + static_cast<int32_t>(static_cast<float>(centre.x - view.panX) / view.zoom);
-    const int32_t cy = view.viewTop + static_cast<int32_t>(static_cast<float>(centre.y - view.panY) / view.zoom);
+    const Hex middle = HexCentre(HexX(hex), HexY(hex));
+    const int32_t cx = view.viewLeft + static_cast<int32_t>(static_cast<float>(middle.x - view.panX) / view.zoom);
+    const int32_t cy = view.viewTop + static_cast<int32_t>(static_cast<float>(middle.y - view.panY) / view.zoom);
     for (y = cy - 12; y <= cy + 12; ++y)
       for (x = cx - 8; x <= cx + 8; ++x) {
         const Hex p = ScreenToMapPixel(view, x, y);
@@ -133,6 +137,14 @@ class SampleGame {
     int x = 0, y = 0;
     ASSERT_NO_FATAL_FAILURE(PointOfControl(control, row, x, y));
     Click(x, y);
+  }
+
+  // A click on the list's row with the id (scrolled into view first); the
+  // test fails with `listed` when the list has no such row.
+  static void ClickRowWithId(ListBoxControl* list, int64_t id, const char* listed = "the list has the row") {
+    const int row = RowWithId(list, static_cast<int32_t>(id));
+    ASSERT_GE(row, 0) << listed << " (id " << id << ")";
+    ClickControl(list, row);
   }
 
   // A click in the middle of a button that nothing lies over: a pop-up or
@@ -292,7 +304,8 @@ class SampleGame {
   }
 
   // A new game of the scenario (its definition's name) as the region, in a
-  // window of the size given.
+  // window of the size given. The program's start puts this thread in the
+  // game's float mode, as it does the game's own main thread.
   void Start(const char* region = "Westholm", const char* scenario = "Channel", int32_t width = 1024,
              int32_t height = 768) {
     plat::SetClockSource(&clock_);

@@ -328,9 +328,7 @@ inline void DeployToTheSilo(uint32_t silo, const char* button) {
   ScreenSet& s = g_screens;
   SampleGame::ClickControl(FormFindControlByTag(s.unitInventory.currentForm, "DEPLOY"));
   MissileSiloPanel& platforms = s.missileSiloPanel;
-  const int siloRow = RowOfUnit(platforms.platforms, silo);
-  ASSERT_GE(siloRow, 0) << "the silo is offered";
-  SampleGame::ClickControl(platforms.platforms, siloRow);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(platforms.platforms, silo, "the silo is offered"));
   SampleGame::ClickControl(FormFindControlByTag(platforms.currentForm, button));
 }
 
@@ -341,12 +339,8 @@ inline void LoadFromTheStoresPage(uint32_t stock, uint32_t silo, uint32_t days) 
   ScreenSet& s = g_screens;
   ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
   UnitInventoryPanel& stores = s.unitInventory;
-  const int row = RowOfUnit(stores.storedList, stock);
-  ASSERT_GE(row, 0) << "the stored weapons page lists the missile";
-  // A click on a chosen row lets it go; the next takes it.
-  for (int click = 0; click < 4 && stores.storedList->selectedId != static_cast<int32_t>(stock); ++click)
-    SampleGame::ClickControl(stores.storedList, row);
-  ASSERT_EQ(stores.storedList->selectedId, static_cast<int32_t>(stock));
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(stores.storedList, static_cast<int32_t>(stock)))
+      << "the stored weapons page lists the missile";
   ASSERT_NO_FATAL_FAILURE(DeployToTheSilo(silo, "LOAD"));
   SampleGame::PlayUntil(days, [&] { return AboardOf(silo) != 0; });
   ASSERT_NE(AboardOf(silo), 0u) << "the missile is loaded into the silo";
@@ -363,12 +357,8 @@ inline void LoadWithTheLoadPanel(uint32_t stock, uint32_t silo, uint32_t days) {
   ScreenSet& s = g_screens;
   ASSERT_NO_FATAL_FAILURE(ShowArmyPage(kArmyStoresPage));
   UnitInventoryPanel& stores = s.unitInventory;
-  const int row = RowOfUnit(stores.storedList, stock);
-  ASSERT_GE(row, 0) << "the stored weapons page lists the weapon";
-  // A click on a chosen row lets it go; the next takes it.
-  for (int click = 0; click < 4 && stores.storedList->selectedId != static_cast<int32_t>(stock); ++click)
-    SampleGame::ClickControl(stores.storedList, row);
-  ASSERT_EQ(stores.storedList->selectedId, static_cast<int32_t>(stock));
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(stores.storedList, static_cast<int32_t>(stock)))
+      << "the stored weapons page lists the weapon";
   SampleGame::ClickControl(FormFindControlByTag(stores.currentForm, "VIEW"));
   Screen& load = *s.missileLoadPanel;
   ASSERT_TRUE(load.currentForm && OnScreen(load.currentForm)) << "Load shows MILITARY1_ss4c";
@@ -378,10 +368,7 @@ inline void LoadWithTheLoadPanel(uint32_t stock, uint32_t silo, uint32_t days) {
   ASSERT_NE(siloTab, nullptr);
   if (!siloTab->Selected()) SampleGame::ClickControl(siloTab);
   auto* platforms = TagAs<ListBoxControl>(load.currentForm, "LIST5");
-  const int platformRow = RowOfUnit(platforms, silo);
-  ASSERT_GE(platformRow, 0) << "the Silo tab lists the silo";
-  for (int click = 0; click < 4 && platforms->selectedId != static_cast<int32_t>(silo); ++click)
-    SampleGame::ClickControl(platforms, platformRow);
+  ASSERT_NO_FATAL_FAILURE(ChooseRow(platforms, static_cast<int32_t>(silo))) << "the Silo tab lists the silo";
   Control* one = FormFindControlByTag(load.currentForm, "LOAD");
   ASSERT_NE(one, nullptr);
   ASSERT_FALSE(one->Hidden()) << "the panel offers Load 1 for the chosen weapon and silo";
@@ -581,15 +568,13 @@ inline void OpenTheStrikePanel(uint32_t silo, uint32_t targetHex, uint32_t missi
   SampleGame::Post(plat::kWmLButtonUp, plat::kMkControl, x, y);
   SampleGame::Pump();
   ASSERT_EQ(DockHost(s, kDockLevelSecond)->firstChild, s.unitOrders.currentForm) << "ORDERS1_ss3 is shown";
-  const int orderRow = RowOfUnit(s.unitOrders.ordersList, kMissileStrikeOrderId);
-  ASSERT_GE(orderRow, 0) << "the silo may be given the missile strike";
-  SampleGame::ClickControl(s.unitOrders.ordersList, orderRow);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(s.unitOrders.ordersList, kMissileStrikeOrderId,
+                                                     "the silo may be given the missile strike"));
   MissileStrikePanel& strike = s.missileStrike;
   ASSERT_EQ(DockHost(s, kDockLevelThird)->firstChild, strike.currentForm) << "ORDERS1_ss3e is shown";
   const int targetRow = unit ? RowOfUnit(strike.unitList, unit) : 0;
   ASSERT_GE(targetRow, 0) << "the panel offers the unit";
   SampleGame::ClickControl(strike.unitList, targetRow);
-  const int missileRow = RowOfUnit(strike.missileList, missile);
-  ASSERT_GE(missileRow, 0) << "the panel offers the silo's missile";
-  SampleGame::ClickControl(strike.missileList, missileRow);
+  ASSERT_NO_FATAL_FAILURE(SampleGame::ClickRowWithId(strike.missileList, missile,
+                                                     "the panel offers the silo's missile"));
 }
