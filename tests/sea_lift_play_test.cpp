@@ -324,7 +324,9 @@ TEST(SeaLiftPlay, InfantryLoadedOntoACargoShipLandsOnAKessarianCoastTakesItAndFi
       const UnitRecord* u = FindUnitById(w, infantry);
       alive = u && IsUnitLive(*u) && u->strength > 0.0f;
       if (!alive) return true;
-      fired = fired || (u->strength <= lastStrength && u->ammo / u->strength < lastRate * 0.9999f);
+      // It fired in its latest step, or spent ammunition that no hit took.
+      fired = fired || (u->orders[kOrderFlags] & kOrderEngaged) ||
+              (u->strength <= lastStrength && u->ammo / u->strength < lastRate * 0.9999f);
       lastRate = u->ammo / u->strength, lastStrength = u->strength;
       hit = hit || u->strength < strength;
       // Foreign units firing on it within reach: one it can hurt first, an aircraft last.

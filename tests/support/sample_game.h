@@ -250,8 +250,8 @@ class SampleGame {
     SetGameSpeed(g_world.gameState, 0);
   }
 
-  // Runs the clock on Page Down until `done` holds (asked under the
-  // simulation lock every few milliseconds); Page Up then stops it. `done`
+  // Runs the clock at full speed until `done` holds (asked under the
+  // simulation lock every few milliseconds), and stops it there. `done`
   // bounds the game days itself: the ten minutes only keep a broken game
   // from hanging the run, and are far beyond what the days take under the
   // sanitizers on a busy machine. A frame is drawn every 50 ms, as on a slow
@@ -260,7 +260,8 @@ class SampleGame {
   template <typename Done>
   static bool RunClockUntil(Done done) {
     using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 4; ++i) PressKey(plat::kVkNext);
+    // Shift+Page Down: full speed with one key, so no frames pass unwatched.
+    PressKey(plat::kVkNext, plat::kKeyModifiersCarried | plat::kKeyShiftHeld);
     const auto deadline = Clock::now() + std::chrono::minutes(10);
     auto nextFrame = Clock::now();
     bool held = false;
@@ -272,10 +273,13 @@ class SampleGame {
       {
         plat::CriticalSectionLock lock(g_simulationLock);
         held = done();
+        // Stopped at once, as the turn thread reads it each minute: a key
+        // takes effect on the next frame, and a loaded machine plays days by then.
+        if (held) std::atomic_ref<int32_t>(g_world.gameState.gameSpeed).store(0, std::memory_order_release);
       }
       if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
-    for (int i = 0; i < 8; ++i) PressKey(plat::kVkPrior);
+    PressKey(plat::kVkPause);  // the game's own pause, which the interface shows
     return held;
   }
 
