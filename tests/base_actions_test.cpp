@@ -200,9 +200,10 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   // all is read with the clock stopped until Deploy all is given.
   std::vector<uint32_t> boats;
   bool full = false;
+  float weight = 0.0f, budget = 0.0f;
   ASSERT_TRUE(SampleGame::PlayUntil(60, [&] {
     boats.clear();
-    float weight = 0.0f;
+    weight = 0.0f;
     size_t ships = 0;
     for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
       if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == baseHex &&
@@ -212,9 +213,10 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
           boats.push_back(u->id), weight += DeploymentWeight(w, *u);
       }
     full = ships + kBoats > kStackingLimit;
-    return boats.size() == kBoats &&
-           w.players[w.gameState.localPlayer].soldiers > weight + PendingDeployments(w, w.gameState.localPlayer);
-  })) << "the boats are built and the budget takes them within 60 days";
+    budget = w.players[w.gameState.localPlayer].soldiers - PendingDeployments(w, w.gameState.localPlayer);
+    return boats.size() == kBoats && budget > weight;
+  })) << "the boats are built and the budget takes them within 60 days (" << boats.size() << " in store, weighing "
+      << weight << ", the budget " << budget << ")";
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(g_screens.basePopup.currentForm, "ALL")));
   // The next day each boat is out of store, or the mail that names it says
