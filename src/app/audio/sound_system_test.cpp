@@ -15,6 +15,7 @@
 #include "app/app_object.h"
 #include "app/audio/test_wav_files.h"
 #include "platform/clock.h"
+#include "platform/eventually_test_support.h"
 #include "platform/paths.h"
 #include "app/data_root_test_support.h"
 
@@ -60,17 +61,6 @@ class Recorder {
   std::mutex mutex_;
   std::vector<AudioEvent> events_;
 };
-
-// Waits up to `ms` of real time for the condition.
-template <typename F>
-bool Eventually(F condition, int ms = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return condition();
-}
 
 bool Playing(const SoundEffect* s) { return s && s->buffer && (s->buffer->GetStatus() & plat::kStatusPlaying); }
 
@@ -371,7 +361,7 @@ TEST_F(SoundSystemTest, ANonLoopingSoundPlaysToItsEndAndCanPlayAgain) {
   PlayUiSound(sound_, 8);
   SoundEffect* s = sound_.uiSlots[8];
   ASSERT_TRUE(s && s->buffer);
-  EXPECT_TRUE(Eventually([&] { return !Playing(s); })) << "the dummy output should consume the sound";
+  EXPECT_TRUE(plat::testing::Eventually([&] { return !Playing(s); })) << "the dummy output should consume the sound";
   At(5000);
   EXPECT_EQ(PlaySoundEffect(sound_, *s, 0), plat::kOk);
   EXPECT_EQ(s->buffer->GetStatus(), plat::kStatusPlaying);
