@@ -194,8 +194,10 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
     const int row = RowWithValue(build.list, kSamplePatrolBoatClass);
     ASSERT_GE(row, 0) << "the naval base builds patrol boats";
     SampleGame::ClickControl(build.list, row);
-    for (size_t i = 1; i < quantity; ++i)
-      SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
+    // The panel keeps the quantity of the order before.
+    for (int i = 0; i < kMostBuildQuantity && build.state.quantity != static_cast<int32_t>(quantity); ++i)
+      SampleGame::ClickControl(FormFindControlByTag(
+          build.currentForm, build.state.quantity < static_cast<int32_t>(quantity) ? "PLUSBUT" : "MINUSBUT"));
     ASSERT_EQ(build.state.quantity, static_cast<int32_t>(quantity));
     for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
       Control* box = FormFindControlByTag(build.currentForm, tag);
