@@ -5,7 +5,8 @@
 // with the clock run on Page Down it takes off, flies there and hits the
 // facility within a few days. Home again, weakened, it goes into the base's
 // reserve to be repaired; the base pop-up's Deploy puts it back on the map,
-// and, still weakened, it goes in again: the pop-up lists it as stored.
+// and, still weakened, it goes in again: the pop-up lists it as stored, and
+// the mail says why.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include "screens/main/popups/hex_list_popups.h"
 #include "screens/military/facilities/base_popup.h"
 #include "screens/screen_set.h"
+#include "sim/message_ids.h"
+#include "sim/player_messages.h"
 #include "sim/sim_ui_link.h"
 #include "sim/simulation_lock.h"
 #include "support/global_guard.h"
@@ -33,6 +36,16 @@
 namespace {
 
 constexpr int32_t kSampleJets = 18;
+
+// The mails that tell the local region the jet falls back for repair.
+int FallBackMails(uint32_t jet) {
+  int mails = 0;
+  FirstMail([&](const PlayerMessage& m) {
+    mails += m.typeId == kMsgAircraftFallsBack && m.params[0] == jet;
+    return false;
+  });
+  return mails;
+}
 
 // Whether the jet fired at the hex while it lives. A shot is announced
 // before the shooter's ammunition is spent, and every shot of the local
@@ -203,6 +216,7 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   }
 
   // The jet's row of the units stored at its base, and Deploy.
+  const int mailsBefore = FallBackMails(jet);
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
   const Control* offline = FormFindControlByTag(s.basePopup.currentForm, "OFFLINE");
   ASSERT_FALSE(offline && ShownInTree(offline)) << "the base is in service: an inactive one lists no stored units";
@@ -216,6 +230,7 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   SetGameSpeed(w.gameState, 0);
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "stored there again";
+  EXPECT_GT(FallBackMails(jet), mailsBefore) << "the mail tells why the Deploy did not hold";
 }
 
 }  // namespace

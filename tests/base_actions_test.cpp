@@ -3,9 +3,11 @@
 // tab pauses the construction, which the next day the base panel shows as
 // paused; RALLYBUT and a click on the map give the base a rally point that
 // the rally panel then shows. As Kessaria, a naval base's Deploy all sends
-// out its stored boats, or the mail says why not: a base takes ten ships.
+// out its stored boats, or the mail says why not: a base takes ten ships,
+// and eleven boats built there fill it whatever else stands on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "records/unit_table_arrays.h"
 #include "records/unit_record.h"
 #include "screens/common/frame/side_bars.h"
+#include "screens/common/units/build_lists.h"
 #include "screens/common/facilities/facility_status.h"
 #include "screens/common/frame/map_geometry.h"
 #include "screens/main/map/map_view.h"
@@ -173,50 +176,64 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
   SampleGame game;
   ASSERT_NO_FATAL_FAILURE(game.StartUnasked("Kessaria"));
   World& w = g_world;
-  constexpr size_t kBoats = 7;
+  // More than a base takes: the last are refused whatever ships stand there.
+  constexpr size_t kBaseTakes = kStackingLimit;
+  constexpr size_t kBoats = kBaseTakes + 1;
   uint32_t baseHex = 0;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     if (const UnitRecord* base = OwnUnitOfClass(kSampleNavalBaseClass)) baseHex = MakeHexPos(base->x, base->y);
   }
   ASSERT_NE(baseHex, 0u) << "Kessaria has a naval base";
-  ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
-  // Seven patrol boats from its build list, kept in store, not reordered.
-  BaseBuildListPanel& build = g_screens.baseBuildList;
-  const int row = RowWithValue(build.list, kSamplePatrolBoatClass);
-  ASSERT_GE(row, 0) << "the naval base builds patrol boats";
-  SampleGame::ClickControl(build.list, row);
-  for (size_t i = 1; i < kBoats; ++i) SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "PLUSBUT"));
-  ASSERT_EQ(build.state.quantity, static_cast<int32_t>(kBoats));
-  for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
-    Control* box = FormFindControlByTag(build.currentForm, tag);
-    if (box && box->Selected()) SampleGame::ClickControl(box);
-    ASSERT_TRUE(box && !box->Selected()) << tag;
+  // The patrol boats from its build list, kept in store, not reordered: as
+  // many as one order takes, then the rest.
+  for (size_t ordered = 0; ordered < kBoats;) {
+    const auto quantity = std::min<size_t>(kBoats - ordered, kMostBuildQuantity);
+    ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
+    BaseBuildListPanel& build = g_screens.baseBuildList;
+    const int row = RowWithValue(build.list, kSamplePatrolBoatClass);
+    ASSERT_GE(row, 0) << "the naval base builds patrol boats";
+    SampleGame::ClickControl(build.list, row);
+    // The panel keeps the quantity of the order before.
+    for (int i = 0; i < kMostBuildQuantity && build.state.quantity != static_cast<int32_t>(quantity); ++i)
+      SampleGame::ClickControl(FormFindControlByTag(
+          build.currentForm, build.state.quantity < static_cast<int32_t>(quantity) ? "PLUSBUT" : "MINUSBUT"));
+    ASSERT_EQ(build.state.quantity, static_cast<int32_t>(quantity));
+    for (const char* tag : {"AUTOBUT", "CONTBUT"}) {
+      Control* box = FormFindControlByTag(build.currentForm, tag);
+      if (box && box->Selected()) SampleGame::ClickControl(box);
+      ASSERT_TRUE(box && !box->Selected()) << tag;
+    }
+    SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
+    ordered += quantity;
   }
-  SampleGame::ClickControl(FormFindControlByTag(build.currentForm, "BUILD"));
 
-  // Built into store, with the force budget grown to take them all, only
-  // the base can refuse one; whether it holds too many ships to take them
-  // all is read with the clock stopped until Deploy all is given.
+  // Built into store, with the force budget grown to take the boats the
+  // base has room for and to let the next be judged by the base, only the
+  // base can refuse one; the ships that stand on it are counted with the
+  // clock stopped until Deploy all is given. Eleven boats build side by side
+  // in the base's twelve slots, in about five weeks when the stocks pay every
+  // day; the wait allows for days they do not.
   std::vector<uint32_t> boats;
-  bool full = false;
+  size_t ships = 0;
   float weight = 0.0f, budget = 0.0f;
-  ASSERT_TRUE(SampleGame::PlayUntil(60, [&] {
+  ASSERT_TRUE(SampleGame::PlayUntil(90, [&] {
     boats.clear();
-    weight = 0.0f;
-    size_t ships = 0;
+    ships = 0;
+    float each = 0.0f;
     for (const UnitRecord* u = w.units; u; u = u->next == w.units ? nullptr : u->next)
       if (u->owner == w.gameState.localPlayer && IsUnitLive(*u) && MakeHexPos(u->x, u->y) == baseHex &&
           u->kind == kUnitKindSea) {
         if (!InReserve(*u)) ++ships;
         else if (u->classIndex == kSamplePatrolBoatClass && !(u->orders[kPostureBits] & kPostureUnderConstruction))
-          boats.push_back(u->id), weight += DeploymentWeight(w, *u);
+          boats.push_back(u->id), each = DeploymentWeight(w, *u);
       }
-    full = ships + kBoats > kStackingLimit;
+    const size_t room = ships < kBaseTakes ? kBaseTakes - ships : 0;
+    weight = each * static_cast<float>(std::min(room + 1, boats.size()));
     budget = w.players[w.gameState.localPlayer].soldiers - PendingDeployments(w, w.gameState.localPlayer);
     return boats.size() == kBoats && budget > weight;
-  })) << "the boats are built and the budget takes them within 60 days (" << boats.size() << " in store, weighing "
-      << weight << ", the budget " << budget << ")";
+  })) << "the boats are built and the budget takes those the base has room for within 90 days (" << boats.size()
+      << " in store, " << ships << " ships out, weighing " << weight << ", the budget " << budget << ")";
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(baseHex));
   ASSERT_NO_FATAL_FAILURE(SampleGame::ClickOnTop(FormFindControlByTag(g_screens.basePopup.currentForm, "ALL")));
   // The next day each boat is out of store, or the mail that names it says
@@ -236,7 +253,8 @@ TEST(BaseActions, DeployAllAtANavalBaseDeploysItsStoredShipsOrSaysWhyNot) {
     }
     return true;
   }));
-  EXPECT_EQ(told > 0, full) << "a boat is held back only when the base holds as many ships as it takes";
+  EXPECT_GE(told, std::min(kBoats, ships + kBoats - kBaseTakes))
+      << "the boats the base has no room for are held back, " << ships << " ships standing there";
 }
 
 }  // namespace

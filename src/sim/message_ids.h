@@ -221,6 +221,10 @@ inline constexpr uint32_t kMsgForceBudgetExceeded = 304;
 // friendly units of its kind as a base takes (parameters: the unit's id, its
 // hex).
 inline constexpr uint32_t kMsgDeployBaseFull = 466;
+// An aircraft with no mission below the retreat threshold its orders set
+// falls back to be repaired instead of flying: one its owner has just put
+// out of the reserve goes straight back in (parameter: the unit's id).
+inline constexpr uint32_t kMsgAircraftFallsBack = 467;
 
 // A unit of a region that surrendered changed sides (to its new owner).
 inline constexpr uint32_t kMsgUnitSurrendered = 486;

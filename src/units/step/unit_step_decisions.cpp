@@ -117,8 +117,14 @@ void Decide(World& world, UnitRecord& unit, UnitStepState& s, const PlayerRecord
     if (retreating || !weakened) return;
     // Falling back takes an aircraft home into its base's reserve to be
     // repaired, even one its owner has just put out of it: below the
-    // retreat threshold he set, it is not fit to fly.
+    // retreat threshold he set, it is not fit to fly. Without a mission he
+    // sees no reason for it, so he is told: his Deploy is undone at once.
+    const bool idle = !(o[kOrderFlags] & kOrderMissionByte);
     Retreat(world, unit);
+    if (idle) {
+      PlayerRecord& told = world.players[unit.owner & 31];
+      PostPlayerMessage(world, told, told.number, kMsgAircraftFallsBack, nullptr, MessageParams{unit.id});
+    }
     return;
   }
   if (cls.movementType == 0 || (o[kOrderFlags] & kOrderWithdrawing)) return;

@@ -38,7 +38,8 @@ struct DecisionWorld : FireWorld {
 // Retreat: below full strength x (0.8 - 0.2 x setting) a unit falls back,
 // unless it is in a base or dug in; the owner's computer player hears of
 // every weakened unit. A weakened aircraft falls back wherever it stands,
-// in its base with no orders too. A bias of 50 with aggressiveness 0 is
+// in its base with no orders too, and one without a mission tells its
+// owner why it does not fly. A bias of 50 with aggressiveness 0 is
 // below the gate. The decision countdown and a load this step hold every decision
 // back; a healthy willing unit goes on to the advance.
 TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
@@ -53,6 +54,7 @@ TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
     uint8_t moveKind = kMoveKindLand;
     uint32_t orderFlags = 0;
     uint32_t destination = MakeHexPos(4, 4);
+    bool told = false;
   } rows[] = {
       {"setting 0 at 79 %", 51, 0, 0, 7.9f, 0, 0, 0, true, true, false, false},
       {"setting 3 at 25 %", 51, 0, 3, 2.5f, 0, 0, 0, false, false, false, false},
@@ -67,16 +69,23 @@ TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
       {"loaded this step", 2, 2, 0, 10.0f, kUnitStepEveryMinute, 0, 0, false, false, false, false},
       {"seeking a base", 2, 2, 0, 10.0f, kUnitSeekingBase, 0, 0, false, false, false, false},
       {"an aircraft idle in its base goes in", 51, 0, 0, 5.0f, kUnitInBase, 0, 0, true, false, false, false,
-       kMoveKindAir, 0, kNoHexPosition},
+       kMoveKindAir, 0, kNoHexPosition, true},
       {"an aircraft home from a mission goes in", 51, 0, 0, 5.0f, kUnitInBase, 0, 0, true, false, false, false,
        kMoveKindAir, 0x14800, kNoHexPosition},
       {"an aircraft idle out of a base falls back", 51, 0, 0, 5.0f, 0, 0, 0, true, false, false, false, kMoveKindAir,
-       0, kNoHexPosition},
+       0, kNoHexPosition, true},
+      // The sample's jet home at 9 of 12 and deployed again: its region's
+      // bias of 85 and loss tolerance 0 send it straight back in.
+      {"a jet deployed again at three quarters goes back in", 85, 1, 0, 7.5f, 0, 0, 0, true, false, false, false,
+       kMoveKindAir, 0, kNoHexPosition, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     DecisionWorld dw;
     World& w = *dw.world;
+    NewsTypesGuard news({kMsgAircraftFallsBack}, 500);
+    w.gameState.localPlayer = 1;
+    w.gameState.currentDay = 40;
     w.players[1].simPolicy.milinitiativeoff = row.bias;
     UnitRecord& gun = dw.Unit(1, kGun, row.strength, 1, 2);
     DecisionWorld::SetFields(gun, row.aggressiveness, row.retreat);
@@ -104,6 +113,7 @@ TEST(StepDecisionsTest, WeakenedUnitsFallBackHealthyOnesAdvance) {
     }
     EXPECT_EQ(s.decisionsHeld, row.held);
     EXPECT_EQ(s.advance, row.advance);
+    EXPECT_EQ(NewsTypesGuard::PostedOn(1, kMsgAircraftFallsBack, 40), row.told);
   }
 }
 
