@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,12 @@ void ReceiveCommand(NetSession& session, uint32_t from, const NetPlayer* sender,
       return;
     }
   }
+  // Before the start there is no game here for it, only a world the main
+  // thread may be loading; the host refused it for every peer alike.
+  if (!PeerCommandsTaken(session)) {
+    DropMessage(from, kGameCommandHeader, size, kCommandBeforeStart);
+    return;
+  }
   PostReceivedCommand(session, std::move(command));
 }
 
@@ -71,7 +78,7 @@ void ReceiveSessionMessage(NetSession& session, uint32_t from, const NetPlayer* 
   }
   // The host's game starts as it sends this: its commands may come before
   // this peer's game has started. A start while a game runs changes nothing.
-  if (head.kind == kSmStartGame && !IsNetworkGame(g_commandNet)) session.holdCommands = 1;
+  if (head.kind == kSmStartGame && !IsNetworkGame(g_commandNet)) HoldPeerCommands(session);
   SessionMessage* m = BuildNetMessage(head.kind, length ? data + kSessionMessageWireSize : nullptr, length, head.tick, head.sender);
   if (!m) return;
   m->toHost = head.toHost;
@@ -256,8 +263,24 @@ int32_t SendNetMessage(NetSession& session, const SessionMessage& message, uint3
   if (!session.inSession) return plat::kOk;
   const std::vector<uint8_t> wire = EncodeSessionMessage(message);
   if (message.toHost) target = session.hostPlayer;
-  return NetSendGameMessage(session, target, false, wire.data(), wire.data() + kSessionMessageWireSize,
-                            static_cast<uint32_t>(wire.size() - kSessionMessageWireSize));
+  const int32_t status = NetSendGameMessage(session, target, false, wire.data(), wire.data() + kSessionMessageWireSize,
+                                            static_cast<uint32_t>(wire.size() - kSessionMessageWireSize));
+  // The host's start: from now on a joiner may have heard it and send its
+  // commands, which wait for this peer's game. Held only once it has gone
+  // out: a command the host takes before then would be passed on to the
+  // other joiners ahead of their start, and refused there.
+  if (message.kind == kSmStartGame && session.isHost && !IsNetworkGame(g_commandNet)) HoldPeerCommands(session);
+  return status;
+}
+
+bool PeerCommandsTaken(NetSession& session) {
+  if (session.holdCommands.load()) return true;
+  return !session.game || !session.game->gameRuns || session.game->gameRuns();
+}
+
+void HoldPeerCommands(NetSession& session) {
+  std::lock_guard<std::mutex> hold(session.heldLock);
+  session.holdCommands = 1;
 }
 
 int32_t ReceiveSessionPacket(NetSession& session, uint32_t from, NetPlayer* sender, const uint8_t* data,

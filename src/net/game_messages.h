@@ -55,6 +55,13 @@ bool ApplyReceivedSetup(NetSession& session, const SessionMessage& message, plat
 // This peer's game has started: the commands the peers sent meanwhile are
 // posted in the order they came, and later ones go straight to the log.
 void ReleaseHeldCommands(NetSession& session);
+// From the start on, the peers' commands wait for this peer's game.
+void HoldPeerCommands(NetSession& session);
+// Whether a peer's command is taken now: the start has been sent or heard
+// (it waits for the game) or the game runs. One that comes earlier is
+// refused, with this reason.
+bool PeerCommandsTaken(NetSession& session);
+inline constexpr char kCommandBeforeStart[] = "a command sent before the game started";
 // Host: sends the game set-up to all and queues session message 104 here,
 // so this peer loads the file too. Flag b marks a saved game.
 int32_t SendGameSetup(NetSession& session, const char* name, uint32_t a, uint32_t b, GameParamsBlock& block);

@@ -66,19 +66,23 @@ TEST(GameMessages, ACommandIsTakenOnlyWhole) {
 
 TEST(GameMessages, ACommandSpeaksOnlyForItsSendersRegion) {
   // Rows: from the host?, the command's region, taken. The joiner plays 5,
-  // another person 6, the host 1; nobody holds 9.
+  // another person 6, the host 1; nobody holds 9. In the lobby (no game
+  // runs, and none has been started) a command is no one's to take.
   struct Row {
     bool fromHost;
     uint8_t player;
     bool taken;
+    bool lobby = false;
   } rows[] = {
       {false, 5, true}, {false, 6, false}, {false, 9, false}, {false, 1, false},
       {true, 1, true},  {true, 9, true},   {true, 6, false},  {true, 5, false}, {true, 40, false},
+      {false, 5, false, true}, {true, 1, false, true},
   };
   for (const Row& row : rows) {
     MessageBench bench;
     const uint64_t dropped = NetDroppedMessages();
     TestPeer& receiver = row.fromHost ? bench.joiner : bench.host;
+    if (row.lobby) receiver.game.gameRuns = [] { return false; };
     const std::vector<uint8_t> wire = EncodeGameCommand(Command(row.player, 4));
     if (row.fromHost)
       bench.ToJoiner(wire, &bench.fromHost);

@@ -72,6 +72,10 @@ struct NetSessionGame {
   bool (*inGame)() = nullptr;
   // Where a command received from a peer goes; null: nowhere.
   void (*postCommand)(GameCommand&& command) = nullptr;
+  // Whether this process plays a network game that a peer's command is
+  // for; null answers that it does, as a session with no game behind it
+  // passes commands on whenever they come.
+  bool (*gameRuns)() = nullptr;
 };
 
 // The game's session's game. Plain pointers, so it holds them from the
@@ -170,9 +174,11 @@ struct NetSession {
   std::atomic<int32_t> connectResult{0};
   plat::Event connectEvent{false, false};
   plat::Event lobbyConnectEvent{false, false};
-  // From the start message until this peer's game has started, the
-  // peers' commands wait here: posted earlier, they would meet a world
-  // still loading, and a command log its start clears.
+  // From the start message (the host: once it has sent it) until this
+  // peer's game has started, the peers' commands wait here: posted
+  // earlier, they would meet a world still loading, and a command log its
+  // start clears. Set under heldLock; a command that comes before it, with
+  // no game running, is refused.
   std::atomic<int32_t> holdCommands{0};
   std::mutex heldLock;
   std::vector<GameCommand> heldCommands;

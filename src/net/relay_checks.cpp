@@ -38,6 +38,9 @@ const char* GameMessageCheck(NetSession& session, uint32_t from, NetPlayer* send
       static thread_local std::string reason;
       if (!DecodeGameCommand(copy.data(), copy.size(), command, &reason)) return reason.c_str();
       if (const char* why = CommandSenderDefect(session, from, sender, command.player)) return why;
+      // Refused here, before it is passed on, so that it runs on no peer:
+      // in the lobby there is no game for it, only worlds being loaded.
+      if (!PeerCommandsTaken(session)) return kCommandBeforeStart;
       // Without a game lent, there is no clock to measure the lead by.
       if (!session.game || !session.game->currentTick) return nullptr;
       // The world's clock is read only while its game runs: in the lobby

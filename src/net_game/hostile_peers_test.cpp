@@ -19,7 +19,10 @@
 
 namespace {
 
-constexpr uint32_t kHelloMs = 300;  // the test's hello limit: short, never slept on whole
+constexpr uint32_t kHelloMs = 300;  // the hello limit where a row checks it: short, never slept on whole
+// Elsewhere no hello may come late, however busy the machine: a connection
+// the host had not read yet would go for its silence, not for what it sent.
+constexpr uint32_t kPatientHelloMs = 120000;
 
 void Write(int fd, const std::vector<uint8_t>& bytes) { (void)!::write(fd, bytes.data(), bytes.size()); }
 
@@ -68,8 +71,12 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
   TestPeer host("Hera", nullptr);
   host.world->scenario.head.programVersion = host.session.programVersion;
   host.session.guard.maxPending = 4;
-  host.session.guard.helloTimeoutMs = kHelloMs;
+  host.session.guard.helloTimeoutMs = kPatientHelloMs;
   host.Host();
+  auto helloLimit = [&](uint32_t ms) {
+    host.session.guard.helloTimeoutMs = ms;
+    host.session.peer->SetGuard(host.session.guard);
+  };
   const auto port = static_cast<uint16_t>(host.session.identity.port);
   host.session.playerLimit = 3;  // the host, one friend, and one at a time of those below
 
@@ -100,7 +107,7 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
   const Row rows[] = {
       // Ten half-sent hellos: four wait (no buffer past a hello's 53
       // bytes), each newer one pushes out the oldest waiting, and the last
-      // four go when their time is up.
+      // four go when their time is up, cut short once all ten came.
       {"half-sent frames",
        [&] {
          for (int i = 0; i < 10; ++i) {
@@ -113,6 +120,7 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
            ASSERT_TRUE(Eventually([&] { return pendingNow() == std::min<size_t>(i + 1, 4); }) || i >= 4);
          }
          EXPECT_LE(host.session.peer->Load().bufferedBytes, 4u * 53);
+         helloLimit(kHelloMs);
        },
        "", 10},
       // A frame announced far beyond a hello: refused before it is buffered.
@@ -124,7 +132,12 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
          Write(sockets.back(), bytes);
        },
        "more than the 53 allowed", 1},
-      {"a silent connection", [&] { open(1); }, "no hello within 300 ms", 1},
+      {"a silent connection",
+       [&] {
+         helloLimit(kHelloMs);
+         open(1);
+       },
+       "no hello within 300 ms", 1},
       {"random bytes",
        [&] {
          open(1);
@@ -164,6 +177,7 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
     EXPECT_EQ(Matching(lines, row.logged), row.lines);
     for (int fd : sockets) ::close(fd);
     sockets.clear();
+    helloLimit(kPatientHelloMs);
   }
 
   // A joined player sending bad messages: each is dropped before the host

@@ -103,7 +103,7 @@ int32_t NetSendToPeers(NetSession& session, const uint8_t* message, size_t lengt
 }
 
 void NetGameStarts(NetSession& session) {
-  session.holdCommands = 1;
+  HoldPeerCommands(session);
   // The game's chat starts empty; the lobby's lines stay in the lobby.
   ClearTextMessageQueue(session.lines ? *session.lines : g_textLines);
   SetNetRole(g_commandNet, session.isHost ? kNetGameHost : kNetGameClient);

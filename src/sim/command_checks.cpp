@@ -265,6 +265,13 @@ bool CheckNewUnit(const World& world, const GameCommand& c, std::string& why) {
     why = OffMap(world, a.position);
     return false;
   }
+  // A unit is made at a site of the sender's: on a hex another region's
+  // facility leads it would stand on that region's land, ready to deploy.
+  if (const HexCell* cell = CommandCellOf(world, a.position)) {
+    const HexUnitStack* stack = LoadHexStack(*cell);
+    const UnitRecord* site = stack ? stack->lead : nullptr;
+    if (site && IsUnitLive(*site) && !UnitIsSenders(world, c, site->id, why)) return false;
+  }
   return NewUnitFits(world, a.classIndex, a.size, why);
 }
 

@@ -21,9 +21,12 @@ namespace {
 void PostReceivedCommand(GameCommand&& command) {
   if (CommandLog* log = CommandLogOf(g_world)) PostCommand(*log, std::move(command), false);
 }
+// A peer's command is for a network game this process plays.
+bool NetworkGameRuns() { return IsNetworkGame(g_commandNet); }
 // The game's session posts what it receives here from the start; its game
 // is plain pointers, set before any constructor runs.
-[[maybe_unused]] const bool g_sessionPosts = (g_netSessionGame.postCommand = PostReceivedCommand, true);
+[[maybe_unused]] const bool g_sessionPosts =
+    (g_netSessionGame.postCommand = PostReceivedCommand, g_netSessionGame.gameRuns = NetworkGameRuns, true);
 }  // namespace
 
 uint32_t PostCommand(CommandLog& log, GameCommand command, bool send) {

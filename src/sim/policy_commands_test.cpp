@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/log.h"
@@ -21,6 +22,7 @@
 #include "world/text/player_settings.h"
 #include "world/text/policy_fields.h"
 #include "world/unit_class_flags.h"
+#include "world/unit_create.h"
 #include "support/absurd_commands.h"
 #include "world/record_figures_check.h"
 
@@ -361,6 +363,14 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
     const char* field;
   };
   StoreCellOwner(w.cells[0], 1), StoreCellOwner(w.cells[5 * 8], 1);  // the sound rows' hexes are the sender's
+  // A facility of region 2 leads (4, 2), one of the sender's (5, 2).
+  for (const auto& [x, region] : {std::pair{4, 2}, std::pair{5, 1}}) {
+    HexCell& cell = w.cells[2 * 8 + x];
+    StoreCellOwner(cell, region);
+    UnitRecord* site = EnsureHexFacility(w, cell, MakeSequence(40, static_cast<uint32_t>(region)), false);
+    ASSERT_NE(site, nullptr);
+    SetUnitClass(w, *site, false, 3);
+  }
   const Row rows[] = {
       {kCmdUserFees, {.arg28 = nan}, {.arg28 = BitsOf(0.0f)}, "userfees that is not a finite number"},
       {kCmdPensSpend, {.arg28 = BitsOf(1e30f)}, {.arg28 = BitsOf(5.0f)}, "pensspend of 1e+30, outside 0 to 5"},
@@ -372,6 +382,8 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
       {kCmdCreateUnit, {.arg24 = 0xFFFFFFFFu, .arg28 = 3, .arg32 = BitsOf(1.0f)},
        {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.75f)}, "hex (-1, -1) off the 8 x 6 map"},
       {kCmdCreateUnit, {.arg28 = 4, .arg32 = BitsOf(1.0f)}, {.arg28 = 1}, "class 4, not one units are made of"},
+      {kCmdCreateUnit, {.arg24 = PackHex(4, 2), .arg28 = 3, .arg32 = BitsOf(1.0f)},
+       {.arg24 = PackHex(5, 2), .arg28 = 3, .arg32 = BitsOf(1.0f)}, "unit 0x02000028 of region 2, not the sender's"},
       {kCmdCreateUnitAt, {.arg28 = 2, .arg32 = 70000}, {.arg28 = 2, .arg32 = 65535},
        "targetStrength of 70000, outside 0 to 65535"},
       {kCmdSetFacilityOutput, {.arg32 = BitsOf(1e30f)}, {.arg32 = BitsOf(1.75f)}, "level of 1e+30, outside 0 to 1.75"},

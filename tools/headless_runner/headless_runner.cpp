@@ -804,6 +804,10 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
       return 1;
     }
     RouteNetCodes(NetCodeToFeed);
+    // The start held the peers' commands already; they wait, whatever the
+    // lobby did, until the game below has started: none meets the world
+    // while a save loads over it.
+    HoldPeerCommands(g_netSession);
     plat::CriticalSectionLock hold(g_netSession.slotLock);
     g_hostRegion = w.slotTable[kNetHostSlot].region;
   }

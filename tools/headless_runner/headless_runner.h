@@ -58,6 +58,10 @@ struct Options {
   // Called on the main thread after each turn's end-of-turn work, while the
   // clock waits for it (tests look at the world there).
   std::function<void(World&)> afterTurnEnd;
+  // A joiner's: called on the main thread once the host has given it its
+  // region, before it says it is ready for it (tests send from there what
+  // a peer that speaks the protocol may send in the lobby).
+  std::function<void(int region)> givenRegion;
 };
 
 // Parses "[--days N] [--save NAME] [--play-on] [--host PORT [--regions H,J]] SCENARIO-OR-SAVE",

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -22,13 +23,17 @@
 #include <thread>
 #include <vector>
 
+#include "net/game_messages.h"
 #include "net/held_sends.h"
+#include "net/net_session.h"
 #include "net_game/lobby_file_check.h"
 #include "net_game/net_game_link.h"
 #include "net_game/sync_check.h"
 #include "net/net_test_support.h"
 #include "platform/paths.h"
 #include "net/text_message.h"
+#include "records/command_ids.h"
+#include "records/game_command_record.h"
 #include "records/le_bytes.h"
 #include "runner_test_support.h"
 #include "sim/command_checks.h"
@@ -47,6 +52,7 @@
 #include "world/id_lookups.h"
 #include "support/absurd_commands.h"
 #include "world/scenario_load.h"
+#include "world/world.h"
 #include "support/temp_dir.h"
 #include "support/private_game_root.h"
 
@@ -215,9 +221,11 @@ std::vector<std::string> SyncFields(const std::string& printed) {
 // process of its own, and this process joins it, calling `afterTurn` with its
 // world and turn at each turn end. Both end well, in step, and save games
 // that a fresh program loads (its reader checks every figure) and plays.
-// Returns the joiner's game log.
+// Returns the joiner's game log; the host's goes to `hostLog` when given.
 std::string PlayAgainstAHostProcess(std::string name, int days, const std::function<void(World&, int)>& afterTurn,
-                                    std::vector<std::string> args = {}) {
+                                    std::vector<std::string> args = {},
+                                    const std::function<void(int)>& givenRegion = nullptr,
+                                    std::string* hostLog = nullptr) {
   const std::string root = PrivateGameRoot(), tag = std::to_string(::getpid());
   plat::SetDataRoot(root);
   TempDir dir;
@@ -240,6 +248,7 @@ std::string PlayAgainstAHostProcess(std::string name, int days, const std::funct
   options.joinPort = static_cast<uint16_t>(port);
   options.save = joinSave;
   options.afterTurnEnd = [&](World& world) { afterTurn(world, turn++); };
+  options.givenRegion = givenRegion;
   std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *log = std::tmpfile();
   if (port != 0) {
     const runner_test::LogMirrorTo mirror(log);
@@ -260,6 +269,7 @@ std::string PlayAgainstAHostProcess(std::string name, int days, const std::funct
     EXPECT_TRUE(again > 0 && ::waitpid(again, &status, 0) == again && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << save << ": " << FileText(againErr);
   }
+  if (hostLog) *hostLog = FileText(hostErr);
   return lines;
 }
 
@@ -312,8 +322,9 @@ bool Fighting(const UnitRecord& u) { return (u.x || u.y) && !(u.unitFlags & (kUn
 // A joiner's orders as its screens, or a peer that speaks the protocol,
 // post them, a row at each turn end: on its own units they run alike on both
 // peers; on others' units, or for a stock with no hex, both refuse them with
-// a line each and change nothing; spare bytes set change nothing. The peers
-// stay in step for seven days.
+// a line each and change nothing; spare bytes set change nothing. Commands it
+// sends in the lobby, from the moment it has its region, run nowhere: the
+// host refuses each with a line. The peers stay in step for seven days.
 TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) {
   // The joiner plays region 3 (given with --regions), which holds missiles in
   // store at its silo and in store with no hex; region 7 holds stock in its reserve.
@@ -408,7 +419,21 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
     ASSERT_EQ(world.gameState.localPlayer, kJoiner);
     rows[row = turn](world);
   };
-  const std::string lines = PlayAgainstAHostProcess("ORD", kDays, afterTurn, {"--regions", "1," + std::to_string(kJoiner)});
+  // Before the start, as many as the host forgives a joiner: a minimum wage
+  // and a readiness of its own, which no game is there to take.
+  constexpr int kEarly = 5;
+  const auto inLobby = [&](int region) {
+    for (int i = 0; i < kEarly; ++i) {
+      GameCommand c = MakeGameCommand(g_world.gameState, i < 3 ? kCmdMinWage : kCmdDefcon, region);
+      c.arg28 = i < 3 ? std::bit_cast<uint32_t>(0.2f * static_cast<float>(i + 1)) : 1u;
+      const std::vector<uint8_t> wire = EncodeGameCommand(c);
+      (void)NetSendToPeers(g_netSession, wire.data(), wire.size());
+    }
+  };
+  std::string hostLog;
+  const std::string lines = PlayAgainstAHostProcess("ORD", kDays, afterTurn, {"--regions", "1," + std::to_string(kJoiner)},
+                                                    inLobby, &hostLog);
+  EXPECT_EQ(Count(hostLog, kCommandBeforeStart), static_cast<size_t>(kEarly)) << hostLog;
   EXPECT_GT(own, 20u);
   EXPECT_EQ(missiles.size(), 2u);
   EXPECT_GT(posted[2], 100u) << "orders on others' units";

@@ -374,6 +374,7 @@ bool Join(const Options& options, std::FILE* err, std::string& game) {
   }
   if (otherVersion()) return false;
   const auto region = static_cast<int>(ownRegion());
+  if (options.givenRegion) options.givenRegion(region);
   // Its assignment cleared the ready flag: ready again for it.
   (void)NetSetSlot(s, true);
   // Once the host names the game (its settings head the last of it to
