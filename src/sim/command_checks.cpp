@@ -266,11 +266,17 @@ bool CheckNewUnit(const World& world, const GameCommand& c, std::string& why) {
     return false;
   }
   // A unit is made at a site of the sender's: on a hex another region's
-  // facility leads it would stand on that region's land, ready to deploy.
+  // facility leads, or on another's land with no facility, it would stand
+  // on that region's land, ready to deploy.
   if (const HexCell* cell = CommandCellOf(world, a.position)) {
     const HexUnitStack* stack = LoadHexStack(*cell);
     const UnitRecord* site = stack ? stack->lead : nullptr;
-    if (site && IsUnitLive(*site) && !UnitIsSenders(world, c, site->id, why)) return false;
+    if (site && IsUnitLive(*site)) {
+      if (!UnitIsSenders(world, c, site->id, why)) return false;
+    } else if (CellOwner(cell->word) != c.player) {
+      why = HexText(a.position) + " of region " + std::to_string(CellOwner(cell->word)) + ", not the sender's";
+      return false;
+    }
   }
   return NewUnitFits(world, a.classIndex, a.size, why);
 }

@@ -18,6 +18,7 @@
 #include "sim/command_test_world.h"
 #include "sim/policy_block_fields.h"
 #include "world/unit_create.h"
+#include "records/hex_cell.h"
 #include "records/unit_record.h"
 #include "world/id_lookups.h"
 #include "world/list_items.h"
@@ -71,6 +72,8 @@ void Prepare(CommandTestWorld& t) {
   t.world->unitClasses[3].buildWorkPerPoint = 0.5f;
   t.world->gameState.designRowBytes = 4;
   t.world->designRows.assign(kMaxPlayers * 4, 0);
+  // Each region makes its unit on its own land.
+  for (int p = 1; p <= 4; ++p) StoreCellOwner(t.world->cells[static_cast<size_t>(t.world->mapHeader.width + p)], p);
 }
 
 // Everything the commands can reach: the region records, the units and the

@@ -9,6 +9,7 @@
 #include "sim/command_counts.h"
 #include "sim/command_executor.h"
 #include "sim/command_test_world.h"
+#include "records/hex_cell.h"
 #include "records/unit_record.h"
 #include "world/id_lookups.h"
 #include "world/region_figures.h"
@@ -185,6 +186,7 @@ TEST_F(Posting, UnitCreationRunsBothPassesOnEveryPeer) {
   make.arg28 = 2;
   make.arg32 = Bits(1.0f);
   make.arg24 = 0x00020003;  // column 3, row 2
+  StoreCellOwner(t.world->cells[static_cast<size_t>(2 * t.world->mapHeader.width + 3)], 3);  // the sender's land
   PostCommand(*t.log, make, false);
   const uint32_t id = 0x03000001;
   UnitRecord* unit = FindUnitById(*t.world, id);

@@ -363,6 +363,7 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
     const char* field;
   };
   StoreCellOwner(w.cells[0], 1), StoreCellOwner(w.cells[5 * 8], 1);  // the sound rows' hexes are the sender's
+  StoreCellOwner(w.cells[5 * 8 + 7], 1);
   // A facility of region 2 leads (4, 2), one of the sender's (5, 2).
   for (const auto& [x, region] : {std::pair{4, 2}, std::pair{5, 1}}) {
     HexCell& cell = w.cells[2 * 8 + x];
@@ -384,6 +385,8 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
       {kCmdCreateUnit, {.arg28 = 4, .arg32 = BitsOf(1.0f)}, {.arg28 = 1}, "class 4, not one units are made of"},
       {kCmdCreateUnit, {.arg24 = PackHex(4, 2), .arg28 = 3, .arg32 = BitsOf(1.0f)},
        {.arg24 = PackHex(5, 2), .arg28 = 3, .arg32 = BitsOf(1.0f)}, "unit 0x02000028 of region 2, not the sender's"},
+      {kCmdCreateUnit, {.arg24 = PackHex(6, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)},
+       {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)}, "hex (6, 5) of region 0, not the sender's"},
       {kCmdCreateUnitAt, {.arg28 = 2, .arg32 = 70000}, {.arg28 = 2, .arg32 = 65535},
        "targetStrength of 70000, outside 0 to 65535"},
       {kCmdSetFacilityOutput, {.arg32 = BitsOf(1e30f)}, {.arg32 = BitsOf(1.75f)}, "level of 1e+30, outside 0 to 1.75"},
