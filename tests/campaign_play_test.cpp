@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "records/hex_cell.h"
+#include "records/player_relations.h"
 #include "records/unit_flags.h"
 #include "records/unit_record.h"
 #include "screens/diplomacy/diplomacy_screen.h"
@@ -162,6 +163,8 @@ TEST(CampaignPlay, AWonFirstStepGoesOnAsTheSecondWithTheChosenGovernmentAndItsFo
     plat::CriticalSectionLock lock(g_simulationLock);
     EXPECT_EQ(g_world.players[region].govtype, 3);
     EXPECT_EQ(g_world.gameState.campaignStep, 1);
+    EXPECT_EQ(RelationClass(g_world.players[region], SampleGame::RegionNamed("Kessaria")), 3)
+        << "Kessaria is at war with both shores, as the War's briefing says";
   }
 
   game.Stop();
@@ -205,6 +208,8 @@ TEST(CampaignPlay, ALostFirstStepGoesOnIntoTheWarInARegionThatStands) {
     EXPECT_TRUE(TakesPart(record) && record.population > 1000.0f) << "it has people";
     EXPECT_TRUE(std::any_of(g_world.cells.begin(), g_world.cells.end(),
                             [&](const HexCell& cell) { return CellOwner(cell.word) == region; })) << "it holds land";
+    EXPECT_EQ(RelationClass(record, SampleGame::RegionNamed("Kessaria")), 3)
+        << "Kessaria is at war with both shores, as the War's briefing says";
     // The War's first day has run by the briefing: a day's budget apart.
     EXPECT_NEAR(record.treasury, treasury, 0.02f * treasury) << "the treasury the first step ended with";
     EXPECT_EQ(g_world.gameState.campaignStep, 1);

@@ -249,7 +249,15 @@ void CarryOverPlayerState(World& world, CampaignCarryOver& carryOver, const Play
   record.armsAvail = (world.scenario.head.resources < 3 || snapshot.carriedFlag > 1)
                          ? (record.armsAvail | snapshot.armsAvail)
                          : snapshot.armsAvail;
+  // The wars the new scenario opens with stand: a friendship or ceasefire
+  // the last step ended with (a surrender makes friends of both sides) would
+  // otherwise show an enemy the briefing names as an ally, and friendship
+  // wins where a region is both.
+  const uint32_t wars = record.simPolicy.hostileMask;
   record.simPolicy = snapshot.simPolicy;
+  record.simPolicy.hostileMask |= wars;
+  record.simPolicy.friendlyMask &= ~wars;
+  record.simPolicy.ceasefireMask &= ~wars;
   record.displayPolicy = record.simPolicy;
   record.standing = snapshot.standing;
   record.approval = snapshot.approval;

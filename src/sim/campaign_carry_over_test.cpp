@@ -6,6 +6,7 @@
 
 #include "sim/game_session_test_support.h"
 #include "sim/game_start.h"
+#include "records/player_relations.h"
 #include "records/unit_record.h"
 #include "world/unit_ring.h"
 #include "world/unit_class_flags.h"
@@ -153,6 +154,32 @@ TEST_F(CarryOverTest, FacilitiesStayBehindAndUnitsWithoutABaseAreLost) {
   EXPECT_FLOAT_EQ(g_world.players[1].treasury, 777.0f);
   EXPECT_EQ(g_world.players[1].politic, 60);
   EXPECT_EQ(g_world.players[1].avatar, 4);
+}
+
+// The region the new step opens at war with region 3 carried a relation
+// with it from the last step: a surrender there makes friends. The war
+// stands, on both copies; region 4, at peace in the new step, keeps what
+// was carried.
+TEST_F(CarryOverTest, TheNewStepsWarsStandOverTheRelationsCarried) {
+  constexpr uint32_t kFoe = 1u << 3, kOther = 1u << 4;
+  struct Row { uint32_t friendly, ceasefire; };
+  const Row rows[] = {{kFoe | kOther, 0}, {kOther, kFoe}, {0, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.friendly << " " << r.ceasefire);
+    WithSnapshot(0.0f);
+    PlayerPolicyBlock& carried = carry.snapshotTable[0].simPolicy;
+    carried.friendlyMask = r.friendly;
+    carried.ceasefireMask = r.ceasefire;
+    carried.hostileMask = 0;
+    PlayerRecord& local = g_world.players[1];
+    local.simPolicy.hostileMask = local.displayPolicy.hostileMask = kFoe;
+    g_world.scenario.head.gameFlags |= kGameFlagCarryOver;
+    GameStartSetup(g_world, carry);
+    EXPECT_EQ(RelationClass(local, 3), 3) << "shown as an enemy";
+    EXPECT_EQ(RelationClassOf(local, 1, 3), kRelationHostile);
+    EXPECT_EQ(local.simPolicy.ceasefireMask & kFoe, 0u);
+    EXPECT_EQ(local.displayPolicy.friendlyMask & kOther, r.friendly & kOther);
+  }
 }
 
 TEST_F(CarryOverTest, CarriedUnitsGoToTheBasesOfTheirCategory) {

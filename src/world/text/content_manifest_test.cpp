@@ -12,6 +12,7 @@
 #include "platform/status.h"
 #include "records/le_bytes.h"
 #include "records/player_record.h"
+#include "records/player_relations.h"
 #include "world/text/people_bio.h"
 #include "world/text/player_settings.h"
 #include "world/text/rule_tables.h"
@@ -226,6 +227,25 @@ TEST_F(ShippedContent, DefaultPlayerSettingsHaveEveryKey) {
   EXPECT_FLOAT_EQ(players[7].displayPolicy.taxRates[11], 0.4f);
   EXPECT_FLOAT_EQ(players[7].displayPolicy.minwage, 5.0f);
   EXPECT_EQ(players[7].displayPolicy.soldierminage, 18);
+}
+
+// The campaign's War opens with Kessaria at war with both shores, as its
+// briefing says, whichever side of the war a player leads.
+TEST_F(ShippedContent, TheWarsOfAScenarioAreSeenFromBothSides) {
+  struct Row { const char* scenario; int region, enemy; };
+  const Row rows[] = {{"Straits2", 1, 3}, {"Straits2", 2, 3}, {"Straits2", 3, 1}, {"Straits2", 3, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.scenario << " " << r.region << " " << r.enemy);
+    ScenarioSettings settings;
+    InitScenarioSettings(settings);
+    auto groupings = std::make_unique<ScenarioGroupings>();
+    ASSERT_EQ(LoadScenarioDef(settings, *groupings, nullptr, r.scenario, false), plat::kOk);
+    auto players = std::make_unique<PlayerRecord[]>(32);
+    std::memset(static_cast<void*>(players.get()), 0, sizeof(PlayerRecord) * 32);
+    ASSERT_EQ(LoadScenarioPlayers(players.get(), 9, settings, nullptr, r.scenario, false, nullptr), plat::kOk);
+    EXPECT_EQ(RelationClass(players[r.region], r.enemy), 3);
+    ClearScenarioSettings(settings);
+  }
 }
 
 TEST_F(ShippedContent, SampleScenarioTextAndTutorial) {

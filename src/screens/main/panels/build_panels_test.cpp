@@ -384,17 +384,25 @@ TEST_F(BuildPanelsTest, TheConstructionPageCountsNothingADayForANoTimeBuildAndTh
   LoadHexStack(Cell(3, 3))->chainA[0] = &engineers;
   HexPresenceFlags(*GetHexExtra(g_world, Cell(3, 3))) = kPresenceRepair;
   g_world.cellBytes[3 * kSide + 3] = 125;
-  struct Left { float contribution; bool waiting; const char* days; };
+  // Placed today, the site is the order's display copy alone, whole and
+  // not begun; the hex spills half of what the works need, so the turn
+  // builds half of one: 12 of work.
+  Spill(0.5f);
+  struct Left { float contribution; bool waiting; const char* days; bool placedToday = false; };
   const Left lefts[] = {{0.0f, true, "24 Days"}, {3.0f, true, "12 Days"} /* sqrt(1 + 3) = 2 */,
-                        {0.0f, false, "12 Days"} /* twice the rate */, {3.0f, false, "6 Days"}};
+                        {0.0f, false, "12 Days"} /* twice the rate */, {3.0f, false, "6 Days"},
+                        {0.0f, true, "12 Days", true}};
   for (const Left& r : lefts) {
     engineers.strength = r.contribution * 50.0f;
     lead.ordersShown[kPostureBits] = lead.orders[kPostureBits] =
         kPostureUnderConstruction | (r.waiting ? kPostureInReserve : 0u);
     lead.ordersShown[kStateFlags] = lead.orders[kStateFlags] = kStateHeldSlot;
+    lead.unitFlags = r.placedToday ? kUnitProvisional : 0u;
     page.Refresh();
     EXPECT_EQ(form["DAYS"]->text, r.days) << r.contribution << " " << r.waiting;
-    if (r.waiting) {
+    if (r.placedToday) {
+      EXPECT_EQ(form["DAYS"]->text, FormatDuration(PreviewBuild(g_world, kIndustry, &Cell(3, 3)).days));
+    } else if (r.waiting) {
       EXPECT_EQ(form["DAYS"]->text, FormatDuration(ComputeUpgradeCosts(g_world, works, &Cell(3, 3), 1.0f, 1.0f).days));
     }
   }

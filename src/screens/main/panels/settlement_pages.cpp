@@ -64,18 +64,30 @@ std::string ProductText(TextListId list, int p) {
   return t ? t : "";
 }
 
+// The work the lead still needs, kept as strength times the build time. A
+// site placed today stands as the order's display copy alone until the turn
+// takes the order up: it reads as a whole one not yet begun, where the turn
+// builds it to the size the hex carries, as the build box counts it.
+float BuildWorkLeft(const World& world, const HexCell& cell, const UnitRecord& lead) {
+  if (!(lead.unitFlags & kUnitProvisional)) return lead.buildWork;
+  const UnitClassRecord* cls = ClassRecordAt(world, lead.classIndex);
+  if (!cls) return lead.buildWork;
+  const SiteSupply site = HexSiteSupply(world, cell, *cls, lead.classIndex, CellOwner(cell.word));
+  return SupplyCarriedSize(site, 1.0f) * cls->buildWorkPerPoint;
+}
+
 // The days the lead still needs to be built. The daily pass raises its
 // strength by a day's rate over the build time: the hex's supply level and
 // supplier's rate, times the engineers at work around it (as the build pop-up
 // counts them), twice that for a facility that is not waiting in reserve on
-// its build. The remaining work is kept as strength times the build time.
+// its build.
 float BuildDaysLeft(const World& world, const HexCell& cell, const UnitRecord& lead) {
   float e = EngineerEffort(world, cell);
   if (e > 1.0f) e = std::sqrt(e);
   float rate = SupplyLevelFactor(HexLevelByte(world, cell), HexSupplierRate(world, cell)) * e;
   const OrderBlock& o = lead.ordersShown;
   if (!((o[kPostureBits] & kPostureInReserve) && (o[kStateFlags] & kStateHeldSlot))) rate *= 2.0f;
-  return lead.buildWork / rate;
+  return BuildWorkLeft(world, cell, lead) / rate;
 }
 
 }  // namespace

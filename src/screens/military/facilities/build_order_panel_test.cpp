@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "units/hex_state.h"
 #include "support/global_guard.h"
 #include "ui/bitmap_control.h"
+#include "ui/control.h"
 #include "ui/control_bits.h"
 #include "ui/control_test_support.h"
 #include "ui/control_tree.h"
@@ -37,6 +39,7 @@ constexpr int kSide = 6;
 constexpr int kLocal = 1;
 constexpr int32_t kDepot = 4020;
 constexpr int32_t kEngineers = 4040;
+constexpr int32_t kOtherType = 4021;
 
 class BuildOrderPanelTest : public militarytest::LocalMapTest<kLocal, kSide, kSide, 4130> {
  protected:
@@ -103,8 +106,19 @@ TEST_F(BuildOrderPanelTest, TheCostsFollowTheTypesScaleAndFlags) {
 TEST_F(BuildOrderPanelTest, TheBuildTimeFollowsTheSupplyAndEngineersAroundThePointer) {
   // 10 days / (((level / 125) + 0 + 1) / 3 x e): level 250 gives 1.
   // The hex under the pointer, its level, where an engineer adding 3.0
-  // stands (-1: none), then SUPPLY, TIME and whether TIME is highlighted.
-  struct Row { bool hex; int cx, cy; uint8_t level; int ex, ey; const char *supply, *time; bool noSupply; };
+  // stands (-1: none), then SUPPLY, TIME and whether TIME is highlighted;
+  // last, the type being placed (0: none) and whether the panel is only
+  // polled, as the dock does each frame, rather than refreshed.
+  struct Row {
+    bool hex;
+    int cx, cy;
+    uint8_t level;
+    int ex, ey;
+    const char *supply, *time;
+    bool noSupply;
+    int32_t placing = 0;
+    bool polled = false;
+  };
   const Row rows[] = {
       {false, 0, 0, 250, -1, -1, "N/A", "10 Days", false},
       {true, 2, 2, 250, -1, -1, "100 %", "10 Days", false},
@@ -114,6 +128,13 @@ TEST_F(BuildOrderPanelTest, TheBuildTimeFollowsTheSupplyAndEngineersAroundThePoi
       // The corner's neighbours off the map are no hex: the engineer on
       // hex 0,0 does not reach it.
       {true, 5, 5, 0, 0, 0, "  0 %", "No Supply", true},
+      // Another type placed from the hex menu: the panel shows its own
+      // type's figures and leaves the placement's type alone; polled as the
+      // pointer moves on, it does not follow the pointer for that type.
+      {true, 2, 2, 250, 2, 1, "100 %", "5 Days", false, kOtherType},
+      {true, 3, 3, 250, -1, -1, "100 %", "5 Days", false, kOtherType, true},
+      // Its own type placed: polled, it follows the pointer.
+      {true, 3, 3, 250, -1, -1, "100 %", "10 Days", false, kDepot, true},
   };
   g_world.unitClasses[kEngineers].flags = kClassFortifies;
   UnitRecord unit{};
@@ -121,7 +142,9 @@ TEST_F(BuildOrderPanelTest, TheBuildTimeFollowsTheSupplyAndEngineersAroundThePoi
   unit.morale = 1.0f, unit.efficiency = 1.0f, unit.strength = 150.0f;
   Depot().flags = kClassSettlement | kClassFortifies;
   BuildOrderPanel panel;
+  const std::unique_ptr<Control> dock(new Control(controltest::Init("DOCK", nullptr, 0, 0, 220, 194)));
   TestForm form(panel, "Military1_ss2a", {"SUPPLY", "TIME"});
+  form.root->parent = dock.get();  // docked: polling goes on
   panel.pendingType = kDepot;
   for (const Row& r : rows) {
     for (HexCell& c : g_world.cells) FreeHexStack(c);
@@ -131,10 +154,17 @@ TEST_F(BuildOrderPanelTest, TheBuildTimeFollowsTheSupplyAndEngineersAroundThePoi
     }
     g_world.cellBytes[static_cast<size_t>(r.cy * kSide + r.cx)] = r.level;
     g_mapHover.viewCell = r.hex ? &Cell(r.cx, r.cy) : nullptr;
-    panel.Refresh();
-    EXPECT_EQ(form.Text("SUPPLY") + "|" + form.Text("TIME"), std::string(r.supply) + "|" + r.time);
+    g_mapPlacement.active = r.placing != 0;
+    g_mapPlacement.classIndex = r.placing;
+    if (r.polled)
+      panel.Poll(0);
+    else
+      panel.Refresh();
+    EXPECT_EQ(form.Text("SUPPLY") + "|" + form.Text("TIME"), std::string(r.supply) + "|" + r.time) << r.placing;
     EXPECT_EQ(form["TIME"]->Selected(), r.noSupply) << r.time;
+    EXPECT_EQ(g_mapPlacement.classIndex, r.placing) << "the type placed is the placement's own";
   }
+  form.root->parent = nullptr;
 }
 
 TEST_F(BuildOrderPanelTest, OpeningStartsPlacingTheChosenTypeAndShowsItsPicture) {
