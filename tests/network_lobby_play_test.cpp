@@ -470,8 +470,18 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   ClickControl(FormFindControlByTag(briefing.currentForm, "START"));
   ASSERT_TRUE(PumpUntilOrMinute([] { return TagShown(g_screens.waitingRoom, "START"); })) << said();
   ClickControl(FormFindControlByTag(g_screens.waitingRoom.currentForm, "START"));
+  // The joiner plays its two days and leaves, and its leaving pauses the
+  // host's game as any player's leaving does, wherever the host's clock
+  // stands then: up to the command lead short of the second day's end. So
+  // the host runs at full speed (Shift+Page Down) until the joiner has gone,
+  // and then plays on to that day's end alone.
+  for (const uint32_t message : {plat::kWmKeyDown, plat::kWmKeyUp})
+    plat::PostWindowMessage(g_platform.mainWindow, message, plat::kVkNext,
+                            plat::kKeyModifiersCarried | plat::kKeyShiftHeld);
+  for (int minute = 0; minute < 5 && joiner.Status() < 0; ++minute)
+    (void)PumpUntilOrMinute([&] { return joiner.Status() >= 0; });
+  EXPECT_EQ(joiner.Status(), 0) << said();
   ASSERT_TRUE(PlayUntilDay(saveDay.currentDay + 2)) << said();
-  EXPECT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; }) && joiner.code == 0) << said();
   // The joiner played on from the day after the save, and no side heard of a sync error.
   const std::string days = FileText(joiner.out);
   EXPECT_EQ(days.rfind("day " + std::to_string(saveDay.turnNumber + 1) + " ", 0), 0u) << days;
