@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -472,15 +473,23 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   ClickControl(FormFindControlByTag(g_screens.waitingRoom.currentForm, "START"));
   // The joiner plays its two days and leaves, and its leaving pauses the
   // host's game as any player's leaving does, wherever the host's clock
-  // stands then: up to the command lead short of the second day's end. So
-  // the host runs at full speed (Shift+Page Down) until the joiner has gone,
-  // and then plays on to that day's end alone.
+  // stands then: up to the command lead short of the second day's end, and
+  // whenever the host hears of it, before or after a speed asked for since.
+  // So the host runs at full speed (Shift+Page Down) until the joiner has
+  // gone and the pause its leaving brings has come, then plays on to that
+  // day's end alone.
   for (const uint32_t message : {plat::kWmKeyDown, plat::kWmKeyUp})
     plat::PostWindowMessage(g_platform.mainWindow, message, plat::kVkNext,
                             plat::kKeyModifiersCarried | plat::kKeyShiftHeld);
   for (int minute = 0; minute < 5 && joiner.Status() < 0; ++minute)
     (void)PumpUntilOrMinute([&] { return joiner.Status() >= 0; });
   EXPECT_EQ(joiner.Status(), 0) << said();
+  ASSERT_TRUE(PumpUntilOrMinute([] {
+    plat::CriticalSectionLock hold(g_netSession.slotLock);
+    for (int s = kNetHostSlot + 1; s < kMaxPlayers; ++s)
+      if (g_world.slotTable[s].state == kSlotHuman) return false;
+    return std::atomic_ref<int32_t>(g_world.gameState.gameSpeed).load(std::memory_order_acquire) == 0;
+  })) << said();
   ASSERT_TRUE(PlayUntilDay(saveDay.currentDay + 2)) << said();
   // The joiner played on from the day after the save, and no side heard of a sync error.
   const std::string days = FileText(joiner.out);
