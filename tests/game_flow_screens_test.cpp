@@ -16,6 +16,7 @@
 #include "screens/common/region_flag.h"
 #include "screens/frontend/front_end_flow.h"
 #include "screens/screen_set.h"
+#include "support/control_layout.h"
 #include "support/private_game_root.h"
 #include "support/global_guard.h"
 #include "sim/command_log.h"
@@ -378,6 +379,8 @@ TEST_F(GameFlowScreens, TheResolvePanelsAnswersAndALostHost) {
 
   GlobalGuard<std::atomic<int32_t>> lost(g_netSession.hostLost);
   GlobalGuard<int32_t> uiMode(g_ui.mode);
+  // The host's player, gone from every slot as its departure frees them.
+  GlobalGuard<std::atomic<uint32_t>> hostPlayer(g_netSession.hostPlayer, 0x4444u);
   const struct {
     int32_t hostLost, uiMode;
     bool opens;
@@ -390,6 +393,10 @@ TEST_F(GameFlowScreens, TheResolvePanelsAnswersAndALostHost) {
     EXPECT_EQ(OpenHostLostRoom(room), r.opens) << r.hostLost << " " << r.uiMode;
     EXPECT_EQ(room.mode == kWaitingRoomHostLost, r.opens);
     EXPECT_EQ(Visible(room, "LOSTHOST"), r.opens);
+    // The host's slot went with it and nobody takes its place.
+    if (r.opens) {
+      EXPECT_EQ(ShownText(room.currentForm, "NEWHOST"), "none");
+    }
     if (room.currentForm && room.currentForm->parent) room.Close(1);
   }
 }

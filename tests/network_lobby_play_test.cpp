@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "screens/screen_set.h"
 #include "shell/shell.h"
 #include "sim/game_start.h"
+#include "sim/save_file.h"
 #include "sim/simulation_lock.h"
 #include "support/private_game_root.h"
 #include "support/control_layout.h"
@@ -373,7 +375,8 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
 }
 
 // A network game the runners saved is offered after the scenarios in the host's lobby and goes on
-// there, in step, with a joiner given the region it played, once the host has dropped a stranger.
+// there, in step, with a joiner given the region it played, once the host has dropped a stranger;
+// a changed or cut copy of it is refused there with its reason first.
 TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlaysItOnInStep) {
   TempDir dir;
   const std::string game = plat::DataRoot();  // this program's copy: the runners save there
@@ -383,13 +386,52 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
     ASSERT_TRUE(PumpUntilOrMinute([&] { return host.Status() >= 0 && joiner.Status() >= 0; }));
     ASSERT_EQ(host.code | joiner.code, 0) << FileText(host.err) << FileText(joiner.err);
   }
+  // Copies of the save with four bytes of its middle changed, and cut to
+  // half its length.
+  const auto bytes = plat::ReadFileBytes(SaveGamePath("NETPLAY"));
+  ASSERT_TRUE(bytes && bytes->size() > 2 * kSaveHeaderBlock);
+  std::vector<uint8_t> changed = *bytes;
+  for (size_t i = 0; i < 4; ++i) changed[changed.size() / 2 + i] ^= 0x5A;
+  ASSERT_EQ(plat::WriteFileReplacing(SaveGamePath("NETPLAYChanged"), changed.data(), changed.size()), plat::kOk);
+  ASSERT_EQ(plat::WriteFileReplacing(SaveGamePath("NETPLAYCut"), bytes->data(), bytes->size() / 2), plat::kOk);
   const uint16_t ours = FreePort();
   ASSERT_NO_FATAL_FAILURE(OpenLobby(ours, "HOST"));
   GameLobby& lobby = g_screens.gameLobby;
-  const auto saved = std::find(lobby.saves.begin(), lobby.saves.end(), "NETPLAY");
-  ASSERT_NE(saved, lobby.saves.end()) << "the save is not offered";
+  const auto rowOf = [&](const char* name) {
+    const auto at = std::find(lobby.saves.begin(), lobby.saves.end(), name);
+    return at == lobby.saves.end() ? -1 : static_cast<int>(lobby.scenarios.size() + static_cast<size_t>(at - lobby.saves.begin()));
+  };
+  const int row = rowOf("NETPLAY");
+  ASSERT_GE(row, 0) << "the save is not offered";
   EXPECT_EQ(ListRows(lobby, "GAMES"), static_cast<int>(lobby.scenarios.size() + lobby.saves.size()));
-  const int row = static_cast<int>(lobby.scenarios.size() + static_cast<size_t>(saved - lobby.saves.begin()));
+  // A damaged copy is offered like any save, and refused once picked: the
+  // host reads why, Start is not offered, and the lobby answers the next pick.
+  const struct {
+    const char* name;
+    const char* status;
+  } damaged[] = {
+      {"NETPLAYChanged",
+       "The saved game NETPLAYChanged could not be read: the file was changed or damaged after it was saved (its "
+       "checksum does not match). Choose another."},
+      {"NETPLAYCut", "The saved game NETPLAYCut could not be read: its parts lie outside the file or out of order. "
+                     "Choose another."},
+  };
+  for (const auto& bad : damaged) {
+    ASSERT_GE(rowOf(bad.name), 0) << bad.name;
+    ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), rowOf(bad.name));
+    ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
+    EXPECT_TRUE(PumpUntilOrMinute([&] { return StatusOf(lobby) == bad.status; })) << StatusOf(lobby);
+    EXPECT_FALSE(TagShown(lobby, "START")) << bad.name;
+    ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
+    EXPECT_TRUE(OnTheScreen(lobby)) << bad.name;
+  }
+  // The host's row is given no region again, whatever the clicks gave it.
+  const std::string noRegion = "PLAYER (host): no region\n";
+  for (int click = 0; click < kMaxPlayers && RowsText(lobby) != noRegion; ++click) {
+    const std::string before = RowsText(lobby);
+    ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
+    ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != before; })) << before;
+  }
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
   // The host takes the save's first region, which the runner that saved it hosted.
   ASSERT_TRUE(PumpUntilOrMinute([&] { return LobbyGameLoaded(g_world); }));
@@ -429,8 +471,26 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   ClickControl(FormFindControlByTag(briefing.currentForm, "START"));
   ASSERT_TRUE(PumpUntilOrMinute([] { return TagShown(g_screens.waitingRoom, "START"); })) << said();
   ClickControl(FormFindControlByTag(g_screens.waitingRoom.currentForm, "START"));
+  // The joiner plays its two days and leaves, and its leaving pauses the
+  // host's game as any player's leaving does, wherever the host's clock
+  // stands then: up to the command lead short of the second day's end, and
+  // whenever the host hears of it, before or after a speed asked for since.
+  // So the host runs at full speed (Shift+Page Down) until the joiner has
+  // gone and the pause its leaving brings has come, then plays on to that
+  // day's end alone.
+  for (const uint32_t message : {plat::kWmKeyDown, plat::kWmKeyUp})
+    plat::PostWindowMessage(g_platform.mainWindow, message, plat::kVkNext,
+                            plat::kKeyModifiersCarried | plat::kKeyShiftHeld);
+  for (int minute = 0; minute < 5 && joiner.Status() < 0; ++minute)
+    (void)PumpUntilOrMinute([&] { return joiner.Status() >= 0; });
+  EXPECT_EQ(joiner.Status(), 0) << said();
+  ASSERT_TRUE(PumpUntilOrMinute([] {
+    plat::CriticalSectionLock hold(g_netSession.slotLock);
+    for (int s = kNetHostSlot + 1; s < kMaxPlayers; ++s)
+      if (g_world.slotTable[s].state == kSlotHuman) return false;
+    return std::atomic_ref<int32_t>(g_world.gameState.gameSpeed).load(std::memory_order_acquire) == 0;
+  })) << said();
   ASSERT_TRUE(PlayUntilDay(saveDay.currentDay + 2)) << said();
-  EXPECT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; }) && joiner.code == 0) << said();
   // The joiner played on from the day after the save, and no side heard of a sync error.
   const std::string days = FileText(joiner.out);
   EXPECT_EQ(days.rfind("day " + std::to_string(saveDay.turnNumber + 1) + " ", 0), 0u) << days;

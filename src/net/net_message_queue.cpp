@@ -29,17 +29,18 @@ int DrainNetQueue(NetMessageQueue& queue, const std::function<void(const Session
   for (;;) {
     NetQueueNode* node = nullptr;
     {
+      // Taken off before it is handled: a handler that runs the window's
+      // messages (a screen's fade does) drains the queue again, and handed
+      // the same message there, a start whose load fails started again
+      // and again without end.
       plat::CriticalSectionLock hold(queue.lock);
       ListNode* first = queue.head.next();
       if (!first) return handled;
       node = static_cast<NetQueueNode*>(first);
+      node->Unlink();
     }
     handle(*node->message);
     ++handled;
-    {
-      plat::CriticalSectionLock hold(queue.lock);
-      node->Unlink();
-    }
     FreeNetMessage(node->message);
     DeleteZeroed(node);
   }

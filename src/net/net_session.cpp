@@ -182,10 +182,13 @@ plat::Status NetMessageHandler::OnDestroyPlayer(plat::PeerId id, void* context, 
       FreeSlotsOfPlayer(s, player->playerId);
     }
     // A player that closed its session, or whose session ended, left; one
-    // whose connection broke, or that was dropped, is disconnected.
-    if (reason == plat::kPeerLeftSessionEnded || reason == plat::kPeerLeftNormal)
+    // whose connection broke, or that was dropped, is disconnected. As a
+    // session ends every player goes, this peer's own among them: that one
+    // is no news to the player here, who did not leave.
+    const bool own = (player->flags & plat::kPeerPlayerLocal) != 0;
+    if (!own && (reason == plat::kPeerLeftSessionEnded || reason == plat::kPeerLeftNormal))
       QueueTextMessage2(s, "Player %d (%s) HAS LEFT THE GAME.", number, player->name);
-    else
+    else if (!own)
       QueueTextMessage2(s, "Player %d (%s) DISCONNECTED.", number, player->name);
     freed = ReleaseNetPlayer(player);
   }

@@ -4,6 +4,13 @@
 // line and the region a departure reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "net/net_message_queue.h"
 #include "net/net_test_support.h"
 #include "net/relay_checks.h"
 #include "records/le_bytes.h"
@@ -322,6 +329,29 @@ TEST_F(HostHandler, TheRelayCheckAndTheLobbyApplyOneSetOfRules) {
   ASSERT_EQ(handler.OnDestroyPlayer(7, ann, plat::kPeerLeftNormal), 0);
 }
 
+// A drop is for the player picked: one that left meanwhile, its slot given
+// to a newcomer, takes nobody with it; the player still there loses its
+// region with its slot.
+TEST_F(HostHandler, ADropTakesThePlayerPickedNotANewcomerInItsSlot) {
+  NetPlayer* ann = Create(7, 0, "Ann");
+  ASSERT_EQ(ann->slot, 2u);
+  ASSERT_EQ(handler.OnDestroyPlayer(7, ann, plat::kPeerLeftNormal), 0);
+  NetPlayer* bob = Create(8, 0, "Bob");
+  ASSERT_EQ(bob->slot, 2u);
+  ASSERT_EQ(NetSetSlotFields(peer.session, 2, 6, 0), 0);
+  // Rows: the player picked in slot 2; the region the slot then holds.
+  const struct Row {
+    uint32_t picked;
+    uint8_t region;
+  } rows[] = {{7, 6}, {8, 0}};
+  for (const Row& row : rows) {
+    (void)KickSlotPlayer(peer.session, 2, row.picked);
+    EXPECT_EQ(peer.Slot(2).playerId, 8u) << row.picked;  // Bob goes only when the peer says so
+    EXPECT_EQ(peer.Slot(2).region, row.region) << row.picked;
+  }
+  ASSERT_EQ(handler.OnDestroyPlayer(8, bob, plat::kPeerLeftKicked), 0);
+}
+
 }  // namespace
 
 // A search finds a TCP host on 127.0.0.1 by its port, sees its player count
@@ -374,6 +404,23 @@ TEST(NetSession, SearchFindsTheHostAndFollowsItsPlayers) {
   EXPECT_FALSE(late.session.hosts.connecting);
 }
 
+// A handler that runs the window's messages (a screen's fade does) drains
+// the queue again: each message is still handed over once, in its order.
+TEST(NetSession, EachQueuedMessageIsHandedOverOnceThoughItsHandlerDrainsAgain) {
+  NetMessageQueue queue;
+  queue.wake = [] {};
+  const uint32_t sent[] = {kSmStartGame, kSmGameSpeed};
+  for (uint32_t kind : sent) QueueNetMessage(queue, BuildNetMessage(kind, nullptr, 0, 0, 1));
+  std::vector<uint32_t> kinds;
+  std::function<void(const SessionMessage&)> handle = [&](const SessionMessage& m) {
+    kinds.push_back(m.kind);
+    if (kinds.size() < 8) (void)DrainNetQueue(queue, handle);  // bounded, should a message come round again
+  };
+  (void)DrainNetQueue(queue, handle);
+  EXPECT_EQ(kinds, std::vector<uint32_t>(std::begin(sent), std::end(sent)));
+  EXPECT_EQ(DrainNetQueue(queue, handle), 0);
+}
+
 // A departure frees the player's slot in a joiner's copy too, so a joiner
 // whose host is gone waits for nobody.
 TEST(NetSession, ADepartureFreesTheSlotOnEveryPeer) {
@@ -402,5 +449,12 @@ TEST(NetSession, ADepartureFreesTheSlotOnEveryPeer) {
     const uint32_t id = leaving.session.peer->LocalId();
     CloseNetSession(leaving.session);
     EXPECT_TRUE(Eventually([&] { return !holds(id); })) << row.leaving;
+    if (!hostLeaves) continue;
+    // The session ends under the joiner: every player goes, its own last.
+    // It hears who left, not that it left itself.
+    ASSERT_TRUE(Eventually([&] { return first.session.playerCount.load() == 0; }));
+    const std::vector<std::string> heard = first.Lines();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "Player 1 (HOST) HAS LEFT THE GAME."), heard.end());
+    for (const std::string& line : heard) EXPECT_EQ(line.find("(ONE)"), std::string::npos) << line;
   }
 }

@@ -171,6 +171,25 @@ int32_t KickSlotPlayer(NetSession& session, uint32_t n) {
   return session.peer ? session.peer->DestroyPlayer(id) : plat::kFail;
 }
 
+int32_t KickSlotPlayer(NetSession& session, uint32_t n, uint32_t playerId) {
+  NetSlot* slots = Slots(session);
+  if (!session.isHost || !slots || n >= static_cast<uint32_t>(kSlots)) return plat::kFail;
+  {
+    // Judged and cleared in one hold of the lock: between a look and a
+    // kick by slot, a newcomer could take the slot and be the one dropped.
+    plat::CriticalSectionLock hold(session.slotLock);
+    NetSlot& slot = slots[n];
+    if (slot.state != kSlotHuman || slot.playerId != playerId) return plat::kOk;
+    slot.region = 0;
+    slot.assignment = 0;
+    slot.ready = 0;
+  }
+  (void)BroadcastSlotTable(session);
+  // By the id, not the slot: the one picked goes, whoever holds the slot
+  // by the time the peer acts.
+  return session.peer ? session.peer->DestroyPlayer(playerId) : plat::kFail;
+}
+
 int32_t NetSetSlot(NetSession& session, bool ready) {
   NetSlot* slots = Slots(session);
   if (!slots) return plat::kFail;

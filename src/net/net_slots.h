@@ -41,6 +41,11 @@ int32_t HostAssignSlot(NetSession& session, NetPlayer* player);
 int32_t HostFreeSlot(NetSession& session, NetPlayer* player);
 // Host: drops the person in slot n.
 int32_t KickSlotPlayer(NetSession& session, uint32_t n);
+// Host: drops the player `playerId` picked in slot n, the slot's region
+// taken from it first so the next person given the slot starts with none.
+// A newcomer given the slot since the pick is not the one meant: it stays,
+// and so does its region.
+int32_t KickSlotPlayer(NetSession& session, uint32_t n, uint32_t playerId);
 // The local peer's ready state.
 int32_t NetSetSlot(NetSession& session, bool ready);
 // Host: the region (and second byte) slot n will play; a change clears its ready byte.

@@ -145,7 +145,21 @@ std::string OtherFilesText(const std::vector<std::string>& lines) {
   return "plays with other files (" + JoinedLines(lines) + ")";
 }
 
+std::string UnreadableSaveText(const World& world) {
+  const std::string path = LobbySavePath(world);
+  if (!plat::GameFileExists(path)) return "it has no copy of the host's saved game: a copy of the host's file belongs at " + path;
+  const std::string& why = g_lobbyFileCheck.unreadable;
+  return "its copy of the host's saved game (" + path + ") cannot be read" + (why.empty() ? "" : ": " + why);
+}
+
 std::string RefusedJoinerText(const World& world, const std::vector<std::string>& lines) {
+  // Refused for a save it could not read: what its copy lacks is the news,
+  // not that the files differ.
+  const bool saveLine = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("Mismatched Save Game File") != std::string::npos;
+  });
+  if (saveLine && LobbyOffersSave(world) && LobbyGameRead(world) && !LobbyGameLoaded(world))
+    return "the host refused this player: " + UnreadableSaveText(world);
   return "the host refused this player: its files differ from the host's (" + JoinedLines(lines) + ")" +
          MismatchedFilesText(world, lines);
 }
@@ -157,10 +171,15 @@ std::vector<std::string> FileMismatchLines(const std::vector<TextLine>& lines) {
   return out;
 }
 
-void NoteLobbyGameRead(const World& world, bool loaded) {
+void NoteLobbyGameRead(const World& world, bool loaded, const std::string& why) {
   g_lobbyFileCheck.read = world.campaignMessage.name[0] != '\0';
   g_lobbyFileCheck.loaded = g_lobbyFileCheck.read && loaded;
   g_lobbyFileCheck.readSetup = world.campaignMessage.word44;
+  g_lobbyFileCheck.unreadable = g_lobbyFileCheck.loaded ? std::string() : why;
+}
+
+std::string LobbyGameUnreadable(const World& world) {
+  return LobbyGameRead(world) && !g_lobbyFileCheck.loaded ? g_lobbyFileCheck.unreadable : std::string();
 }
 
 bool LobbyGameRead(const World& world) {

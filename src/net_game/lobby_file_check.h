@@ -49,7 +49,11 @@ std::string MismatchedFilesText(const World& world, const std::vector<std::strin
 std::string JoinedLines(const std::vector<std::string>& lines);
 // What the host says of a joiner it dropped, and what the joiner hears.
 std::string OtherFilesText(const std::vector<std::string>& lines);
+// A joiner refused on a saved game it could not read hears that instead.
 std::string RefusedJoinerText(const World& world, const std::vector<std::string>& lines);
+// What a joiner's copy of the offered save lacks: where the copy belongs
+// when there is none, else why it cannot be read.
+std::string UnreadableSaveText(const World& world);
 // The lines among those received that name a difference of files.
 std::vector<std::string> FileMismatchLines(const std::vector<TextLine>& lines);
 
@@ -60,6 +64,9 @@ struct LobbyFileCheck {
   bool read = false;
   bool loaded = false;
   uint32_t readSetup = 0;
+  // Why the game of that set-up was not read whole, as the load dialogs
+  // say it (empty when it was, or when no reason was given).
+  std::string unreadable;
   bool sent = false;
   uint8_t sentRegion = 0;
   uint32_t sentSetup = 0;
@@ -73,8 +80,12 @@ struct LobbyFileCheck {
 };
 extern LobbyFileCheck g_lobbyFileCheck;
 
-// The front end read the game of the host's set-up (`loaded`: whole).
-void NoteLobbyGameRead(const World& world, bool loaded);
+// The front end read the game of the host's set-up (`loaded`: whole; else
+// `why` says what stood in the way).
+void NoteLobbyGameRead(const World& world, bool loaded, const std::string& why = {});
+// Why the game offered now was not read whole here ("" when it was, or
+// when it was not read yet).
+std::string LobbyGameUnreadable(const World& world);
 // Joiner: whether the game the host offers now was read, and read whole.
 bool LobbyGameRead(const World& world);
 bool LobbyGameLoaded(const World& world);

@@ -70,22 +70,31 @@ void SendIncompatibleVersionLine(const World& world) {
 // Loads the game file the set-up names: a saved game's game part, or the
 // scenario and its game file. A name from a peer was checked when it came;
 // the check here covers the host's own.
-// Says whether the game was read whole.
-bool LoadSetupGame(World& world) {
+// Says whether the game was read whole; `why` takes what stood in the way.
+bool LoadSetupGame(World& world, std::string& why) {
   const GameParamsBlock& params = world.campaignMessage;
   const char* name = params.name;
-  if (const char* why = GameFileNameDefect(name, sizeof params.name)) {
-    LogWrite(g_platform, "NetStage: game file not loaded: %s\n", why);
+  if (const char* defect = GameFileNameDefect(name, sizeof params.name)) {
+    LogWrite(g_platform, "NetStage: game file not loaded: %s\n", defect);
+    why = defect;
     return false;
   }
   if (name[0] == '\0') return false;
   if (params.flags & kGameParamsSavedGame) {
-    if (!plat::Succeeded(ReadSavGamePart(nullptr, world, name))) return false;
+    // Every peer loads the whole save as the game starts: one the loader
+    // would refuse is refused here, as the load dialogs refuse it, before
+    // anyone can press Start on it.
+    if (plat::Failed(CheckSaveGame(world, name, nullptr, &why))) return false;
+    if (!plat::Succeeded(ReadSavGamePart(nullptr, world, name))) {
+      why = "the file cannot be read";
+      return false;
+    }
     // The save names the scenario it was played from: its definition gives
     // the data files and the title the lobby shows.
     const std::string scenario = FieldText(world.gameState.scenarioName);
-    if (const char* why = GameFileNameDefect(scenario.c_str(), scenario.size() + 1)) {
-      LogWrite(g_platform, "NetStage: the saved game %s names no usable scenario: %s\n", name, why);
+    if (const char* defect = GameFileNameDefect(scenario.c_str(), scenario.size() + 1)) {
+      LogWrite(g_platform, "NetStage: the saved game %s names no usable scenario: %s\n", name, defect);
+      why = std::string("the scenario it names cannot be used: ") + defect;
       return false;
     }
     (void)AfterLoadStep(world, scenario.c_str());
@@ -159,12 +168,15 @@ void HandleSessionMessage(NetSession& session, World& world, const SessionMessag
       // meet a record half copied, nor the lobby's changes an answer half read.
       (void)ApplyReceivedSetup(session, message, &g_simulationLock);
       break;
-    case kSmGameSetup:
+    case kSmGameSetup: {
       if (mode != kSimUiFrontEnd) break;
       session.frontEndGameFlag = (world.campaignMessage.flags & kGameParamsFrontEndGame) ? 1 : 0;
-      NoteLobbyGameRead(world, LoadSetupGame(world));
+      std::string why;
+      const bool loaded = LoadSetupGame(world, why);
+      NoteLobbyGameRead(world, loaded, why);
       if (g_simUi.refreshLobby) g_simUi.refreshLobby(ui);
       break;
+    }
     case kSmStartGame:
       if (mode != kSimUiFrontEnd) break;
       NetGameStarts(session);

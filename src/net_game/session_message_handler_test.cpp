@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "app/app_object.h"
 #include "net/game_messages.h"
 #include "net/net_message_queue.h"
 #include "net/net_session.h"
 #include "net/net_test_support.h"
+#include "net_game/lobby_file_check.h"
 #include "platform/paths.h"
 #include "records/le_bytes.h"
 #include "sim/game_start.h"
@@ -120,6 +124,47 @@ TEST(SessionMessageHandler, TheGameSetUpCopiesTheFrontEndGameFlag) {
     EXPECT_EQ(block.flags, (row.a ? kGameParamsFrontEndGame : 0u) | (row.b ? kGameParamsSavedGame : 0u));
     EXPECT_EQ(DrainNetQueue(peer.queue, [&](const SessionMessage& m) { HandleSessionMessage(peer.session, *peer.world, m, nullptr); }), 1);
     EXPECT_EQ(peer.session.frontEndGameFlag.load(), row.flag) << row.a << row.b << row.mode;
+  }
+}
+
+// A joiner refused on the host's saved game hears what its copy lacks:
+// where the copy belongs when it has none, and why it cannot be read when
+// it is damaged, as the set-up (message 104) found it reading the save.
+TEST(SessionMessageHandler, AJoinerRefusedOnASaveItCannotReadHearsWhy) {
+  TempDataRoot dir;
+  std::filesystem::create_directories(dir.path() + "/Savegame");
+  GlobalGuard<decltype(g_app.saveGamePath)> folder(g_app.saveGamePath);
+  std::snprintf(g_app.saveGamePath, sizeof g_app.saveGamePath, "Savegame\\");
+  GlobalGuard<SimUiLink> link(g_simUi);
+  g_simUi.uiMode = [] { return static_cast<int32_t>(kSimUiFrontEnd); };
+  GlobalGuard<LobbyFileCheck> check(g_lobbyFileCheck);
+  const std::vector<std::string> refused = {"Sync Error: Mismatched Save Game File."};
+  // Rows: the joiner's copy (none: no file); what the refusal begins with.
+  const struct {
+    const char* copy;
+    std::string told;
+  } rows[] = {
+      {nullptr, "the host refused this player: it has no copy of the host's saved game: a copy of the host's file "
+                "belongs at Savegame\\NETPLAY.SAV"},
+      {"no save at all", "the host refused this player: its copy of the host's saved game (Savegame\\NETPLAY.SAV) "
+                         "cannot be read: "},
+  };
+  for (const auto& row : rows) {
+    if (row.copy) std::ofstream(dir.path() + "/Savegame/NETPLAY.SAV", std::ios::binary) << row.copy;
+    TestPeer peer("Jo", nullptr);
+    GameParamsBlock& block = peer.world->campaignMessage;
+    InitGameParamsBlock(block);
+    ASSERT_EQ(SendGameSetup(peer.session, "NETPLAY", 0, 1, block), 0);
+    EXPECT_EQ(DrainNetQueue(peer.queue, [&](const SessionMessage& m) { HandleSessionMessage(peer.session, *peer.world, m, nullptr); }), 1);
+    EXPECT_FALSE(LobbyGameLoaded(*peer.world)) << row.told;
+    const std::string told = RefusedJoinerText(*peer.world, refused);
+    if (!row.copy) {
+      EXPECT_EQ(told, row.told);
+      continue;
+    }
+    const std::string why = LobbyGameUnreadable(*peer.world);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(told, row.told + why);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "world/tech_file.h"
 #include "sim/scenario_players.h"
 #include "sim/simulation_lock.h"
+#include "sim/sync_entries.h"
 #include "platform/threads.h"
 #include "world/text/scenario_def.h"
 #include "world/text/scenario_text.h"
@@ -128,7 +129,7 @@ bool ChecksumHolds(std::span<const uint8_t> file, const std::vector<SaveExtensio
   if (!blocks.empty()) {
     const uint32_t last = blocks.back().tag;
     if (last != kSaveBlockRouteSteps && last != kSaveBlockUnitTables && last != kSaveBlockComputerPlayers &&
-        last != kSaveBlockSpottingMap && last != kSaveBlockContactMasks) {
+        last != kSaveBlockSpottingMap && last != kSaveBlockContactMasks && last != kSaveBlockSyncEntries) {
       why = "extension section: it ends in a block of no known kind, where its checksum belongs";
       return false;
     }
@@ -146,6 +147,7 @@ struct StagedSave {
   std::span<const uint8_t> workers;
   std::span<const uint8_t> contacts;
   std::vector<PlayerRecord> snapshotTable;
+  SyncEntries syncEntries;
 };
 
 // The snapshot records are region records as the game part's are, and a
@@ -226,6 +228,8 @@ bool StageSave(World& world, std::span<const uint8_t> file, StagedSave& staged, 
       sound = g_computerPlayerSaveHook.read(world, staged.workers = block.payload, false, why);
     else if (block.tag == kSaveBlockContactMasks && g_contactMaskSaveHook.read)
       sound = g_contactMaskSaveHook.read(world, staged.contacts = block.payload, false, why);
+    else if (block.tag == kSaveBlockSyncEntries)
+      sound = ReadSyncEntriesSavePayload(block.payload, staged.syncEntries, why);
     // Any other tag is a later version's state.
     if (!sound) {
       why = "extension section: " + why;
@@ -284,7 +288,14 @@ std::vector<uint8_t> BuildSaveImage(World& world, std::vector<PendingCommandImag
   }
 
   // The section always holds at least the checksum block.
-  const std::vector<uint8_t> extension = BuildSaveExtension(world);
+  std::vector<uint8_t> extension = BuildSaveExtension(world);
+  if (const std::vector<uint8_t> sync = SyncEntriesSavePayload(world); !sync.empty()) {
+    const size_t at = extension.size();
+    extension.resize(at + 8);
+    le::Store32(extension.data() + at, kSaveBlockSyncEntries);
+    le::Store32(extension.data() + at + 4, static_cast<uint32_t>(sync.size()));
+    extension.insert(extension.end(), sync.begin(), sync.end());
+  }
   h.extensionOffset = static_cast<uint32_t>(out.size());
   out.insert(out.end(), extension.begin(), extension.end());
 
@@ -397,6 +408,7 @@ plat::Status LoadSaveImage(World& world, std::span<const uint8_t> file, const st
   world.spottingMap = std::move(spotting);
   (void)ReadPplFile(world, FieldText(world.mapHeader.peopleFileName), parts.people);
   world.snapshotTable = std::move(staged.snapshotTable);
+  RestoreSyncEntries(world, std::move(staged.syncEntries));
   const uint32_t checksum = DataFileChecksum(file.data(), file.size());
   world.saveHeader.checksum = checksum ? checksum : 1;
 

@@ -10,6 +10,7 @@
 #include "net/net_message_queue.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
+#include "sim/sync_entries.h"
 #include "support/global_guard.h"
 #include "units/ai_event_queue.h"
 #include "world/unit_ring.h"
@@ -646,6 +647,40 @@ TEST_F(SaveFileTest, PendingCommandsTravelInTheSave) {
   EXPECT_EQ(le::Load32(g_saveLog[0].bytes + 8), 340u);
   EXPECT_EQ(g_saveLog[0].payload, command.payload);
   EXPECT_EQ(w.gameState.commandCount, 1);
+}
+
+// The sync entries of the last turn's end travel with the save: a peer's
+// entries of that turn end, waiting among the saved commands, are compared
+// with them once the game goes on. A save without them leaves none built.
+TEST_F(SaveFileTest, TheLastTurnEndsSyncEntriesTravelInTheSave) {
+  GlobalGuard<SyncEntries> kept(g_syncEntries);
+  const struct {
+    bool built;
+    uint32_t stamp;
+  } rows[] = {{true, 7201}, {false, 0}};
+  for (const auto& row : rows) {
+    ClearSyncEntries(*world_);
+    if (row.built) {
+      g_syncEntries.stamp = row.stamp;
+      g_syncEntries.built = true;
+      g_syncEntries.buffers[kSyncUnits] = {1, 2, 3};
+      g_syncEntries.buffers[kSyncPlayers] = {9};
+    }
+    ASSERT_EQ(SaveGame(*world_, "SYNCED"), 0);
+    // Another game's, of another tick, stand until the load.
+    g_syncEntries.stamp = 99;
+    g_syncEntries.built = true;
+    g_syncEntries.buffers[kSyncUnits] = {7};
+    World w;
+    ASSERT_EQ(LoadSaveGame(w, "SYNCED", nullptr, false, false), 0);
+    EXPECT_EQ(g_syncEntries.built, row.built) << row.stamp;
+    if (row.built) {
+      EXPECT_EQ(g_syncEntries.stamp, row.stamp);
+      EXPECT_EQ(g_syncEntries.buffers[kSyncUnits], (std::vector<uint8_t>{1, 2, 3}));
+      EXPECT_EQ(g_syncEntries.buffers[kSyncPlayers], std::vector<uint8_t>{9});
+    }
+    FreeMapData(w);
+  }
 }
 
 TEST(SaveNames, AutosavesAndCampaignSaves) {

@@ -1,17 +1,21 @@
 #include "sim/sync_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <string>
 #include <initializer_list>
 #include <tuple>
 #include <utility>
 
 #include "app/app_object.h"
 #include "app/log.h"
+#include "records/le_bytes.h"
 #include "sim/command_log.h"
 #include "sim/game_command.h"
 #include "net/command_network.h"
 #include "sim/command_post.h"
+#include "sim/simulation_lock.h"
 #include "records/unit_record.h"
 #include "world/world.h"
 
@@ -155,13 +159,21 @@ bool IsSyncExchanged(int type) {
 void ComputeSyncEntries(World& world, bool noSend) {
   if (!IsNetworkGame(g_commandNet)) return;
   SyncEntries& entries = SyncEntriesOf(world);
-  entries.stamp = world.gameState.currentTick;
-  entries.built = true;
+  std::array<std::vector<uint8_t>, kSyncEntryTypes> built;
   for (int type : kSyncExchanged) {
-    std::vector<uint8_t>& buffer = entries.buffers[static_cast<size_t>(type)];
-    BuildSyncEntry(world, type, buffer);
+    BuildSyncEntry(world, type, built[static_cast<size_t>(type)]);
     // The next turn's entry counts the commands that run after this one.
     if (type == kSyncCommands) ForgetCommandsRun(entries);
+  }
+  {
+    // A save on another thread copies them under this lock.
+    plat::CriticalSectionLock simulation(g_simulationLock);
+    entries.stamp = world.gameState.currentTick;
+    entries.built = true;
+    for (int type : kSyncExchanged) entries.buffers[static_cast<size_t>(type)].swap(built[static_cast<size_t>(type)]);
+  }
+  for (int type : kSyncExchanged) {
+    const std::vector<uint8_t>& buffer = entries.buffers[static_cast<size_t>(type)];
     if (g_commandNet.role == kNetGameHost || noSend) continue;
     if (buffer.size() > kMaxCommandPayload) {
       const uint32_t bit = 1u << type;
@@ -173,6 +185,65 @@ void ComputeSyncEntries(World& world, bool noSend) {
     }
     PostSyncCommand(world, kCmdSyncCheck, static_cast<uint32_t>(type), entries.stamp, buffer.data(), buffer.size());
   }
+}
+
+std::vector<uint8_t> SyncEntriesSavePayload(World& world) {
+  const SyncEntries& entries = SyncEntriesOf(world);
+  std::vector<uint8_t> out;
+  if (!entries.built) return out;
+  const auto put = [&out](uint32_t word) {
+    const size_t at = out.size();
+    out.resize(at + 4);
+    le::Store32(out.data() + at, word);
+  };
+  put(entries.stamp);
+  for (const std::vector<uint8_t>& buffer : entries.buffers) {
+    put(static_cast<uint32_t>(buffer.size()));
+    out.insert(out.end(), buffer.begin(), buffer.end());
+  }
+  return out;
+}
+
+bool ReadSyncEntriesSavePayload(std::span<const uint8_t> payload, SyncEntries& out, std::string& why) {
+  out = SyncEntries{};
+  if (payload.empty()) return true;
+  size_t at = 0;
+  const auto word = [&](uint32_t& value) {
+    if (payload.size() - at < 4) return false;
+    value = le::Load32(payload.data() + at);
+    at += 4;
+    return true;
+  };
+  uint32_t stamp = 0;
+  if (!word(stamp)) {
+    why = "its sync entries are cut short";
+    return false;
+  }
+  for (size_t type = 0; type < out.buffers.size(); ++type) {
+    uint32_t count = 0;
+    if (!word(count) || count > payload.size() - at) {
+      why = "its sync entries of type " + std::to_string(type) + " run past the block";
+      return false;
+    }
+    out.buffers[type].assign(payload.begin() + static_cast<ptrdiff_t>(at),
+                             payload.begin() + static_cast<ptrdiff_t>(at + count));
+    at += count;
+  }
+  if (at != payload.size()) {
+    why = "its sync entries are followed by " + std::to_string(payload.size() - at) + " bytes of nothing";
+    return false;
+  }
+  out.stamp = stamp;
+  out.built = true;
+  return true;
+}
+
+void RestoreSyncEntries(World& world, SyncEntries&& saved) {
+  SyncEntries& entries = SyncEntriesOf(world);
+  entries.buffers = std::move(saved.buffers);
+  entries.stamp = saved.stamp;
+  entries.built = saved.built;
+  ForgetCommandsRun(entries);
 }
 
 void PostSyncCommand(World& world, uint32_t id, uint32_t arg28, uint32_t arg32, const uint8_t* payload,

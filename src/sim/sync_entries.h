@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 struct World;
@@ -69,6 +71,19 @@ void ClearSyncEntries(World& world);
 // payload (the cells or spotting of a very large map) are not sent, and the
 // log says so once. Called by the turn loop after each turn's days.
 void ComputeSyncEntries(World& world, bool noSend);
+
+// The entries as a save keeps them (its sync block, kSaveBlockSyncEntries):
+// the stamp, then per type 0..5 its byte count and bytes; empty when none
+// were built. The peers' entries of that turn end may still wait among the
+// saved commands, and are compared with these once the game goes on.
+std::vector<uint8_t> SyncEntriesSavePayload(World& world);
+// Reads a save's sync block whole into `out` (an empty payload: the save
+// has none, and `out` holds none built); false with the reason when the
+// block is not sound.
+bool ReadSyncEntriesSavePayload(std::span<const uint8_t> payload, SyncEntries& out, std::string& why);
+// A loaded save's entries become the game's, none built when it had none;
+// the commands counted towards the next entries start anew.
+void RestoreSyncEntries(World& world, SyncEntries&& saved);
 
 // Posts a command of the local player, due at the current tick plus the
 // lead, with the two words and a copy of the payload, sending it to the peers.

@@ -35,6 +35,12 @@ inline constexpr uint32_t kSaveBlockSpottingMap = 0x544F5053;  // "SPOT"
 // through the hook below.
 inline constexpr uint32_t kSaveBlockContactMasks = 0x4D544E43;  // "CNTM"
 
+// A network game's sync-check entries as last built at a turn's end (their
+// tick, then per entry type its byte count and bytes), written and read by
+// the turn's own code (sim/sync_entries.h): a peer's entries of that turn
+// end may wait among the saved commands, and are compared with them.
+inline constexpr uint32_t kSaveBlockSyncEntries = 0x434E5953;  // "SYNC"
+
 // The CRC-32 of every byte of the save before this block's head: always the
 // last block, so a file damaged after it was written is refused. A save
 // without it (written before it existed) loads as before.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "net/text_message.h"
 #include "records/command_ids.h"
 #include "records/game_command_record.h"
+#include "records/game_params_block.h"
 #include "records/le_bytes.h"
 #include "runner_test_support.h"
 #include "sim/command_checks.h"
@@ -446,6 +448,42 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
   EXPECT_GE(notOwn + noHex, refusedWanted) << lines;
   EXPECT_LE(notOwn + noHex, posted[2] + refusedWanted) << lines;
   EXPECT_GT(noHex, 0u);
+}
+
+// A saved network game goes on from the runner's host: its set-up offers
+// the save as a saved game (the block's flag, message 104's value), the
+// joiner reads its copy under the save's name and both play on; the host
+// compares the joiner's entries of the save's last turn end, which waited
+// among the saved commands, with its own kept in the save.
+TEST(HeadlessRunnerThreads, AHostsSaveIsOfferedAsASavedGameAndItsLastEntriesAreCompared) {
+  (void)PlayAgainstAHostProcess("OFFER", 1, [](World&, int) {});
+  const std::string root = plat::DataRoot(), save = "Savegame/OFFERHOST" + std::to_string(::getpid()) + ".SAV";
+  TempDir dir;
+  const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
+  const pid_t host = SpawnRunner(root, {"--days", "1", "--host", "0", save}, hostOut, hostErr);
+  unsigned port = 0;
+  int status = 0;
+  bool ended = host <= 0;
+  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
+    ended = ::waitpid(host, &status, WNOHANG) == host;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_NE(port, 0u) << FileText(hostErr);
+  headless::Options options;
+  options.days = 1;
+  options.joinAddress = "127.0.0.1";
+  options.joinPort = static_cast<uint16_t>(port);
+  uint32_t offered = 0;
+  options.afterTurnEnd = [&](World& world) { offered = world.campaignMessage.flags; };
+  std::FILE *out = std::tmpfile(), *err = std::tmpfile();
+  EXPECT_EQ(headless::Run(options, out, err), 0) << runner_test::ReadAll(err);
+  EXPECT_EQ(::waitpid(host, &status, 0), host);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
+  EXPECT_EQ(offered & kGameParamsSavedGame, kGameParamsSavedGame);
+  const std::string logged = FileText(hostErr);
+  EXPECT_NE(logged.find("Log On."), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("not compared"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("Sync Error"), std::string::npos) << logged;
 }
 
 }  // namespace

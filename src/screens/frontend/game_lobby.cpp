@@ -115,8 +115,11 @@ std::vector<RegionEntry> LobbyRegions(const World& w) {
 // The host's status: the first thing the start still waits for.
 std::string HostStatus(const World& w, const NetSlot* table) {
   if (!w.campaignMessage.name[0]) return "Choose a game from the list.";
-  if (LobbyOffersSave(w) && LobbyGameRead(w) && !LobbyGameLoaded(w))
-    return std::string("The saved game ") + w.campaignMessage.name + " could not be read: choose another.";
+  if (LobbyOffersSave(w) && LobbyGameRead(w) && !LobbyGameLoaded(w)) {
+    const std::string why = LobbyGameUnreadable(w);
+    return std::string("The saved game ") + w.campaignMessage.name + " could not be read" +
+           (why.empty() ? std::string() : ": " + why) + ". Choose another.";
+  }
   int32_t noRegion = -1, notReady = -1, unchecked = -1, joiners = 0;
   for (int32_t s = 1; s < kMaxPlayers; ++s) {
     const NetSlot& slot = table[s];
@@ -158,8 +161,13 @@ std::string ChosenGameTitle(const World& w) {
 std::string JoinerStatus(const World& w, const NetSlot* table, int32_t own) {
   if (!w.campaignMessage.name[0]) return "Waiting for the host to choose a game.";
   if (!LobbyGameRead(w)) return "The host chose a game: reading it.";
-  if (!LobbyGameLoaded(w) && LobbyOffersSave(w))
-    return "The host's saved game (" + LobbySavePath(w) + ") could not be read here: a copy of the host's file belongs there.";
+  if (!LobbyGameLoaded(w) && LobbyOffersSave(w)) {
+    if (!plat::GameFileExists(LobbySavePath(w)))
+      return "The host's saved game (" + LobbySavePath(w) + ") could not be read here: a copy of the host's file belongs there.";
+    const std::string why = LobbyGameUnreadable(w);
+    return "Your copy of the host's saved game (" + LobbySavePath(w) + ") cannot be read" +
+           (why.empty() ? std::string() : ": " + why) + ".";
+  }
   if (!LobbyGameLoaded(w))
     return std::string("The chosen game (") + w.campaignMessage.name + ") could not be read here.";
   const std::string chosen = "Game chosen: " + ChosenGameTitle(w) + ". ";
@@ -510,12 +518,12 @@ bool GameLobby::PickedPlayerStays() const {
 void GameLobby::DropPickedPlayer() {
   if (!PickedPlayerStays()) return;
   const auto slot = static_cast<uint32_t>(pickedSlot_);
+  const uint32_t player = pickedPlayer_;
   pickedSlot_ = 0;
   pickedPlayer_ = 0;
-  // Sent with the world's lock let go; the next person given the slot
-  // starts with no region.
-  (void)KickSlotPlayer(g_netSession, slot);
-  (void)NetSetSlotFields(g_netSession, slot, 0, 0);
+  // Sent with the world's lock let go, for the player picked: a newcomer
+  // given the slot since the look above stays.
+  (void)KickSlotPlayer(g_netSession, slot, player);
 }
 
 void LobbyRefreshReady(GameLobby& lobby) { lobby.Refresh(); }
@@ -556,6 +564,9 @@ void WaitingRoom::OnOpen() {
         newHost = TextListText(kListSlotinfo, slot.state);
       break;
     }
+    // No peer takes the host's place: with the host's slot gone from the
+    // table, the line says so rather than naming nobody.
+    if (newHost.empty()) newHost = "none";
   }
   SetFormText(f, "NEWHOST", newHost.c_str());
   show("START", false);
