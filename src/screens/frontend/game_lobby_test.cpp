@@ -36,6 +36,8 @@ TEST(GameLobby, ASavesRowIsOfferedAsASavedGameAndAScenariosAsNone) {
     const char* name;
     uint32_t saved;
   } rows[] = {{1, "NETPLAY", 1}, {0, "Channel", 0}, {1, "NETPLAY", 1}};
+  // Messages other tests of this program left queued are not this pick's.
+  DrainNetQueue(g_netQueue, [](const SessionMessage&) {});
   for (const auto& row : rows) {
     lobby.ChooseGame(row.row);
     EXPECT_STREQ(g_world.campaignMessage.name, row.name);
