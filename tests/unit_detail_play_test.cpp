@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,15 +79,17 @@ void GiveOrder(const UnitRecord& unit, int32_t button, Screen& panel, Choose cho
 // left closed and the clock stopped.
 void ClickAcrossDayEnd(Control* grid) {
   GameState& state = g_world.gameState;
-  const uint32_t day = state.currentDay;
+  // The turn thread moves the day on while the clicks go in.
+  const auto today = [&state] { return std::atomic_ref<uint32_t>(state.currentDay).load(); };
+  const uint32_t day = today();
   SetGameSpeed(state, 4);
-  for (int clicks = 0; clicks < 400 && state.currentDay <= day + 1; ++clicks) {
+  for (int clicks = 0; clicks < 400 && today() <= day + 1; ++clicks) {
     const bool was = grid->Selected();
     SampleGame::ClickControl(grid);
-    ASSERT_NE(grid->Selected(), was) << "the grid takes the click, day " << state.currentDay;
+    ASSERT_NE(grid->Selected(), was) << "the grid takes the click, day " << today();
   }
   SetGameSpeed(state, 0);
-  EXPECT_GT(state.currentDay, day + 1) << "a day ended under the pop-up";
+  EXPECT_GT(today(), day + 1) << "a day ended under the pop-up";
   if (grid->Selected()) SampleGame::ClickControl(grid);
 }
 
