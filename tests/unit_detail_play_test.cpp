@@ -80,7 +80,7 @@ void GiveOrder(const UnitRecord& unit, int32_t button, Screen& panel, Choose cho
 void ClickAcrossDayEnd(Control* grid) {
   GameState& state = g_world.gameState;
   // The turn thread moves the day on while the clicks go in.
-  const auto today = [&state] { return std::atomic_ref<uint32_t>(state.currentDay).load(); };
+  const auto today = [] { return std::atomic_ref<uint32_t>(g_world.gameState.currentDay).load(); };
   const uint32_t day = today();
   SetGameSpeed(state, 4);
   for (int clicks = 0; clicks < 400 && today() <= day + 1; ++clicks) {
