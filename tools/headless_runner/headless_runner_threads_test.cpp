@@ -60,6 +60,18 @@
 
 namespace {
 
+// The port a runner host prints once it listens; 0 when it ended first,
+// having failed (`ended` set, its wait status in `status`).
+unsigned HostPort(pid_t host, const std::string& hostOut, int& status, bool& ended) {
+  unsigned port = 0;
+  ended = host <= 0;
+  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
+    ended = ::waitpid(host, &status, WNOHANG) == host;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return port;
+}
+
 // The joiner's side: waits for the host's port, joins, says it is ready once
 // it has a slot and again once given a region, sends the account of its
 // files the host asks for before the start, then answers each progress report of the host's with its
@@ -235,14 +247,9 @@ std::string PlayAgainstAHostProcess(std::string name, int days, const std::funct
   const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
   args.insert(args.end(), {"--days", std::to_string(days), "--save", hostSave, "--host", "0", "Channel"});
   const pid_t host = SpawnRunner(root, args, hostOut, hostErr);
-  unsigned port = 0;
   int status = 0, code = -1, turn = 0;
-  bool ended = host <= 0;
-  // The host prints its port once it listens, or ends having failed.
-  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
-    ended = ::waitpid(host, &status, WNOHANG) == host;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  bool ended = false;
+  const unsigned port = HostPort(host, hostOut, status, ended);
   EXPECT_NE(port, 0u) << FileText(hostErr);
   headless::Options options;
   options.days = days;
@@ -461,13 +468,9 @@ TEST(HeadlessRunnerThreads, AHostsSaveIsOfferedAsASavedGameAndItsLastEntriesAreC
   TempDir dir;
   const std::string hostOut = dir.path() + "/host.out", hostErr = dir.path() + "/host.err";
   const pid_t host = SpawnRunner(root, {"--days", "1", "--host", "0", save}, hostOut, hostErr);
-  unsigned port = 0;
   int status = 0;
-  bool ended = host <= 0;
-  while (std::sscanf(FileText(hostOut).c_str(), "host port %u", &port) != 1 && !ended) {
-    ended = ::waitpid(host, &status, WNOHANG) == host;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  bool ended = false;
+  const unsigned port = HostPort(host, hostOut, status, ended);
   ASSERT_NE(port, 0u) << FileText(hostErr);
   headless::Options options;
   options.days = 1;
