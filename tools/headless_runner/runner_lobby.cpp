@@ -218,6 +218,11 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
   NetSession& s = g_netSession;
   s.identity.port = static_cast<uint32_t>(options.hostPort);
   s.idleGiveWayMs = kStrangerGraceMs;
+#ifdef VD_RUNNER_LAG_LIMIT_MS
+  // A build that runs the game many times slower (the thread sanitizer's)
+  // gives a joiner's day as much longer.
+  s.lagLimitMs = VD_RUNNER_LAG_LIMIT_MS;
+#endif
   game = options.game;
   const bool saved = IsSavePath(game);
   const std::string offered = saved ? SaveName(game) : game;
