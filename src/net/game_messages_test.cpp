@@ -130,6 +130,45 @@ TEST(GameMessages, AJoinersCommandsWaitWithinTheLongestLeadAndTheBacklog) {
   }
 }
 
+// A joiner's command that comes once the host's start has gone out, while
+// the host's game is not yet running (its world loading, its part in the
+// network game not yet taken): it waits on the host for the game, measured
+// by no clock, and is not refused. Rows: the command's due tick.
+TEST(GameMessages, ACommandAfterTheHostsStartWaitsForItsGame) {
+  const struct Row {
+    const char* what;
+    uint32_t due;
+  } rows[] = {
+      // A new game's first command, due at the lead of 25: without the hold
+      // the host takes as its start goes out, refused as sent before the start.
+      {"a new game's", 25},
+      // A game resumed at day 30 (30 x 1,440 = 43,200) and the lead of 25:
+      // measured against the lobby's clock of 0 it was 43,225 ticks ahead,
+      // beyond the longest lead of 1,440, and refused as due too far ahead.
+      {"a resumed game's", 43'225},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MessageBench bench;
+    bench.host.game.gameRuns = [] { return false; };
+    SessionMessage m{};
+    m.kind = kSmStartGame;
+    m.sender = 1;
+    (void)SendNetMessage(bench.host.session, m, 0);
+    GameCommand command = Command(5, 4);
+    command.dueTick = row.due;
+    // As the host's peer does: its check, then its handler.
+    const std::vector<uint8_t> wire = EncodeGameCommand(command);
+    EXPECT_STREQ(JoinerMessageDefect(bench.host.session, 7, &bench.fromJoiner, wire.data(), wire.size()), nullptr);
+    const uint64_t dropped = NetDroppedMessages();
+    EXPECT_EQ(bench.ToHost(wire, &bench.fromJoiner), 0);
+    EXPECT_EQ(NetDroppedMessages(), dropped);
+    std::lock_guard<std::mutex> hold(bench.host.session.heldLock);
+    ASSERT_EQ(bench.host.session.heldCommands.size(), 1u);
+    EXPECT_EQ(bench.host.session.heldCommands[0].dueTick, row.due);
+  }
+}
+
 using GameMessagesToASpy = HostAndSpy;
 
 TEST_F(GameMessagesToASpy, ASetupRequestIsAnsweredWithTheBlockTheFileAndTheHead) {

@@ -45,11 +45,12 @@ const char* GameMessageCheck(NetSession& session, uint32_t from, NetPlayer* send
       if (!session.game || !session.game->currentTick) return nullptr;
       // The world's clock is read only while its game runs: in the lobby
       // and while the game starts the main thread loads the world whole,
-      // clock and lead among it. In the lobby no command is due by any
-      // clock, so the clock stands at 0; while the game starts (a saved
-      // game's clock far from 0) the commands are counted and wait.
-      if (!IsNetworkGame(g_commandNet)) return sender->backlog.Admit(0, 0, command.dueTick, size);
+      // clock and lead among it. While the game starts (a saved game's
+      // clock far from 0) the commands are counted and wait: held from the
+      // start on, before this peer's game is a network game at all. In the
+      // lobby no command is due by any clock, so the clock stands at 0.
       if (session.holdCommands.load()) return sender->backlog.Keep(command.dueTick, size);
+      if (!IsNetworkGame(g_commandNet)) return sender->backlog.Admit(0, 0, command.dueTick, size);
       return sender->backlog.Admit(SessionTick(session), SessionCommandLead(session), command.dueTick, size);
     }
     case kSessionMessageId: {

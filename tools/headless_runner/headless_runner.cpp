@@ -855,6 +855,7 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
       QueueNetMessage(g_netQueue, started);
     }
   }
+  if (options.gameStarted) options.gameStarted(w);
   {
     plat::CriticalSectionLock simulation(g_simulationLock);
     for (PlayerRecord& r : w.players)

@@ -62,6 +62,10 @@ struct Options {
   // region, before it says it is ready for it (tests send from there what
   // a peer that speaks the protocol may send in the lobby).
   std::function<void(int region)> givenRegion;
+  // Called on the main thread once the game has started, before the run
+  // sets its clock going (tests post from there what a player may post at
+  // once).
+  std::function<void(World&)> gameStarted;
 };
 
 // Parses "[--days N] [--save NAME] [--play-on] [--host PORT [--regions H,J]] SCENARIO-OR-SAVE",

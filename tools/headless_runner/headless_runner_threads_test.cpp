@@ -461,7 +461,10 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
 // the save as a saved game (the block's flag, message 104's value), the
 // joiner reads its copy under the save's name and both play on; the host
 // compares the joiner's entries of the save's last turn end, which waited
-// among the saved commands, with its own kept in the save.
+// among the saved commands, with its own kept in the save. The joiner posts
+// five orders of its own as soon as its game has started, while the host
+// may still be loading the save: they wait there for the host's game and
+// run on both peers at their tick, and the peers stay in step.
 TEST(HeadlessRunnerThreads, AHostsSaveIsOfferedAsASavedGameAndItsLastEntriesAreCompared) {
   (void)PlayAgainstAHostProcess("OFFER", 1, [](World&, int) {});
   const std::string root = plat::DataRoot(), save = "Savegame/OFFERHOST" + std::to_string(::getpid()) + ".SAV";
@@ -478,8 +481,17 @@ TEST(HeadlessRunnerThreads, AHostsSaveIsOfferedAsASavedGameAndItsLastEntriesAreC
   options.joinPort = static_cast<uint16_t>(port);
   uint32_t offered = 0;
   options.afterTurnEnd = [&](World& world) { offered = world.campaignMessage.flags; };
+  constexpr int kFirst = 5;
+  options.gameStarted = [&](World& world) {
+    for (int i = 0; i < kFirst; ++i) {
+      GameCommand c = MakeGameCommand(world.gameState, kCmdMinWage, world.gameState.localPlayer);
+      c.arg28 = std::bit_cast<uint32_t>(0.2f * static_cast<float>(i + 1));
+      PostCommand(*CommandLogOf(world), std::move(c), true);
+    }
+  };
   std::FILE *out = std::tmpfile(), *err = std::tmpfile();
   EXPECT_EQ(headless::Run(options, out, err), 0) << runner_test::ReadAll(err);
+  const std::string joined = runner_test::ReadAll(out);
   EXPECT_EQ(::waitpid(host, &status, 0), host);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
   EXPECT_EQ(offered & kGameParamsSavedGame, kGameParamsSavedGame);
@@ -487,6 +499,10 @@ TEST(HeadlessRunnerThreads, AHostsSaveIsOfferedAsASavedGameAndItsLastEntriesAreC
   EXPECT_NE(logged.find("Log On."), std::string::npos) << logged;
   EXPECT_EQ(logged.find("not compared"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("Sync Error"), std::string::npos) << logged;
+  EXPECT_EQ(Count(logged, "due too far ahead"), 0u) << logged;
+  const std::vector<std::string> hostDay = SyncFields(FileText(hostOut));
+  EXPECT_EQ(hostDay.size(), 1u) << FileText(hostOut);
+  EXPECT_EQ(SyncFields(joined), hostDay);
 }
 
 }  // namespace

@@ -149,10 +149,17 @@ bool LoadLobbyGame(const std::string& game, std::FILE* err) {
   return false;
 }
 
-// A saved game as the front end reads it when it is offered: the game part
-// of the save in the save-game folder and the definition of the scenario
-// it names, for the data files the joiners' are compared with.
+// A saved game as the front end reads it when it is offered: judged whole
+// as the game will load it, then the game part of the save in the
+// save-game folder and the definition of the scenario it names, for the
+// data files the joiners' are compared with.
 bool LoadLobbySave(const std::string& name, std::FILE* err) {
+  // One the loader would refuse is refused here with its reason, before a
+  // lobby opens on it: every peer loads the whole save as the game starts.
+  if (std::string why; plat::Failed(CheckSaveGame(g_world, name, nullptr, &why))) {
+    std::fprintf(err, "%s: refused: %s\n", SaveGamePath(name).c_str(), why.c_str());
+    return false;
+  }
   if (plat::Failed(ReadSavGamePart(nullptr, g_world, name))) {
     std::fprintf(err, "%s: the saved game cannot be read\n", SaveGamePath(name).c_str());
     return false;
@@ -211,6 +218,11 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
   NetSession& s = g_netSession;
   s.identity.port = static_cast<uint32_t>(options.hostPort);
   s.idleGiveWayMs = kStrangerGraceMs;
+#ifdef VD_RUNNER_LAG_LIMIT_MS
+  // A build that runs the game many times slower (the thread sanitizer's)
+  // gives a joiner's day as much longer.
+  s.lagLimitMs = VD_RUNNER_LAG_LIMIT_MS;
+#endif
   game = options.game;
   const bool saved = IsSavePath(game);
   const std::string offered = saved ? SaveName(game) : game;

@@ -415,4 +415,28 @@ TEST(SaveMutation, ADamagedSaveIsRefusedWithAReasonOrPlaysWithNumbers) {
   for (const std::string& file : {damaged, base + ".SAV", after + ".SAV"}) std::filesystem::remove(root + "/" + file);
 }
 
+// A host offering a damaged save refuses it with the loader's reason before
+// it opens a lobby: no port is printed, no joiner is waited for, and the
+// run ends with status 1. One byte of a hex cell is changed after the save
+// was written: the game part the lobby lists is whole, and the checksum,
+// which covers the whole file, no longer holds.
+TEST(SaveMutation, AHostRefusesADamagedSaveBeforeItsLobbyOpens) {
+  const std::string root = PrivateGameRoot();
+  plat::SetDataRoot(root);
+  const std::string tag = std::to_string(::getpid());
+  const std::string base = "Savegame/MUTHOST" + tag, damaged = "Savegame/MUTHOSTCASE" + tag + ".SAV";
+  ASSERT_EQ(RunRunner({"--days", "1", "--save", base.c_str(), "Channel"}).code, 0);
+  std::vector<uint8_t> image = ReadFile(root + "/" + base + ".SAV");
+  const size_t map = le::Load32(image.data() + offsetof(SaveHeader, mapPartOffset));
+  ASSERT_LT(map + kMapHeaderBlock + 4, image.size());
+  image[map + kMapHeaderBlock + 4] ^= 0x01;
+  WriteFile(root + "/" + damaged, image);
+  const RunResult r = RunRunner({"--host", "0", "--days", "1", damaged.c_str()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Savegame\\MUTHOSTCASE" + tag +
+                       ".SAV: refused: the file was changed or damaged after it was saved (its checksum does not match)\n");
+  for (const std::string& file : {damaged, base + ".SAV"}) std::filesystem::remove(root + "/" + file);
+}
+
 }  // namespace
