@@ -257,7 +257,7 @@ bool CheckEndTreaty(const World&, const GameCommand& c, std::string& why) {
 
 bool CheckTargetHex(const World& world, const GameCommand& c, std::string& why) { return RowOnMap(world, c.arg24, why); }
 
-bool CheckNewUnit(const World& world, const GameCommand& c, std::string& why) {
+bool CheckNewUnitArguments(const World& world, const GameCommand& c, std::string& why) {
   const auto a = ArgsOf<NewUnitArgs>(c);
   // Column and row: a unit is placed where it stands, not wrapped.
   const int32_t column = PackedHexColumn(a.position), row = PackedHexRow(a.position);
@@ -265,20 +265,29 @@ bool CheckNewUnit(const World& world, const GameCommand& c, std::string& why) {
     why = OffMap(world, a.position);
     return false;
   }
+  return NewUnitFits(world, a.classIndex, a.size, why);
+}
+
+bool CheckNewUnit(const World& world, const GameCommand& c, std::string& why) {
+  if (!CheckNewUnitArguments(world, c, why)) return false;
   // A unit is made at a site of the sender's: on a hex another region's
   // facility leads, or on another's land with no facility, it would stand
-  // on that region's land, ready to deploy.
-  if (const HexCell* cell = CommandCellOf(world, a.position)) {
-    const HexUnitStack* stack = LoadHexStack(*cell);
-    const UnitRecord* site = stack ? stack->lead : nullptr;
-    if (site && IsUnitLive(*site)) {
-      if (!UnitIsSenders(world, c, site->id, why)) return false;
-    } else if (CellOwner(cell->word) != c.player) {
-      why = HexText(a.position) + " of region " + std::to_string(CellOwner(cell->word)) + ", not the sender's";
-      return false;
-    }
+  // on that region's land, ready to deploy. The cell is found on the map
+  // the position was bounded by; a hex of it with no cell is no site.
+  const uint32_t position = ArgsOf<NewUnitArgs>(c).position;
+  const size_t index = static_cast<size_t>(PackedHexRow(position)) * static_cast<size_t>(world.mapWidth) +
+                       static_cast<size_t>(PackedHexColumn(position));
+  if (index >= world.cells.size()) {
+    why = HexText(position) + " with no cell of the map";
+    return false;
   }
-  return NewUnitFits(world, a.classIndex, a.size, why);
+  const HexCell& cell = world.cells[index];
+  const HexUnitStack* stack = LoadHexStack(cell);
+  const UnitRecord* site = stack ? stack->lead : nullptr;
+  if (site && IsUnitLive(*site)) return UnitIsSenders(world, c, site->id, why);
+  if (CellOwner(cell.word) == c.player) return true;
+  why = HexText(position) + " of region " + std::to_string(CellOwner(cell.word)) + ", not the sender's";
+  return false;
 }
 
 bool CheckOrderedUnit(const World& world, const GameCommand& c, std::string& why) {

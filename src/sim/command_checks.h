@@ -16,7 +16,10 @@
 // (sim/command_pass.h); the executor asks the pair's check before the
 // handler. A check reads the command, the world's fixed tables (map size,
 // classes) and the owner of what the command names, which only the
-// simulation pass changes, so every peer and both passes decide alike.
+// simulation pass changes, so every peer decides alike at the due tick. A
+// display pass that every peer runs (the ones that make units) runs as the
+// command reaches each peer, a different world on each: it is held only to
+// what no simulation pass changes (CommandEntry's displayCheck).
 #include <cstdint>
 #include <string>
 
@@ -65,6 +68,8 @@ bool CheckTargetHex(const World& world, const GameCommand& command, std::string&
 // the sender's to disband (273) or deploy (274: a stock with no hex stays
 // in store); a project of the sender's (386).
 bool CheckNewUnit(const World& world, const GameCommand& command, std::string& why);
+// 272 without its site: the position on the map, the class and the size.
+bool CheckNewUnitArguments(const World& world, const GameCommand& command, std::string& why);
 bool CheckOrderedUnit(const World& world, const GameCommand& command, std::string& why);
 bool CheckOwnUnit(const World& world, const GameCommand& command, std::string& why);
 bool CheckDeployment(const World& world, const GameCommand& command, std::string& why);

@@ -42,6 +42,13 @@ const std::array<CommandEntry, kCommandIdLast - kCommandIdFirst + 1>& Table() {
   return table;
 }
 
+// What a display pass held to its id's display check finds wrong.
+std::string DisplayDefect(const World& world, const GameCommand& command, CommandCheck check) {
+  std::string why;
+  if (check(world, command, why)) return {};
+  return why.empty() ? "arguments out of range" : why;
+}
+
 }  // namespace
 
 CommandEntry CommandEntryOf(uint32_t id) {
@@ -78,13 +85,18 @@ void ExecuteCommand(World& world, GameCommand& command, int pass) {
   CommandPass run{world, command, player, pass, pass == 0 ? player.displayPolicy : player.simPolicy};
   // Refused alike on every peer and in both passes, and counted as any
   // command is, so the counts stay balanced; the simulation pass, which
-  // runs once on every peer, says so.
-  const std::string defect = CommandArgumentDefect(world, command);
+  // runs once on every peer, says so, and takes back what a display pass
+  // judged on less than the whole check made.
+  const CommandEntry entry = CommandEntryOf(command.id);
+  const std::string defect = pass == 0 && entry.displayCheck ? DisplayDefect(world, command, entry.displayCheck)
+                                                             : CommandArgumentDefect(world, command);
   if (!defect.empty()) {
-    if (pass == 1)
+    if (pass == 1) {
       LogWrite(g_platform, "Command %u of player %u refused: %s\n", command.id, static_cast<unsigned>(command.player),
                defect.c_str());
-  } else if (const CommandEntry entry = CommandEntryOf(command.id); entry.run) {
+      if (entry.withdraw) entry.withdraw(run);
+    }
+  } else if (entry.run) {
     entry.run(run);
   }
 

@@ -38,5 +38,12 @@ using CommandCheck = bool (*)(const World& world, const GameCommand& command, st
 struct CommandEntry {
   CommandHandler run = nullptr;
   CommandCheck check = nullptr;
+  // For an id whose display pass every peer runs as the command reaches it
+  // (a unit made at a site): what that pass is held to, the part of `check`
+  // no simulation pass changes. The whole check is judged at the due tick,
+  // where every peer holds the same world, and a command refused there has
+  // what its display pass made taken back by `withdraw`, alike everywhere.
+  CommandCheck displayCheck = nullptr;
+  CommandHandler withdraw = nullptr;
 };
 

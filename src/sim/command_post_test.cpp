@@ -42,6 +42,25 @@ class Posting : public ::testing::Test {
   }
   PlayerRecord& P(int p) { return t.world->players[p]; }
   void Drain() { DrainDueCommands(*t.log, 0xFFFFFFFFu); }
+  // A peer's world where region 3, a person at another peer, holds the land
+  // at (3, 2), and its order for a unit of class 2 there.
+  static GameCommand UnitOrderOfRegion3(CommandTestWorld& peer) {
+    World& w = *peer.world;
+    w.unitClasses.resize(3);
+    w.unitClasses[2].strengthPerSize = 10;
+    w.players[3].kind = kKindHuman;
+    w.players[3].networkSlot = 4;
+    w.slotTable[4].state = kSlotHuman;
+    StoreCellOwner(Site(peer), 3);
+    GameCommand make = MakeGameCommand(w.gameState, kCmdCreateUnit, 3);
+    make.arg28 = 2;
+    make.arg32 = Bits(1.0f);
+    make.arg24 = 0x00020003;  // column 3, row 2
+    return make;
+  }
+  static HexCell& Site(CommandTestWorld& peer) {
+    return peer.world->cells[static_cast<size_t>(2 * peer.world->mapHeader.width + 3)];
+  }
 
   CommandTestWorld t;
 };
@@ -176,18 +195,8 @@ TEST_F(Posting, ACommandWhoseDisplayPassIsSkippedChangesAndCountsNothingUntilIts
 }
 
 TEST_F(Posting, UnitCreationRunsBothPassesOnEveryPeer) {
-  t.world->unitClasses.resize(3);
-  t.world->unitClasses[2].strengthPerSize = 10;
-  P(3).kind = kKindHuman;
-  P(3).networkSlot = 4;
-  t.world->slotTable[4].state = kSlotHuman;
   ScopedNetLink net(kNetGameClient, nullptr);
-  GameCommand make = MakeGameCommand(t.world->gameState, kCmdCreateUnit, 3);
-  make.arg28 = 2;
-  make.arg32 = Bits(1.0f);
-  make.arg24 = 0x00020003;  // column 3, row 2
-  StoreCellOwner(t.world->cells[static_cast<size_t>(2 * t.world->mapHeader.width + 3)], 3);  // the sender's land
-  PostCommand(*t.log, make, false);
+  PostCommand(*t.log, UnitOrderOfRegion3(t), false);
   const uint32_t id = 0x03000001;
   UnitRecord* unit = FindUnitById(*t.world, id);
   ASSERT_NE(unit, nullptr) << "made at once on this peer too, under the command's sequence word";
@@ -199,6 +208,29 @@ TEST_F(Posting, UnitCreationRunsBothPassesOnEveryPeer) {
   Drain();
   EXPECT_FALSE(unit->unitFlags & kUnitProvisional) << "confirmed by the simulation pass";
   EXPECT_EQ(PendingCommands(P(3)), 0);
+}
+
+// Region 3's site falls to region 2 inside the command lead: peer A has the
+// order before the capture, peer B only after it. Judged by the world at the
+// due tick, the order is refused on both, and both end alike: no unit of it
+// left on either, region 3's record (its unit counters among it) the same.
+TEST_F(Posting, AUnitSiteCapturedInsideTheLeadEndsAlikeOnEveryPeer) {
+  CommandTestWorld b;
+  ScopedNetLink net(kNetGameClient, nullptr);
+  const GameCommand make = UnitOrderOfRegion3(t);
+  (void)UnitOrderOfRegion3(b);
+  PostCommand(*t.log, make, false);
+  StoreCellOwner(Site(t), 2);
+  StoreCellOwner(Site(b), 2);
+  PostCommand(*b.log, make, false);
+  Drain();
+  DrainDueCommands(*b.log, 0xFFFFFFFFu);
+  for (CommandTestWorld* peer : {&t, &b}) {
+    const UnitRecord* unit = FindUnitById(*peer->world, 0x03000001);
+    EXPECT_TRUE(!unit || !IsUnitLive(*unit)) << (peer == &t ? "peer A" : "peer B") << " kept the refused unit";
+  }
+  EXPECT_EQ(std::memcmp(&t.world->players[3], &b.world->players[3], sizeof(PlayerRecord)), 0)
+      << "region 3's record differs between the peers";
 }
 
 TEST_F(Posting, AnIdWithoutEffectStillCountsUpAndDown) {

@@ -19,6 +19,7 @@
 #include "sim/policy_block_fields.h"
 #include "sim/sync_entries.h"
 #include "records/hex_cell.h"
+#include "world/map_header.h"
 #include "world/text/player_settings.h"
 #include "world/text/policy_fields.h"
 #include "world/unit_class_flags.h"
@@ -361,6 +362,10 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
     uint32_t id;
     CommandArgWords bad, good;
     const char* field;
+    // A map whose parts disagree while the bad words are judged: a header
+    // of another width, the cells cut to so many.
+    int32_t headerWidth = 0;
+    size_t cells = 0;
   };
   StoreCellOwner(w.cells[0], 1), StoreCellOwner(w.cells[5 * 8], 1);  // the sound rows' hexes are the sender's
   StoreCellOwner(w.cells[5 * 8 + 7], 1);
@@ -387,6 +392,13 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
        {.arg24 = PackHex(5, 2), .arg28 = 3, .arg32 = BitsOf(1.0f)}, "unit 0x02000028 of region 2, not the sender's"},
       {kCmdCreateUnit, {.arg24 = PackHex(6, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)},
        {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)}, "hex (6, 5) of region 0, not the sender's"},
+      // The site is the cell of the map the position is bounded by, 6 * 8 + 6
+      // of region 0, not cell 6 * 9 + 6 of a header one column wider (past
+      // the cells); and a hex of that map with no cell is no site.
+      {kCmdCreateUnit, {.arg24 = PackHex(6, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)},
+       {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)}, "hex (6, 5) of region 0, not the sender's", 9},
+      {kCmdCreateUnit, {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)},
+       {.arg24 = PackHex(7, 5), .arg28 = 3, .arg32 = BitsOf(1.0f)}, "hex (7, 5) with no cell of the map", 0, 47},
       {kCmdCreateUnitAt, {.arg28 = 2, .arg32 = 70000}, {.arg28 = 2, .arg32 = 65535},
        "targetStrength of 70000, outside 0 to 65535"},
       {kCmdSetFacilityOutput, {.arg32 = BitsOf(1e30f)}, {.arg32 = BitsOf(1.75f)}, "level of 1e+30, outside 0 to 1.75"},
@@ -401,7 +413,13 @@ TEST(CommandChecks, EachFaultNamesItsFieldAndTheEndsOfTheRangeAreTaken) {
   for (const Row& row : rows) {
     GameCommand c = MakeGameCommand(w.gameState, row.id, 1);
     SetArgWords(c, row.bad);
+    const MapHeader header = w.mapHeader;
+    const std::vector<HexCell> cells = w.cells;
+    if (row.headerWidth) w.mapHeader.width = row.headerWidth;
+    if (row.cells) w.cells.resize(row.cells);
     const std::string defect = CommandArgumentDefect(w, c);
+    w.mapHeader = header;
+    w.cells = cells;
     EXPECT_NE(defect.find(row.field), std::string::npos) << row.id << ": " << defect;
     SetArgWords(c, row.good);
     EXPECT_EQ(CommandArgumentDefect(w, c), "") << row.id;

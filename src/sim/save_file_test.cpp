@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/app_object.h"
 #include "net/net_message_queue.h"
 #include "records/hex_unit_stack.h"
 #include "records/unit_record.h"
+#include "net/command_network.h"
+#include "sim/command_log.h"
+#include "sim/command_post.h"
+#include "sim/game_command.h"
 #include "sim/sync_entries.h"
 #include "support/global_guard.h"
 #include "units/ai_event_queue.h"
@@ -20,6 +29,7 @@
 #include "world/game_speed.h"
 #include "world/hex_extra.h"
 #include "world/id_lookups.h"
+#include "records/command_ids.h"
 #include "records/crc32.h"
 #include "records/le_bytes.h"
 #include "world/map_data.h"
@@ -32,6 +42,7 @@
 #include "records/text_field.h"
 #include "world/unit_class_file.h"
 #include "world/save_extension.h"
+#include "world/save_header.h"
 #include "world/world.h"
 
 namespace {
@@ -42,6 +53,29 @@ void Reseal(std::vector<uint8_t>& image) {
   const size_t head = image.size() - 12;
   ASSERT_EQ(le::Load32(image.data() + head), kSaveBlockChecksum);
   le::Store32(image.data() + head + 8, Crc32(std::span(image).first(head)));
+}
+
+// Where the payload of the image's sync block starts; 0 when it has none.
+size_t SyncBlockAt(const std::vector<uint8_t>& image) {
+  std::vector<SaveExtensionBlock> blocks;
+  std::string why;
+  const uint32_t section = le::Load32(image.data() + offsetof(SaveHeader, extensionOffset));
+  if (section == 0 || !SplitSaveExtension(std::span(image).subspan(section), blocks, why)) return 0;
+  for (const SaveExtensionBlock& block : blocks)
+    if (block.tag == kSaveBlockSyncEntries) return static_cast<size_t>(block.payload.data() - image.data());
+  return 0;
+}
+
+// The image with other bytes in its sync block, the last before the
+// checksum (unsealed).
+std::vector<uint8_t> WithSyncBlock(const std::vector<uint8_t>& image, const std::vector<uint8_t>& bytes) {
+  const size_t at = SyncBlockAt(image);
+  if (at == 0) return image;
+  std::vector<uint8_t> out(image.begin(), image.begin() + static_cast<ptrdiff_t>(at));
+  le::Store32(out.data() + at - 4, static_cast<uint32_t>(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  out.insert(out.end(), image.end() - 12, image.end());
+  return out;
 }
 
 using filetest::DataRootScope;
@@ -502,6 +536,11 @@ TEST_F(SaveFileTest, AUnitHalfWayAlongItsRouteKeepsItsStepsByteForByte) {
 // passed over, and a block that does not fit the game is refused with the
 // world left as it was.
 TEST_F(SaveFileTest, TheExtensionSectionIsCheckedBeforeTheGameIsReplaced) {
+  // The last turn end's sync entries, none of them in its six types: a
+  // stamp and six counts of 0, the last block before the checksum.
+  GlobalGuard<SyncEntries> kept(g_syncEntries);
+  ClearSyncEntries(*world_);
+  g_syncEntries.built = true;
   const auto good = BuildSaveImage(*world_);
   const uint32_t at = le::Load32(good.data() + 84);
   ASSERT_GT(at, 0u);
@@ -514,12 +553,21 @@ TEST_F(SaveFileTest, TheExtensionSectionIsCheckedBeforeTheGameIsReplaced) {
     size_t offset;  // from the section's start; 0 leaves the image as it is
     uint32_t value;
     bool loads;
+    // Or these bytes in the sync block, refused for the reason given.
+    std::vector<uint8_t> sync = {};
+    const char* refusal = nullptr;
   };
   const Case cases[] = {
       {4, 0xFFFF, false},      // the block runs past the file
       {8, 2, false},           // more routes than the block holds
       {12, 0x01000077, false},  // a unit that is not in the game
       {16, 3, false},          // a route a unit cannot have
+      {0, 0, false, {1, 2, 3}, "extension section: its sync entries are cut short"},
+      // Type 0 of 5 bytes, with one after its count.
+      {0, 0, false, {0, 0, 0, 0, 5, 0, 0, 0, 1}, "extension section: its sync entries of type 0 run past the block"},
+      // The stamp and six counts of 0, and a byte more.
+      {0, 0, false, std::vector<uint8_t>(4 + 6 * 4 + 1, 0),
+       "extension section: its sync entries are followed by 1 bytes of nothing"},
   };
   World w;
   ASSERT_EQ(LoadSaveImage(w, without, "x", false, false), 0);
@@ -529,13 +577,17 @@ TEST_F(SaveFileTest, TheExtensionSectionIsCheckedBeforeTheGameIsReplaced) {
   ASSERT_EQ(LoadSaveImage(w, good, "x", false, false), 0);
   const std::string before = Fingerprint(w);
   for (const Case& c : cases) {
-    auto copy = good;
+    auto copy = c.sync.empty() ? good : WithSyncBlock(good, c.sync);
     if (c.offset == 16)
       copy[at + c.offset] = static_cast<uint8_t>(c.value);
-    else
+    else if (c.offset != 0)
       le::Store32(copy.data() + at + c.offset, c.value);
     Reseal(copy);
-    EXPECT_EQ(LoadSaveImage(w, copy, "x", false, false) == 0, c.loads) << c.offset;
+    std::string why;
+    EXPECT_EQ(LoadSaveImage(w, copy, "x", false, false, &why) == 0, c.loads) << c.offset;
+    if (c.refusal) {
+      EXPECT_EQ(why, c.refusal);
+    }
     EXPECT_EQ(Fingerprint(w), before);
   }
   EXPECT_EQ(FindUnitById(w, 0x01000002)->route->steps, (std::vector<uint8_t>{5, 4, 0x45, 5, 4, 2}));
@@ -681,6 +733,52 @@ TEST_F(SaveFileTest, TheLastTurnEndsSyncEntriesTravelInTheSave) {
     }
     FreeMapData(w);
   }
+}
+
+// A game resumed from a save goes on comparing: the joiner's entries of the
+// save's turn end (tick 7201), waiting among the saved commands, meet the
+// save's own on the first resumed day, and one saved entry forged (the
+// units' entry 1, 2 made 9) is a difference there.
+TEST_F(SaveFileTest, AForgedSavedEntryMeetsThePeersEntryOnTheFirstResumedDay) {
+  GlobalGuard<SyncEntries> kept(g_syncEntries);
+  GlobalGuard<CommandNetLink> net(g_commandNet);
+  ClearSyncEntries(*world_);
+  g_syncEntries.stamp = 7201;
+  g_syncEntries.built = true;
+  g_syncEntries.buffers[kSyncUnits] = {1, 2, 3};
+  world_->gameState.currentTick = 7201;
+  CommandLog log(*world_);
+  GameCommand theirs = MakeGameCommand(world_->gameState, kCmdSyncCheck, 2);
+  theirs.arg28 = kSyncUnits;
+  theirs.arg32 = 7201;
+  theirs.payload = {1, 2, 3};
+  theirs.payloadLength = 3;
+  log.Insert(theirs);
+  auto image = BuildSaveImage(*world_);
+  const size_t at = SyncBlockAt(image);
+  ASSERT_NE(at, 0u);
+  image[at + 4 + 3 * 4 + 1] = 9;  // past the stamp, the counts of types 0 to 2 and entry 0
+  Reseal(image);
+
+  // What the check is given on the first resumed day: the tick of the
+  // joiner's entries and of ours, and both.
+  static std::vector<std::tuple<uint32_t, uint32_t, std::vector<uint8_t>, std::vector<uint8_t>>> compared;
+  compared.clear();
+  g_commandNet.checkSyncEntries = [](World& w, int, uint32_t tick, uint32_t type, std::vector<uint8_t> payload) {
+    const SyncEntries& ours = SyncEntriesOf(w);
+    compared.emplace_back(tick, ours.stamp, ours.buffers.at(type), std::move(payload));
+  };
+  World w;
+  CommandLog resumed(w);
+  ASSERT_EQ(LoadSaveImage(w, image, "x", false, false), 0);
+  EXPECT_EQ(DrainDueCommands(resumed, 7201 + 1440), 1);
+  ASSERT_EQ(compared.size(), 1u);
+  const auto& [tick, ourTick, ours, fromJoiner] = compared[0];
+  EXPECT_EQ(tick, 7201u);
+  EXPECT_EQ(ourTick, 7201u) << "entries of another tick are not compared";
+  EXPECT_EQ(ours, (std::vector<uint8_t>{1, 9, 3}));
+  EXPECT_EQ(fromJoiner, (std::vector<uint8_t>{1, 2, 3}));
+  FreeMapData(w);
 }
 
 TEST(SaveNames, AutosavesAndCampaignSaves) {

@@ -226,8 +226,11 @@ uint32_t RunTurnDays(World& world, int32_t days) {
       std::atomic_ref<int32_t>(state.gameSpeed).store(0, std::memory_order_release);
     if (days > 1) PostTurnEvent(kTurnCodeDayEnd);
   }
-  TurnEndAutosave(world);
   if (IsNetworkGame(g_commandNet)) ComputeSyncEntries(world, false);
+  // After the entries: the save keeps this turn end's, which a game resumed
+  // from it compares with the peers' of this turn end waiting among its
+  // saved commands.
+  TurnEndAutosave(world);
   return 0;
 }
 

@@ -4,7 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -16,6 +20,10 @@
 #include "net/net_message_queue.h"
 #include "net/net_session.h"
 #include "records/le_bytes.h"
+#include "sim/sync_entries.h"
+#include "support/global_guard.h"
+#include "world/save_extension.h"
+#include "world/save_header.h"
 
 namespace {
 
@@ -401,6 +409,41 @@ TEST_F(TurnThreadTest, NetworkAutosaveOptionLeavesItToTheHost) {
   g_commandNet.role = kNetGameHost;
   TurnEndAutosave(g_world);
   EXPECT_EQ(SavedNames().size(), 1u);
+}
+
+// The autosave of a network game's turn end keeps that turn end's sync
+// entries, stamped with its tick (500 + one day of 1,440 minutes), not
+// those of the turn end before: a game resumed from it compares the peers'
+// entries of this turn end, which wait among its saved commands.
+TEST_F(TurnThreadTest, TheTurnEndAutosaveKeepsThatTurnEndsSyncEntries) {
+  GlobalGuard<SyncEntries> kept(g_syncEntries);
+  g_syncEntries.stamp = 500;  // the turn end before
+  g_syncEntries.built = true;
+  g_uiOptions.autosaveturns = 1;
+  s.autosaveCountdown = 1;
+  s.currentTick = 500;
+  s.gameSpeed = 1 << 30;
+  g_commandNet.role = kNetGameHost;
+  static std::vector<uint8_t> written;
+  written.clear();
+  g_saveFileWriter = [](std::string_view, const void* data, size_t size) -> plat::Status {
+    written.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    return plat::kOk;
+  };
+  ASSERT_EQ(RunTurnDays(g_world, 1), 0u);
+  ASSERT_GT(written.size(), sizeof(SaveHeader)) << "no autosave";
+  std::vector<SaveExtensionBlock> blocks;
+  std::string why;
+  const uint32_t section = le::Load32(written.data() + offsetof(SaveHeader, extensionOffset));
+  ASSERT_TRUE(SplitSaveExtension(std::span<const uint8_t>(written).subspan(section), blocks, why)) << why;
+  SyncEntries saved;
+  for (const SaveExtensionBlock& block : blocks) {
+    if (block.tag == kSaveBlockSyncEntries) {
+      ASSERT_TRUE(ReadSyncEntriesSavePayload(block.payload, saved, why)) << why;
+    }
+  }
+  EXPECT_TRUE(saved.built);
+  EXPECT_EQ(saved.stamp, 1940u);
 }
 
 TEST_F(TurnThreadTest, EndOfTurnWorksOutReadinessForBothCopies) {

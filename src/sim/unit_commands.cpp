@@ -136,11 +136,16 @@ void Creation(CommandPass& run) {
   }
 }
 
+// 272 refused at its due tick: the unit its display pass made goes.
+void WithdrawCreation(CommandPass& run) { WithdrawNewUnit(run.world, run.player, run.command.sequence); }
+
 }  // namespace
 
 CommandEntry UnitCommandEntry(uint32_t id) {
   switch (id) {
-    case kCmdCreateUnit: return {&Creation, &CheckNewUnit};
+    // Its display pass runs on every peer as the command reaches it: the
+    // site, which a capture may change meanwhile, waits for the due tick.
+    case kCmdCreateUnit: return {&Creation, &CheckNewUnit, &CheckNewUnitArguments, &WithdrawCreation};
     case kCmdDisbandUnit: return {&Creation, &CheckOwnUnit};
     case kCmdScheduleUnit: return {&Creation, &CheckDeployment};
     case kCmdCreateUnitAt: return {&Creation, &CheckOrderedUnit};

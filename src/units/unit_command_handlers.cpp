@@ -74,6 +74,10 @@ UnitRecord* ConfirmNewUnit(World& world, PlayerRecord& player, uint32_t id, uint
   return unit;
 }
 
+void WithdrawNewUnit(World& world, PlayerRecord& player, uint32_t id) {
+  if (UnitRecord* unit = FindProvisional(world, player, id)) MarkUnitGone(world, *unit);
+}
+
 UnitRecord* ConfirmOrderedUnit(World& world, uint32_t id, PlayerRecord& player, uint32_t, uint32_t,
                                uint32_t createFlags) {
   UnitRecord* unit = Confirm(world, player, id, createFlags);

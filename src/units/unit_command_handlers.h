@@ -25,6 +25,11 @@ UnitRecord* CreateUnitAt(World& world, PlayerRecord& owner, uint32_t id, int32_t
 // Returns the unit, or null when the player has no provisional unit of that
 // id (nothing changes).
 UnitRecord* ConfirmNewUnit(World& world, PlayerRecord& player, uint32_t id, uint32_t createFlags);
+// 272, simulation pass of a command refused there (its site no longer the
+// player's): the player's provisional unit with that id, made by the
+// display pass, is marked gone, so no peer keeps it. Nothing when the
+// player has none of that id.
+void WithdrawNewUnit(World& world, PlayerRecord& player, uint32_t id);
 // 275, simulation pass: as ConfirmNewUnit, without touching the count of
 // units on order, and its own outstanding count falls by one (its display
 // orders follow the simulation orders once none is left).
