@@ -6,7 +6,8 @@
 // facility within a few days. Home again, weakened, it goes into the base's
 // reserve to be repaired; the base pop-up's Deploy puts it back on the map,
 // and, still weakened, it goes in again: the pop-up lists it as stored, and
-// the mail says why.
+// the mail says why. Deployed once more from U's page of commands, it stays
+// in the reserve with that Deploy drawn up.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,16 +18,19 @@
 #include "records/unit_record.h"
 #include "screens/main/popups/hex_list_popups.h"
 #include "screens/military/facilities/base_popup.h"
+#include "screens/military/units/unit_list_popup.h"
 #include "screens/screen_set.h"
 #include "sim/message_ids.h"
 #include "sim/player_messages.h"
 #include "sim/sim_ui_link.h"
 #include "sim/simulation_lock.h"
+#include "support/control_layout.h"
 #include "support/global_guard.h"
 #include "support/sample_game.h"
 #include "support/silo_steps.h"
 #include "ui/control_tree.h"
 #include "ui/list_control.h"
+#include "ui/panel_vocabulary.h"
 #include "units/hex_geometry.h"
 #include "world/game_speed.h"
 #include "world/id_lookups.h"
@@ -231,6 +235,32 @@ TEST(AirStrikePlay, AJetStrikesAKessarianFacilityAndGoesInForRepairWhileWeakened
   ASSERT_NO_FATAL_FAILURE(SampleGame::PickBaseAndPressB(home));
   ASSERT_NO_FATAL_FAILURE(ChooseRow(s.basePopup.storedList, static_cast<int32_t>(jet))) << "stored there again";
   EXPECT_GT(FallBackMails(jet), mailsBefore) << "the mail tells why the Deploy did not hold";
+
+  // U, its reserve of aircraft, the jet and its page of commands: Deploy
+  // there too leaves it in the reserve before long, and the button is drawn
+  // up again as the jet stands, not pressed as the click left it.
+  SampleGame::PressKey(plat::kVkEscape);
+  SampleGame::PressKey('U');
+  UnitListPopup& units = s.unitList;
+  ASSERT_TRUE(units.currentForm && ShownInTree(units.currentForm)) << "U opens the unit list";
+  SampleGame::ClickControl(FormFindControlByTag(FormFindControlByTag(units.currentForm, "MODEBOX"), "211"));
+  SampleGame::ClickControl(FormFindControlByTag(FormFindControlByTag(units.currentForm, "CATBOX"), "201"));
+  const int jetRow = RowWithId(units.list, static_cast<int32_t>(jet));
+  ASSERT_GE(jetRow, 0) << "the reserve lists the jet";
+  SampleGame::ClickControl(units.list, jetRow);
+  SampleGame::ClickControl(FormFindControlByTag(s.unitListOrders.currentForm, "4A"));
+  Control* deploy = FormFindControlById(s.unitTabGrid.currentForm, 110);
+  ASSERT_TRUE(deploy && ShownInTree(deploy)) << "the jet in the reserve is offered Deploy";
+  SampleGame::ClickControl(deploy);
+  ASSERT_TRUE(SampleGame::PlayUntil(2, inReserve)) << "the weakened jet stays in, or goes in again";
+  SampleGame::Pump();
+  EXPECT_TRUE(ShownInTree(deploy));
+  EXPECT_FALSE(Pressed(deploy)) << "Deploy is drawn up while the jet stands in the reserve";
+  // The list keeps its mode and kind for the next game: active land units,
+  // as a game finds it.
+  SampleGame::ClickControl(FormFindControlByTag(FormFindControlByTag(units.currentForm, "MODEBOX"), "210"));
+  SampleGame::ClickControl(FormFindControlByTag(FormFindControlByTag(units.currentForm, "CATBOX"), "200"));
+  SampleGame::ClickControl(FormFindControlByTag(units.currentForm, "CLOSEBUT"));
 }
 
 }  // namespace

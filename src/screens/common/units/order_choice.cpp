@@ -139,7 +139,9 @@ void ExecuteOrderChoice(ScreenSet& screens, int32_t orderId) {
       if (EnemyOnly(*d)) {
         HexCell* cell = CellAt(world, clicked);
         const bool facility = FacilityTarget(*d) && cell && ShownFacility(world, *cell);
-        if (facility && n.enemies > 1) {
+        // The facility is one candidate beside the enemies: two of either
+        // kind are a choice for the player.
+        if ((facility ? 1 : 0) + n.enemies > 1) {
           if (g_openTargetPicker) g_openTargetPicker(orderId);
           return;
         }

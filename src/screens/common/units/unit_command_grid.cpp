@@ -66,6 +66,9 @@ void RefreshOwner(Control* form) {
 void UpdateUnitCommandGrid(Control* form, uint32_t unitId) {
   if (!form) return;
   for (const char* tag : {"GRIDDEPLOY", "GRIDINACT", "GRIDSPLIT1", "GRIDTIP"}) StyleOverlay(Tag(form, tag));
+  // Deploy and Stop act at once and open nothing: a click leaves them
+  // pressed, but what they show is the unit, so they are drawn up again.
+  for (int32_t acts : {110, 111}) Press(Id(form, acts), false);
   plat::CriticalSectionLock lock(g_simulationLock);
   const UnitRecord* u = GridUnit(unitId);
   const UnitClassRecord* k = u ? ClassRecordAt(g_world, u->classIndex) : nullptr;

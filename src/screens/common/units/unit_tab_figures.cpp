@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "app/game_math.h"
 #include "records/unit_record.h"
 #include "sim/simulation_lock.h"
 #include "units/unit_queries.h"
@@ -26,6 +28,11 @@ float AnnualCost(const AnnualCostInputs& in) {
   if (in.defaultStrength <= 0) return fixed;
   const float alertFactor = std::sqrt(std::max(in.alert + 1.0f, 0.0f));
   return fixed + (a * in.strength / static_cast<float>(in.defaultStrength)) * alertFactor;
+}
+
+int32_t ExperienceFigure(const UnitRecord& unit) {
+  const int32_t figure = CheckedTrunc(unit.experience * 100.0f);
+  return figure == INT32_MIN ? 0 : figure;
 }
 
 int32_t InitiativeLevel(float value) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@
 #include "world/hex_extra.h"
 #include "world/id_lookups.h"
 #include "world/map_data.h"
+#include "world/text/order_types.h"
+#include "world/text/rule_tables.h"
 #include "world/text/ui_options.h"
 #include "world/unit_class_flags.h"
 #include "world/world.h"
@@ -190,6 +193,51 @@ TEST_F(SelectionTest, DefaultOrderCountsTheVisibleEnemies) {
     EXPECT_EQ(std::get<2>(issued[0]), r.target);
     // The enemies leave the hex again.
     FreeHexStack(g_world.cells[3 * 8 + 4]);
+    ring_.KeepFirst(1);
+  }
+}
+
+// An order aimed at enemies alone that needs a target, with a facility
+// that it may aim at: the facility is one candidate beside the enemies, so
+// two candidates of either kind open the picker; one enemy alone is the
+// target, a facility alone leaves the order with none.
+TEST_F(SelectionTest, AnEnemyOrdersPickerCountsTheFacilityAsACandidate) {
+  constexpr int32_t kStrike = 30;
+  OrderTypeRecord& d = g_ruleTables.orderTypes.entries[kStrike];
+  GlobalGuard<uint32_t> flags(d.orderFlags, kOrderLoadInto);
+  GlobalGuard<uint8_t[4]> units(d.unitRelation, {{0, 0, 0, 1}});
+  GlobalGuard<uint8_t[4]> facilities(d.facilityRelation, {{0, 0, 0, 1}});
+  GlobalGuard<void (*)(int32_t)> picker(g_openTargetPicker);
+  static std::vector<int32_t> picked;
+  static std::vector<std::pair<int32_t, uint32_t>> issued;
+  g_openTargetPicker = [](int32_t order) { picked.push_back(order); };
+  g_unitOrderIssuer = [](World&, UnitRecord&, int32_t order, uint32_t, const UnitRecord* target) {
+    issued.emplace_back(order, target ? target->id : 0);
+  };
+  UnitRecord& own = Unit(1, 1, kLand, 2, 2);
+  g_world.gameState.currentHex = HexPosition{4, 3, 3 * 8 + 4, 0};
+  HexCell& cell = g_world.cells[3 * 8 + 4];
+  struct Row {
+    int enemies;
+    bool facility;
+    bool picks;
+    uint32_t target;
+  } rows[] = {
+      {2, false, true, 0}, {1, true, true, 0}, {2, true, true, 0}, {1, false, false, 100}, {0, true, false, 0},
+  };
+  for (const Row& r : rows) {
+    for (int e = 0; e < r.enemies; ++e) Unit(100 + static_cast<uint32_t>(e), 2, kLand, 4, 3);
+    if (r.facility) MakeHexStack(cell)->lead = &Unit(200, 2, kFacility, 4, 3);
+    picked.clear(), issued.clear();
+    Select({&own});
+    ExecuteOrderChoice(g_screens, kStrike);
+    const std::string at = std::to_string(r.enemies) + (r.facility ? " + facility" : "");
+    EXPECT_EQ(picked, r.picks ? std::vector<int32_t>{kStrike} : std::vector<int32_t>{}) << at;
+    const std::vector<std::pair<int32_t, uint32_t>> given =
+        r.picks ? std::vector<std::pair<int32_t, uint32_t>>{} : std::vector{std::pair{kStrike, r.target}};
+    EXPECT_EQ(issued, given) << at;
+    ListHolderClear(g_screens.SelectionList());
+    FreeHexStack(cell);
     ring_.KeepFirst(1);
   }
 }

@@ -61,7 +61,7 @@ void UnitDetailPanel::Refresh() {
   const UnitClassRecord* cls = unit ? ClassRecordAt(g_world, unit->classIndex) : nullptr;
   if (!cls) return;
   SetControlText(Tag(*this, "CLASS"), TextListText(kListMilclass, cls->typeByte));
-  SetFormatted(Tag(*this, "UEXP"), "%d", static_cast<int32_t>(unit->experience * 100.0f));
+  SetFormatted(Tag(*this, "UEXP"), "%d", ExperienceFigure(*unit));
   if (Control* crew = Tag(*this, "UCREW")) {
     SetFormatted(crew, "%d", static_cast<int32_t>(static_cast<float>(cls->valuePerPoint) * unit->strength));
     AnnualCostInputs cost;
@@ -79,7 +79,7 @@ void UnitDetailPanel::Refresh() {
     SliderSetMaxFloat(bar, 5.0f);
     SliderSetValueFloatNotify(bar, unit->experience);
   }
-  SetFormatted(Id(*this, 408), "%d Experience", static_cast<int32_t>(unit->experience * 100.0f));
+  SetFormatted(Id(*this, 408), "%d Experience", ExperienceFigure(*unit));
   SetControlText(Tag(*this, "LOCATION"), UnitPositionText(g_world, *unit).c_str());
   const OrderBlock& shown = unit->ordersShown;
   SetControlText(Tag(*this, "STANCE"), StanceText(shown[kPostureBits], shown[kStateFlags]));

@@ -14,8 +14,10 @@
 #include "records/unit_table_arrays.h"
 #include "screens/common/military_test_support.h"
 #include "screens/common/owned_test_form.h"
+#include "screens/common/units/orders_summary.h"
 #include "screens/main/panels/cargo_panel.h"
 #include "screens/main/panels/unit_tab_panels.h"
+#include "sim/simulation_lock.h"
 #include "support/global_guard.h"
 #include "ui/control.h"
 #include "ui/control_test_support.h"
@@ -281,6 +283,33 @@ TEST_F(UnitTabsWorld, DetailHostsCargoForCarriersNotAboard) {
     EXPECT_EQ(cargo.host, r.shown ? form["SUBPAR01"] : nullptr);
     EXPECT_EQ(classRow.id, 7);
     EXPECT_EQ(classRow.host, form["CLASSPAR"]);
+  }
+}
+
+// The tab's detail part and the summary row read one experience figure,
+// experience x 100 cut to a whole number: 0.0199 is 1.99, 1; 4.999 is
+// 499.9, 499; 0.5 is 50.
+TEST_F(UnitTabsWorld, DetailAndSummaryReadOneExperienceFigure) {
+  const struct {
+    float experience;
+    const char *figure, *text;
+  } rows[] = {{0.0199f, "1", "1 Experience"}, {4.999f, "499", "499 Experience"}, {0.5f, "50", "50 Experience"}};
+  UnitDetailPanel detail;
+  PanelForm detailForm(detail, {"UEXP"}, {408});
+  OrdersUnitSummary summary;
+  PanelForm summaryForm(summary, {}, {408});
+  for (const auto& r : rows) {
+    UnitRecord& jet = AddUnit(kPlaneClass, kLocal, 1.0f);
+    jet.experience = r.experience;
+    detail.id = jet.id;
+    detail.Refresh();
+    {
+      plat::CriticalSectionLock lock(g_simulationLock);
+      DrawUnitSummary(summary, &jet);
+    }
+    EXPECT_EQ(detailForm["UEXP"]->text, r.figure) << r.experience;
+    EXPECT_EQ(detailForm.Text(408), r.text) << r.experience;
+    EXPECT_EQ(summaryForm.Text(408), r.text) << r.experience;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/audio/sound_system.h"
+#include "platform/messages.h"
 #include "records/command_ids.h"
 #include "records/hex_cell.h"
 #include "records/hex_unit_stack.h"
@@ -31,8 +32,11 @@
 #include "sim/command_log.h"
 #include "support/global_guard.h"
 #include "support/unit_ring.h"
+#include "ui/control_bits.h"
+#include "ui/control_focus.h"
 #include "ui/control_test_support.h"
 #include "ui/list_control.h"
+#include "ui/panel_vocabulary.h"
 #include "ui/popups.h"
 #include "ui/screen_manager.h"
 #include "world/id_lookups.h"
@@ -269,6 +273,33 @@ TEST_F(OrdersScreenTest, CommandGridVisibility) {
   ASSERT_EQ(g_commandLog.Entries().size(), 1u);
   EXPECT_EQ(g_commandLog.Entries()[0].id, kCmdUnitCancelOrders);
   EXPECT_EQ(g_commandLog.Entries()[0].arg28, 61u);
+}
+
+// A reserve unit whose crew the reserve cannot take out (20 soldiers
+// against 4 x 5.125 = 20.5): a click on Deploy leaves it in the reserve,
+// and Deploy is drawn up again, as the unit stands, not pressed as the
+// click left it.
+TEST_F(OrdersScreenTest, DeployStaysUpWhileTheUnitStaysInTheReserve) {
+  g_world.players[kLocal].soldiers = 20.0f;
+  g_world.unitClasses[1].strengthPerSize = 10, g_world.unitClasses[1].valuePerPoint = 4;
+  UnitRecord& u = Unit(62);
+  u.strength = 5.125f;
+  u.ordersShown[kPostureBits] = u.orders[kPostureBits] = kPostureInReserve;
+  GlobalGuard<ControlGlobals> controls(g_controls);
+  UnitCommandPanel panel;
+  militarytest::TestSheet sheet;
+  Control* deploy = sheet.Add(nullptr, 110);
+  deploy->flags |= kCtlButton | kCtlCommand;
+  deploy->owner = sheet.root->owner = &panel;
+  panel.currentForm = sheet.root;
+  panel.id = 62;
+  panel.Refresh();
+  for (uint32_t message : {plat::kWmLButtonDown, plat::kWmLButtonUp})
+    deploy->HandleMouse(static_cast<int32_t>(message), 0, 5, 5);
+  EXPECT_TRUE(u.ordersShown[kPostureBits] & kPostureInReserve) << "the unit stays in the reserve";
+  EXPECT_FALSE(deploy->Hidden());
+  EXPECT_FALSE(Pressed(deploy)) << "Deploy is drawn up";
+  panel.currentForm = nullptr;
 }
 
 // Strengths 10, 5 and 5 on programme 2 (2.0 a day for 10 days) cost 400;
