@@ -100,9 +100,11 @@ struct Runner {
   std::string out, err;
 };
 
-// The program runs its frames until the condition holds (a minute at most).
-bool PumpUntilOrMinute(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+// The program runs its frames until the condition holds: five minutes at
+// most, which a machine loaded many times over its cores still needs for
+// what takes seconds alone (one minute was seen to fall short).
+bool PumpLobbyUntil(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     PumpWholeProgram();
@@ -114,7 +116,7 @@ bool PumpUntilOrMinute(const std::function<bool()>& condition) {
 // The port a headless host prints once it listens (0 if it ended first).
 unsigned HostPort(Runner& host) {
   unsigned port = 0;
-  PumpUntilOrMinute([&] {
+  PumpLobbyUntil([&] {
     return std::sscanf(FileText(host.out).c_str(), "host port %u", &port) == 1 || host.Status() >= 0;
   });
   return port;
@@ -238,15 +240,15 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   // status says the start waits for nobody. Its clicks then take the region
   // round to none again.
   const std::string alone = "PLAYER (host): no region\n";
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == alone; })) << RowsText(lobby);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) == alone; })) << RowsText(lobby);
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != alone; }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) != alone; }));
   EXPECT_EQ(StatusOf(lobby), "Waiting for players to join; Start begins without them.") << RowsText(lobby);
   EXPECT_TRUE(TagShown(lobby, "START"));
   for (int click = 0; click < kMaxPlayers && RowsText(lobby) != alone; ++click) {
     const std::string before = RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != before; })) << before;
+    ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) != before; })) << before;
   }
 
   const std::string game = plat::DataRoot();  // this program's copy: the runner may write there
@@ -259,18 +261,18 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Runner joiner(row.folder, {"--join", address, "--days", "1"}, dir.path() + "/" + row.name);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
+    ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
         << FileText(joiner.err);
     // One come after a refusal: the status says what the start waits for.
     if (row.alike) {
       EXPECT_EQ(StatusOf(lobby), "Give each player a region: click your own row.");
     }
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
+    ASSERT_TRUE(PumpLobbyUntil([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
         << FileText(joiner.err) << RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
     if (!row.alike) {
-      ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
+      ASSERT_TRUE(PumpLobbyUntil([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
       EXPECT_NE(joiner.code, 0);
       const std::string said = FileText(joiner.err);
       EXPECT_NE(said.find("the host refused this player: its files differ from the host's (Sync Error: Mismatched SCN "
@@ -278,7 +280,7 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
                           "(INI\\*.CSV"),
                 std::string::npos)
           << said;
-      ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 1; }));
+      ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 1; }));
       const std::string status = StatusOf(lobby);
       EXPECT_NE(status.find("plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: "
                             "Scenario\\Channel.GMC"),
@@ -289,7 +291,7 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
     } else {
       // The status says what the start waits for, the rows who is who.
       const auto says = [&](const std::string& status, const std::string& rows) {
-        return PumpUntilOrMinute([&] { return (StatusOf(lobby) == status && RowsText(lobby) == rows) || joiner.Status() >= 0; });
+        return PumpLobbyUntil([&] { return (StatusOf(lobby) == status && RowsText(lobby) == rows) || joiner.Status() >= 0; });
       };
       EXPECT_TRUE(says("Give each player a region: click your own row.",
                        "PLAYER 1 (host): no region\nPLAYER 2: Westholm, ready\n"))
@@ -322,7 +324,7 @@ TEST_F(NetworkLobbyPlay, AJoinerAfterTheGameWasChosenReadsIt) {
   GameLobby& lobby = g_screens.gameLobby;
   const std::string chosen = "Game chosen: The Narrow Channel. ";
   const auto says = [&](const std::string& status) {
-    return PumpUntilOrMinute([&] {
+    return PumpLobbyUntil([&] {
       host.Serve();  // the host's main thread answers
       return StatusOf(lobby) == status;
     });
@@ -351,27 +353,28 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
   Runner host(other, {"--host", "0", "--days", "1", "Channel"}, dir.path() + "/host");
   ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(HostPort(host)), "JOIN")) << FileText(host.err);
   GameLobby& lobby = g_screens.gameLobby;
-  ASSERT_TRUE(PumpUntilOrMinute([] { return g_netSession.slotAssigned.load() != 0; }));
+  ASSERT_TRUE(PumpLobbyUntil([] { return g_netSession.slotAssigned.load() != 0; }));
   // Ready for a region, and ready again once given it.
   ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
-  ASSERT_TRUE(PumpUntilOrMinute([&] {
+  ASSERT_TRUE(PumpLobbyUntil([&] {
     const int32_t own = g_netSession.localSlot;
     plat::CriticalSectionLock hold(g_netSession.slotLock);
     return !g_netSession.inSession || (own > 0 && own < kMaxPlayers && g_world.slotTable[own].region != 0);
   }));
   ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
   Screen& connect = *g_screens.connect;
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return OnTheScreen(connect); })) << FileText(host.err);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(connect); })) << FileText(host.err);
   const std::string status = StatusOf(connect);
   EXPECT_NE(status.find("The host refused this player: its files differ from the host's (Sync Error: Mismatched SCN "
                         "File.); the files: Scenario\\Channel.GMC"),
             std::string::npos)
       << status;
   EXPECT_NE(status.find("(INI\\*.CSV"), std::string::npos) << status;
-  EXPECT_NE(FileText(host.err).find("plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: "
-                                  "Scenario\\Channel.GMC"),
-            std::string::npos)
-      << FileText(host.err);
+  // The host writes its line after the drop the joiner has seen.
+  const std::string hostLine =
+      "plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: Scenario\\Channel.GMC";
+  EXPECT_TRUE(PumpLobbyUntil([&] { return FileText(host.err).find(hostLine) != std::string::npos || host.Status() >= 0; }));
+  EXPECT_NE(FileText(host.err).find(hostLine), std::string::npos) << FileText(host.err);
 }
 
 // A network game the runners saved is offered after the scenarios in the host's lobby and goes on
@@ -383,7 +386,7 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   {
     Runner host(game, {"--host", "0", "--days", "1", "--save", "Savegame/NETPLAY", "Channel"}, dir.path() + "/h0");
     Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(HostPort(host)), "--days", "1"}, dir.path() + "/j0");
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return host.Status() >= 0 && joiner.Status() >= 0; }));
+    ASSERT_TRUE(PumpLobbyUntil([&] { return host.Status() >= 0 && joiner.Status() >= 0; }));
     ASSERT_EQ(host.code | joiner.code, 0) << FileText(host.err) << FileText(joiner.err);
   }
   // Copies of the save with four bytes of its middle changed, and cut to
@@ -420,7 +423,7 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
     ASSERT_GE(rowOf(bad.name), 0) << bad.name;
     ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), rowOf(bad.name));
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-    EXPECT_TRUE(PumpUntilOrMinute([&] { return StatusOf(lobby) == bad.status; })) << StatusOf(lobby);
+    EXPECT_TRUE(PumpLobbyUntil([&] { return StatusOf(lobby) == bad.status; })) << StatusOf(lobby);
     EXPECT_FALSE(TagShown(lobby, "START")) << bad.name;
     ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
     EXPECT_TRUE(OnTheScreen(lobby)) << bad.name;
@@ -430,46 +433,46 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   for (int click = 0; click < kMaxPlayers && RowsText(lobby) != noRegion; ++click) {
     const std::string before = RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != before; })) << before;
+    ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) != before; })) << before;
   }
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
   // The host takes the save's first region, which the runner that saved it hosted.
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return LobbyGameLoaded(g_world); }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return LobbyGameLoaded(g_world); }));
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
   const std::string hostRow = RowsText(lobby);
   EXPECT_EQ(hostRow, "PLAYER (host): Westholm\n");
   TestPeer stranger("Sly", nullptr);
   ASSERT_EQ(SetupNetSession(stranger.session, 0), 0);
   ASSERT_EQ(NetJoinHost(stranger.session, "127.0.0.1", ours), 0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return stranger.session.slotAssigned.load() != 0; }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return stranger.session.slotAssigned.load() != 0; }));
   ASSERT_EQ(NetSetSlot(stranger.session, true), 0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] {
+  ASSERT_TRUE(PumpLobbyUntil([&] {
     return StatusOf(lobby) == "Give each player a region: click the row of Sly, or click it and press Drop to send Sly away.";
   })) << StatusOf(lobby);
   EXPECT_FALSE(TagShown(lobby, "KICK"));
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
   ASSERT_TRUE(TagShown(lobby, "KICK"));
   ClickControl(FormFindControlByTag(lobby.currentForm, "KICK"));
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); })) << RowsText(lobby);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); })) << RowsText(lobby);
   Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(ours), "--days", "2"}, dir.path() + "/j1");
   const auto said = [&] { return FileText(joiner.err); };
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; })) << said();
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; })) << said();
   EXPECT_EQ(RowsText(lobby), "PLAYER 1 (host): Westholm\nPLAYER 2: Eastmark, ready\n");
   EXPECT_EQ(StatusOf(lobby), "Every player is ready: press Start.");
   ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
   BriefingScreen& briefing = g_screens.briefing;
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }))
+  ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }))
       << said();
   const GameState saveDay = [] { plat::CriticalSectionLock lock(g_simulationLock); return g_world.gameState; }();
   EXPECT_EQ(saveDay.localPlayer, 1);
   // This test's clock passes at once the sleeps of the host's wait on the joiner, which is no silence.
   GlobalGuard lagLimit(g_netSession.lagLimitMs, UINT32_MAX);
   ClickControl(FormFindControlByTag(briefing.currentForm, "START"));
-  ASSERT_TRUE(PumpUntilOrMinute([] { return TagShown(g_screens.waitingRoom, "START"); })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([] { return TagShown(g_screens.waitingRoom, "START"); })) << said();
   ClickControl(FormFindControlByTag(g_screens.waitingRoom.currentForm, "START"));
   // The joiner plays its two days and leaves, and its leaving pauses the
   // host's game as any player's leaving does, wherever the host's clock
@@ -481,10 +484,9 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   for (const uint32_t message : {plat::kWmKeyDown, plat::kWmKeyUp})
     plat::PostWindowMessage(g_platform.mainWindow, message, plat::kVkNext,
                             plat::kKeyModifiersCarried | plat::kKeyShiftHeld);
-  for (int minute = 0; minute < 5 && joiner.Status() < 0; ++minute)
-    (void)PumpUntilOrMinute([&] { return joiner.Status() >= 0; });
+  (void)PumpLobbyUntil([&] { return joiner.Status() >= 0; });
   EXPECT_EQ(joiner.Status(), 0) << said();
-  ASSERT_TRUE(PumpUntilOrMinute([] {
+  ASSERT_TRUE(PumpLobbyUntil([] {
     plat::CriticalSectionLock hold(g_netSession.slotLock);
     for (int s = kNetHostSlot + 1; s < kMaxPlayers; ++s)
       if (g_world.slotTable[s].state == kSlotHuman) return false;
