@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "app/app_object.h"
+#include "net/game_messages.h"
 #include "net/net_session.h"
+#include "net/net_slots.h"
 #include "net/net_test_support.h"
+#include "net/session_message.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -33,6 +36,7 @@
 #include "screens/screen_set.h"
 #include "shell/shell.h"
 #include "sim/game_start.h"
+#include "sim/game_threads.h"
 #include "sim/save_file.h"
 #include "sim/simulation_lock.h"
 #include "support/private_game_root.h"
@@ -215,6 +219,14 @@ class NetworkLobbyPlay : public testing::Test {
     ASSERT_TRUE(OnTheScreen(g_screens.gameLobby));
   }
 
+  // The lobby's row of the scenario of that file (-1: not offered).
+  static int ScenarioRow(const char* file) {
+    const std::vector<ScenarioEntry>& scenarios = g_screens.gameLobby.scenarios;
+    for (size_t i = 0; i < scenarios.size(); ++i)
+      if (scenarios[i].file == file) return static_cast<int>(i);
+    return -1;
+  }
+
   FastClock clock_;
   std::string oldRoot_;
   std::unique_ptr<OwnOptionsFile> options_;
@@ -231,9 +243,7 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST"));
   GameLobby& lobby = g_screens.gameLobby;
   EXPECT_EQ(StatusOf(lobby), "Choose a game from the list.");
-  int channel = -1;
-  for (size_t i = 0; i < lobby.scenarios.size(); ++i)
-    if (lobby.scenarios[i].file == "Channel") channel = static_cast<int>(i);
+  const int channel = ScenarioRow("Channel");
   ASSERT_GE(channel, 0);
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
   // Alone with a region, the host may start: Start is offered and the
@@ -375,6 +385,116 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
       "plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: Scenario\\Channel.GMC";
   EXPECT_TRUE(PumpLobbyUntil([&] { return FileText(host.err).find(hostLine) != std::string::npos || host.Status() >= 0; }));
   EXPECT_NE(FileText(host.err).find(hostLine), std::string::npos) << FileText(host.err);
+}
+
+// Leaving the lobby leaves the program able to join and to host again: it
+// joins a host, leaves, and joins it again; then it hosts, leaves, hosts
+// again on the same port, and starts the game with a joiner.
+TEST_F(NetworkLobbyPlay, AfterLeavingTheLobbyTheProgramJoinsAndHostsAgainAndStarts) {
+  GameLobby& lobby = g_screens.gameLobby;
+  {
+    TestPeer host("Hera", nullptr);
+    ASSERT_NO_FATAL_FAILURE(host.Host());
+    for (const char* join : {"the first join", "the join after leaving"}) {
+      SCOPED_TRACE(join);
+      ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
+      ASSERT_TRUE(PumpLobbyUntil([&] {
+        host.Serve();  // the host's main thread answers
+        return RowsText(lobby) == "Hera (host): no region\nPLAYER (you): no region\n";
+      })) << RowsText(lobby) << StatusOf(lobby);
+      ClickControl(FormFindControlByTag(lobby.currentForm, "BACK"));
+      ASSERT_TRUE(OnTheScreen(g_screens.startMenu));
+      // The host has seen the player go before it comes again.
+      ASSERT_TRUE(PumpLobbyUntil([&] { return host.session.playerCount.load() == 1; }));
+    }
+  }
+  const uint16_t port = FreePort();
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST"));
+  ClickControl(FormFindControlByTag(lobby.currentForm, "BACK"));
+  ASSERT_TRUE(OnTheScreen(g_screens.startMenu));
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST")) << StatusOf(*g_screens.connect);
+  const int channel = ScenarioRow("Channel");
+  ASSERT_GE(channel, 0);
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
+  TempDir dir;
+  Runner joiner(plat::DataRoot(), {"--join", "127.0.0.1:" + std::to_string(port), "--days", "1"}, dir.path() + "/j");
+  const auto said = [&] { return FileText(joiner.err); };
+  ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; })) << said();
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; }))
+      << said() << StatusOf(lobby) << "\n" << RowsText(lobby);
+  EXPECT_EQ(RowsText(lobby), "PLAYER 1 (host): Eastmark\nPLAYER 2: Westholm, ready\n");
+  ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
+  BriefingScreen& briefing = g_screens.briefing;
+  EXPECT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }))
+      << said();
+  EXPECT_EQ(joiner.Status(), -1) << said();
+}
+
+// A joiner whose session ends before its game is played stands at the
+// connect screen again, told why: a stranger the host drops, one whose host
+// leaves the lobby, and one at its briefing whose host leaves the waiting
+// room (it plays no game alone).
+TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenToldWhy) {
+  enum Stage { kStranger, kGivenARegion, kAtTheBriefing };
+  const struct {
+    const char* name;
+    Stage stage;
+    bool dropped;  // else the host leaves
+    const char* status;
+  } rows[] = {
+      {"a stranger the host drops", kStranger, true, "The host dropped this player."},
+      {"a joiner whose host leaves the lobby", kGivenARegion, false, "The host left: the session has ended."},
+      {"a joiner at its briefing whose host leaves the waiting room", kAtTheBriefing, false,
+       "The host left: the session has ended."},
+  };
+  GameLobby& lobby = g_screens.gameLobby;
+  BriefingScreen& briefing = g_screens.briefing;
+  Screen& connect = *g_screens.connect;
+  const std::string chosen = "Game chosen: The Narrow Channel. ";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPeer host("Hera", nullptr);
+    std::snprintf(host.world->campaignMessage.name, sizeof host.world->campaignMessage.name, "Channel");
+    ASSERT_NO_FATAL_FAILURE(host.Host());
+    ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
+    const auto until = [&](const std::function<bool()>& condition) {
+      return PumpLobbyUntil([&] {
+        host.Serve();  // the host's main thread answers
+        return condition();
+      });
+    };
+    ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "Waiting for the host to give you a region."; }))
+        << StatusOf(lobby);
+    const int32_t slot = g_netSession.localSlot;
+    if (row.stage != kStranger) {
+      ASSERT_EQ(NetSetSlotFields(host.session, static_cast<uint32_t>(slot), 1, 0), 0);
+      ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "You play Westholm: press Ready."; }))
+          << StatusOf(lobby);
+    }
+    if (row.stage == kAtTheBriefing) {
+      ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
+      ASSERT_TRUE(until([&] { return host.Slot(slot).ready != 0; }));
+      ASSERT_EQ(NetHostStartGame(host.session), 0);
+      SessionMessage* start = BuildNetMessage(kSmStartGame, nullptr, 0, 0, 0);
+      ASSERT_NE(start, nullptr);
+      EXPECT_EQ(SendNetMessage(host.session, *start, 0), 0);
+      FreeNetMessage(start);
+      ASSERT_TRUE(until([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }));
+    }
+    if (row.dropped)
+      ASSERT_EQ(KickSlotPlayer(host.session, static_cast<uint32_t>(slot), host.Slot(slot).playerId), 0);
+    else
+      CloseNetSession(host.session);
+    ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(connect); })) << StatusOf(lobby);
+    EXPECT_EQ(StatusOf(connect), row.status);
+    EXPECT_FALSE(GameThreadsRunning()) << "a game its host has left goes on";
+    EXPECT_EQ(g_ui.mode, kUiFrontEnd);
+    ClickControl(FormFindControlByTag(connect.currentForm, "BACK"));
+  }
 }
 
 // A network game the runners saved is offered after the scenarios in the host's lobby and goes on
