@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "app/app_object.h"
+#include "net/game_messages.h"
 #include "net/net_session.h"
+#include "net/net_slots.h"
 #include "net/net_test_support.h"
+#include "net/session_message.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -33,6 +36,7 @@
 #include "screens/screen_set.h"
 #include "shell/shell.h"
 #include "sim/game_start.h"
+#include "sim/game_threads.h"
 #include "sim/save_file.h"
 #include "sim/simulation_lock.h"
 #include "support/private_game_root.h"
@@ -100,9 +104,11 @@ struct Runner {
   std::string out, err;
 };
 
-// The program runs its frames until the condition holds (a minute at most).
-bool PumpUntilOrMinute(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+// The program runs its frames until the condition holds: five minutes at
+// most, which a machine loaded many times over its cores still needs for
+// what takes seconds alone (one minute was seen to fall short).
+bool PumpLobbyUntil(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     PumpWholeProgram();
@@ -114,7 +120,7 @@ bool PumpUntilOrMinute(const std::function<bool()>& condition) {
 // The port a headless host prints once it listens (0 if it ended first).
 unsigned HostPort(Runner& host) {
   unsigned port = 0;
-  PumpUntilOrMinute([&] {
+  PumpLobbyUntil([&] {
     return std::sscanf(FileText(host.out).c_str(), "host port %u", &port) == 1 || host.Status() >= 0;
   });
   return port;
@@ -213,6 +219,14 @@ class NetworkLobbyPlay : public testing::Test {
     ASSERT_TRUE(OnTheScreen(g_screens.gameLobby));
   }
 
+  // The lobby's row of the scenario of that file (-1: not offered).
+  static int ScenarioRow(const char* file) {
+    const std::vector<ScenarioEntry>& scenarios = g_screens.gameLobby.scenarios;
+    for (size_t i = 0; i < scenarios.size(); ++i)
+      if (scenarios[i].file == file) return static_cast<int>(i);
+    return -1;
+  }
+
   FastClock clock_;
   std::string oldRoot_;
   std::unique_ptr<OwnOptionsFile> options_;
@@ -229,24 +243,22 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST"));
   GameLobby& lobby = g_screens.gameLobby;
   EXPECT_EQ(StatusOf(lobby), "Choose a game from the list.");
-  int channel = -1;
-  for (size_t i = 0; i < lobby.scenarios.size(); ++i)
-    if (lobby.scenarios[i].file == "Channel") channel = static_cast<int>(i);
+  const int channel = ScenarioRow("Channel");
   ASSERT_GE(channel, 0);
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
   // Alone with a region, the host may start: Start is offered and the
   // status says the start waits for nobody. Its clicks then take the region
   // round to none again.
   const std::string alone = "PLAYER (host): no region\n";
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == alone; })) << RowsText(lobby);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) == alone; })) << RowsText(lobby);
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != alone; }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) != alone; }));
   EXPECT_EQ(StatusOf(lobby), "Waiting for players to join; Start begins without them.") << RowsText(lobby);
   EXPECT_TRUE(TagShown(lobby, "START"));
   for (int click = 0; click < kMaxPlayers && RowsText(lobby) != alone; ++click) {
     const std::string before = RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != before; })) << before;
+    ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) != before; })) << before;
   }
 
   const std::string game = plat::DataRoot();  // this program's copy: the runner may write there
@@ -259,18 +271,18 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Runner joiner(row.folder, {"--join", address, "--days", "1"}, dir.path() + "/" + row.name);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
+    ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; }))
         << FileText(joiner.err);
     // One come after a refusal: the status says what the start waits for.
     if (row.alike) {
       EXPECT_EQ(StatusOf(lobby), "Give each player a region: click your own row.");
     }
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
+    ASSERT_TRUE(PumpLobbyUntil([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; }))
         << FileText(joiner.err) << RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
     if (!row.alike) {
-      ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
+      ASSERT_TRUE(PumpLobbyUntil([&] { return joiner.Status() >= 0; })) << FileText(joiner.err);
       EXPECT_NE(joiner.code, 0);
       const std::string said = FileText(joiner.err);
       EXPECT_NE(said.find("the host refused this player: its files differ from the host's (Sync Error: Mismatched SCN "
@@ -278,7 +290,7 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
                           "(INI\\*.CSV"),
                 std::string::npos)
           << said;
-      ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 1; }));
+      ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 1; }));
       const std::string status = StatusOf(lobby);
       EXPECT_NE(status.find("plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: "
                             "Scenario\\Channel.GMC"),
@@ -289,7 +301,7 @@ TEST_F(NetworkLobbyPlay, AJoinerWithOneOtherTableCellIsRefusedOnBothSidesAndOneA
     } else {
       // The status says what the start waits for, the rows who is who.
       const auto says = [&](const std::string& status, const std::string& rows) {
-        return PumpUntilOrMinute([&] { return (StatusOf(lobby) == status && RowsText(lobby) == rows) || joiner.Status() >= 0; });
+        return PumpLobbyUntil([&] { return (StatusOf(lobby) == status && RowsText(lobby) == rows) || joiner.Status() >= 0; });
       };
       EXPECT_TRUE(says("Give each player a region: click your own row.",
                        "PLAYER 1 (host): no region\nPLAYER 2: Westholm, ready\n"))
@@ -322,7 +334,7 @@ TEST_F(NetworkLobbyPlay, AJoinerAfterTheGameWasChosenReadsIt) {
   GameLobby& lobby = g_screens.gameLobby;
   const std::string chosen = "Game chosen: The Narrow Channel. ";
   const auto says = [&](const std::string& status) {
-    return PumpUntilOrMinute([&] {
+    return PumpLobbyUntil([&] {
       host.Serve();  // the host's main thread answers
       return StatusOf(lobby) == status;
     });
@@ -351,27 +363,138 @@ TEST_F(NetworkLobbyPlay, JoiningAHostWithOtherDataReturnsToTheConnectScreenWithT
   Runner host(other, {"--host", "0", "--days", "1", "Channel"}, dir.path() + "/host");
   ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(HostPort(host)), "JOIN")) << FileText(host.err);
   GameLobby& lobby = g_screens.gameLobby;
-  ASSERT_TRUE(PumpUntilOrMinute([] { return g_netSession.slotAssigned.load() != 0; }));
+  ASSERT_TRUE(PumpLobbyUntil([] { return g_netSession.slotAssigned.load() != 0; }));
   // Ready for a region, and ready again once given it.
   ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
-  ASSERT_TRUE(PumpUntilOrMinute([&] {
+  ASSERT_TRUE(PumpLobbyUntil([&] {
     const int32_t own = g_netSession.localSlot;
     plat::CriticalSectionLock hold(g_netSession.slotLock);
     return !g_netSession.inSession || (own > 0 && own < kMaxPlayers && g_world.slotTable[own].region != 0);
   }));
   ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
   Screen& connect = *g_screens.connect;
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return OnTheScreen(connect); })) << FileText(host.err);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(connect); })) << FileText(host.err);
   const std::string status = StatusOf(connect);
   EXPECT_NE(status.find("The host refused this player: its files differ from the host's (Sync Error: Mismatched SCN "
                         "File.); the files: Scenario\\Channel.GMC"),
             std::string::npos)
       << status;
   EXPECT_NE(status.find("(INI\\*.CSV"), std::string::npos) << status;
-  EXPECT_NE(FileText(host.err).find("plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: "
-                                  "Scenario\\Channel.GMC"),
-            std::string::npos)
-      << FileText(host.err);
+  // The host writes its line after the drop the joiner has seen.
+  const std::string hostLine =
+      "plays with other files (Sync Error: Mismatched SCN File.): dropped; the files: Scenario\\Channel.GMC";
+  EXPECT_TRUE(PumpLobbyUntil([&] { return FileText(host.err).find(hostLine) != std::string::npos || host.Status() >= 0; }));
+  EXPECT_NE(FileText(host.err).find(hostLine), std::string::npos) << FileText(host.err);
+}
+
+// Leaving the lobby leaves the program able to join and to host again: it
+// joins a host, leaves, and joins it again; then it hosts, leaves, hosts
+// again on the same port, and starts the game with a joiner.
+TEST_F(NetworkLobbyPlay, AfterLeavingTheLobbyTheProgramJoinsAndHostsAgainAndStarts) {
+  GameLobby& lobby = g_screens.gameLobby;
+  {
+    TestPeer host("Hera", nullptr);
+    ASSERT_NO_FATAL_FAILURE(host.Host());
+    for (const char* join : {"the first join", "the join after leaving"}) {
+      SCOPED_TRACE(join);
+      ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
+      ASSERT_TRUE(PumpLobbyUntil([&] {
+        host.Serve();  // the host's main thread answers
+        return RowsText(lobby) == "Hera (host): no region\nPLAYER (you): no region\n";
+      })) << RowsText(lobby) << StatusOf(lobby);
+      ClickControl(FormFindControlByTag(lobby.currentForm, "BACK"));
+      ASSERT_TRUE(OnTheScreen(g_screens.startMenu));
+      // The host has seen the player go before it comes again.
+      ASSERT_TRUE(PumpLobbyUntil([&] { return host.session.playerCount.load() == 1; }));
+    }
+  }
+  const uint16_t port = FreePort();
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST"));
+  ClickControl(FormFindControlByTag(lobby.currentForm, "BACK"));
+  ASSERT_TRUE(OnTheScreen(g_screens.startMenu));
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST")) << StatusOf(*g_screens.connect);
+  const int channel = ScenarioRow("Channel");
+  ASSERT_GE(channel, 0);
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
+  TempDir dir;
+  Runner joiner(plat::DataRoot(), {"--join", "127.0.0.1:" + std::to_string(port), "--days", "1"}, dir.path() + "/j");
+  const auto said = [&] { return FileText(joiner.err); };
+  ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; })) << said();
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; }))
+      << said() << StatusOf(lobby) << "\n" << RowsText(lobby);
+  EXPECT_EQ(RowsText(lobby), "PLAYER 1 (host): Eastmark\nPLAYER 2: Westholm, ready\n");
+  ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
+  BriefingScreen& briefing = g_screens.briefing;
+  EXPECT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }))
+      << said();
+  EXPECT_EQ(joiner.Status(), -1) << said();
+}
+
+// A joiner whose session ends before its game is played stands at the
+// connect screen again, told why: a stranger the host drops, one whose host
+// leaves the lobby, and one at its briefing whose host leaves the waiting
+// room (it plays no game alone).
+TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenToldWhy) {
+  enum Stage { kStranger, kGivenARegion, kAtTheBriefing };
+  const struct {
+    const char* name;
+    Stage stage;
+    bool dropped;  // else the host leaves
+    const char* status;
+  } rows[] = {
+      {"a stranger the host drops", kStranger, true, "The host dropped this player."},
+      {"a joiner whose host leaves the lobby", kGivenARegion, false, "The host left: the session has ended."},
+      {"a joiner at its briefing whose host leaves the waiting room", kAtTheBriefing, false,
+       "The host left: the session has ended."},
+  };
+  GameLobby& lobby = g_screens.gameLobby;
+  BriefingScreen& briefing = g_screens.briefing;
+  Screen& connect = *g_screens.connect;
+  const std::string chosen = "Game chosen: The Narrow Channel. ";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPeer host("Hera", nullptr);
+    std::snprintf(host.world->campaignMessage.name, sizeof host.world->campaignMessage.name, "Channel");
+    ASSERT_NO_FATAL_FAILURE(host.Host());
+    ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
+    const auto until = [&](const std::function<bool()>& condition) {
+      return PumpLobbyUntil([&] {
+        host.Serve();  // the host's main thread answers
+        return condition();
+      });
+    };
+    ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "Waiting for the host to give you a region."; }))
+        << StatusOf(lobby);
+    const int32_t slot = g_netSession.localSlot;
+    if (row.stage != kStranger) {
+      ASSERT_EQ(NetSetSlotFields(host.session, static_cast<uint32_t>(slot), 1, 0), 0);
+      ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "You play Westholm: press Ready."; }))
+          << StatusOf(lobby);
+    }
+    if (row.stage == kAtTheBriefing) {
+      ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
+      ASSERT_TRUE(until([&] { return host.Slot(slot).ready != 0; }));
+      ASSERT_EQ(NetHostStartGame(host.session), 0);
+      SessionMessage* start = BuildNetMessage(kSmStartGame, nullptr, 0, 0, 0);
+      ASSERT_NE(start, nullptr);
+      EXPECT_EQ(SendNetMessage(host.session, *start, 0), 0);
+      FreeNetMessage(start);
+      ASSERT_TRUE(until([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }));
+    }
+    if (row.dropped)
+      ASSERT_EQ(KickSlotPlayer(host.session, static_cast<uint32_t>(slot), host.Slot(slot).playerId), 0);
+    else
+      CloseNetSession(host.session);
+    ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(connect); })) << StatusOf(lobby);
+    EXPECT_EQ(StatusOf(connect), row.status);
+    EXPECT_FALSE(GameThreadsRunning()) << "a game its host has left goes on";
+    EXPECT_EQ(g_ui.mode, kUiFrontEnd);
+    ClickControl(FormFindControlByTag(connect.currentForm, "BACK"));
+  }
 }
 
 // A network game the runners saved is offered after the scenarios in the host's lobby and goes on
@@ -383,7 +506,7 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   {
     Runner host(game, {"--host", "0", "--days", "1", "--save", "Savegame/NETPLAY", "Channel"}, dir.path() + "/h0");
     Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(HostPort(host)), "--days", "1"}, dir.path() + "/j0");
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return host.Status() >= 0 && joiner.Status() >= 0; }));
+    ASSERT_TRUE(PumpLobbyUntil([&] { return host.Status() >= 0 && joiner.Status() >= 0; }));
     ASSERT_EQ(host.code | joiner.code, 0) << FileText(host.err) << FileText(joiner.err);
   }
   // Copies of the save with four bytes of its middle changed, and cut to
@@ -420,7 +543,7 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
     ASSERT_GE(rowOf(bad.name), 0) << bad.name;
     ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), rowOf(bad.name));
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-    EXPECT_TRUE(PumpUntilOrMinute([&] { return StatusOf(lobby) == bad.status; })) << StatusOf(lobby);
+    EXPECT_TRUE(PumpLobbyUntil([&] { return StatusOf(lobby) == bad.status; })) << StatusOf(lobby);
     EXPECT_FALSE(TagShown(lobby, "START")) << bad.name;
     ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
     EXPECT_TRUE(OnTheScreen(lobby)) << bad.name;
@@ -430,46 +553,46 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   for (int click = 0; click < kMaxPlayers && RowsText(lobby) != noRegion; ++click) {
     const std::string before = RowsText(lobby);
     ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
-    ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) != before; })) << before;
+    ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) != before; })) << before;
   }
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
   // The host takes the save's first region, which the runner that saved it hosted.
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return LobbyGameLoaded(g_world); }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return LobbyGameLoaded(g_world); }));
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 0);
   const std::string hostRow = RowsText(lobby);
   EXPECT_EQ(hostRow, "PLAYER (host): Westholm\n");
   TestPeer stranger("Sly", nullptr);
   ASSERT_EQ(SetupNetSession(stranger.session, 0), 0);
   ASSERT_EQ(NetJoinHost(stranger.session, "127.0.0.1", ours), 0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return stranger.session.slotAssigned.load() != 0; }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return stranger.session.slotAssigned.load() != 0; }));
   ASSERT_EQ(NetSetSlot(stranger.session, true), 0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] {
+  ASSERT_TRUE(PumpLobbyUntil([&] {
     return StatusOf(lobby) == "Give each player a region: click the row of Sly, or click it and press Drop to send Sly away.";
   })) << StatusOf(lobby);
   EXPECT_FALSE(TagShown(lobby, "KICK"));
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
   ASSERT_TRUE(TagShown(lobby, "KICK"));
   ClickControl(FormFindControlByTag(lobby.currentForm, "KICK"));
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); })) << RowsText(lobby);
+  ASSERT_TRUE(PumpLobbyUntil([&] { return RowsText(lobby) == hostRow && !stranger.session.inSession.load(); })) << RowsText(lobby);
   Runner joiner(game, {"--join", "127.0.0.1:" + std::to_string(ours), "--days", "2"}, dir.path() + "/j1");
   const auto said = [&] { return FileText(joiner.err); };
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 2 || joiner.Status() >= 0; })) << said();
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([&] { return AJoinerHasARegionAndIsReady() || joiner.Status() >= 0; })) << said();
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), row);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([&] { return TagShown(lobby, "START") || joiner.Status() >= 0; })) << said();
   EXPECT_EQ(RowsText(lobby), "PLAYER 1 (host): Westholm\nPLAYER 2: Eastmark, ready\n");
   EXPECT_EQ(StatusOf(lobby), "Every player is ready: press Start.");
   ClickControl(FormFindControlByTag(lobby.currentForm, "START"));
   BriefingScreen& briefing = g_screens.briefing;
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }))
+  ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }))
       << said();
   const GameState saveDay = [] { plat::CriticalSectionLock lock(g_simulationLock); return g_world.gameState; }();
   EXPECT_EQ(saveDay.localPlayer, 1);
   // This test's clock passes at once the sleeps of the host's wait on the joiner, which is no silence.
   GlobalGuard lagLimit(g_netSession.lagLimitMs, UINT32_MAX);
   ClickControl(FormFindControlByTag(briefing.currentForm, "START"));
-  ASSERT_TRUE(PumpUntilOrMinute([] { return TagShown(g_screens.waitingRoom, "START"); })) << said();
+  ASSERT_TRUE(PumpLobbyUntil([] { return TagShown(g_screens.waitingRoom, "START"); })) << said();
   ClickControl(FormFindControlByTag(g_screens.waitingRoom.currentForm, "START"));
   // The joiner plays its two days and leaves, and its leaving pauses the
   // host's game as any player's leaving does, wherever the host's clock
@@ -481,10 +604,9 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
   for (const uint32_t message : {plat::kWmKeyDown, plat::kWmKeyUp})
     plat::PostWindowMessage(g_platform.mainWindow, message, plat::kVkNext,
                             plat::kKeyModifiersCarried | plat::kKeyShiftHeld);
-  for (int minute = 0; minute < 5 && joiner.Status() < 0; ++minute)
-    (void)PumpUntilOrMinute([&] { return joiner.Status() >= 0; });
+  (void)PumpLobbyUntil([&] { return joiner.Status() >= 0; });
   EXPECT_EQ(joiner.Status(), 0) << said();
-  ASSERT_TRUE(PumpUntilOrMinute([] {
+  ASSERT_TRUE(PumpLobbyUntil([] {
     plat::CriticalSectionLock hold(g_netSession.slotLock);
     for (int s = kNetHostSlot + 1; s < kMaxPlayers; ++s)
       if (g_world.slotTable[s].state == kSlotHuman) return false;

@@ -237,9 +237,11 @@ void NetMessageHandler::OnTerminateSession(uint32_t reason) {
   NetSession& s = session_;
   if (s.inSession) {
     s.hostLost = 1;
+    // Stored first: whoever sees the session out of it finds why.
+    s.endReason = reason;
     s.inSession = 0;
     // A host that ended its session is reported by its player's departure.
-    if (!s.isHost && reason != plat::kPeerLeftSessionEnded) QueueTextMessage2(s, "HOST CONNECTION LOST.");
+    if (!s.isHost && reason != plat::kPeerLeftSessionEnded) QueueTextMessage2(s, "%s", kHostConnectionLostLine);
   }
   NetNotify(s, kNetCodeSessionEnded, 0);
 }
@@ -276,6 +278,7 @@ int32_t SetupNetSession(NetSession& session, int32_t) {
   }
   session.inSession = 0;
   session.hostLost = 0;
+  session.endReason = 0;
   session.lobbyLaunched = 0;
   session.localSlot = 0;
   session.isHost = 0;
@@ -370,6 +373,19 @@ std::string NetJoinFailureText(const NetSession& session) {
   if (session.connectResult.load() != plat::kPeerRefused) return "no host answered";
   const plat::PeerRefusal reason = session.peer ? session.peer->Refusal() : plat::PeerRefusal::kNone;
   return std::string("the host refused: ") + plat::PeerRefusalText(reason);
+}
+
+std::string NetSessionEndText(const NetSession& session) {
+  switch (session.endReason.load()) {
+    case plat::kPeerLeftKicked:
+      return "The host dropped this player.";
+    case plat::kPeerLeftMisbehaved:
+      return "The host dropped this player: its messages failed the host's checks.";
+    case plat::kPeerLeftSessionEnded:
+      return "The host left: the session has ended.";
+    default:
+      return kHostConnectionLostLine;
+  }
 }
 
 void HostSession(ScreenManager& ui) {

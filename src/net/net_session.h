@@ -164,6 +164,10 @@ struct NetSession {
   std::atomic<int32_t> isHost{0};
   std::atomic<int32_t> inSession{0};
   std::atomic<int32_t> hostLost{0};
+  // Why the session ended under this peer (a plat::kPeerLeft... reason),
+  // stored before in session is cleared; 0 while it stands, and when this
+  // peer closed it itself. Set up again, the session has none.
+  std::atomic<uint32_t> endReason{0};
   std::atomic<int32_t> slotAssigned{0};
   std::atomic<int32_t> localSlot{0};
   std::atomic<int32_t> localReady{0};
@@ -226,6 +230,13 @@ int32_t NetJoinHost(NetSession& session, const char* address, uint16_t port);
 // Why a join that ended in failure failed, as a joiner tells its player:
 // "the host refused: the session is full", or "no host answered".
 std::string NetJoinFailureText(const NetSession& session);
+// The line the session's end queues on a joiner when the host did not end
+// it itself (its connection broke, or it dropped the joiner).
+inline constexpr const char* kHostConnectionLostLine = "HOST CONNECTION LOST.";
+// Why a joiner's session ended under it, as a sentence for its player: the
+// host dropped it (for its messages, when the host said so), the host left,
+// or the host's connection was lost.
+std::string NetSessionEndText(const NetSession& session);
 
 // Starts looking for hosts at the address (empty: the broadcast) on the
 // port; answers fill the host list and each sends code 7. While it runs,

@@ -11,6 +11,7 @@
 #include "app/log.h"
 #include "app/program_version.h"
 #include "net_game/net_events.h"
+#include "net/net_session.h"
 #include "net/net_test_support.h"
 #include "platform/paths.h"
 #include "records/le_bytes.h"
@@ -201,6 +202,8 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
     EXPECT_EQ(Matching(lines, "dropped message 0x20001"), 6u);
     EXPECT_EQ(Matching(lines, "dropped: 6 of its messages failed the checks"), 1u);
     EXPECT_TRUE(Eventually([&] { return !rogue.session.inSession; }));
+    // It is told it was dropped for its messages, not only that it was dropped.
+    EXPECT_EQ(NetSessionEndText(rogue.session), "The host dropped this player: its messages failed the host's checks.");
     EXPECT_EQ(friendly.commandCount.load(), friendlyBefore);  // nothing was relayed
   }
 

@@ -178,7 +178,9 @@ void HandleSessionMessage(NetSession& session, World& world, const SessionMessag
       break;
     }
     case kSmStartGame:
-      if (mode != kSimUiFrontEnd) break;
+      // A start heard before its session ended starts nothing once it has:
+      // the player is back at the connect screen, its host gone.
+      if (mode != kSimUiFrontEnd || !session.inSession.load()) break;
       NetGameStarts(session);
       StartGameSession(ui, 0, 0, 0);
       ReleaseHeldCommands(session);

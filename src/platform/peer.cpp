@@ -624,7 +624,7 @@ struct Peer::Core : LinkSink {
         forgiven = guard.maxBadMessages;
       }
       if (bad > forgiven)
-        DropJoiner(from, kPeerLeftKicked,
+        DropJoiner(from, kPeerLeftMisbehaved,
                    std::to_string(bad) + " of its messages failed the checks, the last: " + std::string(why));
       return;
     }
@@ -691,9 +691,11 @@ struct Peer::Core : LinkSink {
       case kFrameEnded:
         if (f.size() != 5) break;
       {
-        // Dropped (kicked, or given up as lost) or the session's end.
+        // Dropped (kicked, for its messages, or given up as lost) or the
+        // session's end.
         const uint32_t why = Get32(&f[1]);
-        return EndSession(why == kPeerLeftKicked || why == kPeerLeftConnectionLost ? why : kPeerLeftSessionEnded);
+        const bool dropped = why == kPeerLeftKicked || why == kPeerLeftMisbehaved || why == kPeerLeftConnectionLost;
+        return EndSession(dropped ? why : kPeerLeftSessionEnded);
       }
       default:
         break;

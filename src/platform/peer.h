@@ -33,6 +33,7 @@ inline constexpr uint32_t kPeerLeftNormal = 1;          // it closed its session
 inline constexpr uint32_t kPeerLeftConnectionLost = 2;  // its connection broke (or broke the framing)
 inline constexpr uint32_t kPeerLeftSessionEnded = 3;    // the session ended
 inline constexpr uint32_t kPeerLeftKicked = 4;          // the host dropped it
+inline constexpr uint32_t kPeerLeftMisbehaved = 5;      // the host dropped it for messages that failed its checks
 
 // Statuses of this layer.
 inline constexpr Status kPeerRefused = static_cast<Status>(0x80158410u);        // the host said no

@@ -4,12 +4,17 @@
 // program end, so the next test in the process starts on a clean slate.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/app_object.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/window.h"
 #include "shell/shell.h"
 #include "sim/game_stop.h"
 #include "sim/game_threads.h"
@@ -38,9 +43,26 @@ struct ShutsTheProgramDown {
 };
 
 // The window closed as a player closes it: the message loop ends with code
-// 0, and the program shuts down.
+// 0, and the program shuts down. A program that closed its window already
+// (a test that failed may have let it) is only shut down: the close would
+// go to no window and the loop would never end. A loop still running after
+// a few minutes is told to quit, so a failing test ends its process.
 inline void CloseTheProgram() {
-  plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0);
-  EXPECT_EQ(RunMessageLoop(), 0);
+  if (plat::PostWindowMessage(g_platform.mainWindow, plat::kWmClose, 0, 0)) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool ended = false;
+    std::thread deadline([&] {
+      std::unique_lock<std::mutex> hold(lock);
+      if (!changed.wait_for(hold, std::chrono::minutes(5), [&] { return ended; })) plat::PostQuitMessage(-1);
+    });
+    EXPECT_EQ(RunMessageLoop(), 0) << "the program did not close within five minutes";
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      ended = true;
+    }
+    changed.notify_one();
+    deadline.join();
+  }
   ShutdownApplication(g_app);
 }

@@ -7,6 +7,7 @@
 
 #include "app/app_object.h"
 #include "net/command_line_session.h"
+#include "net/command_network.h"
 #include "net/game_messages.h"
 #include "net/net_message_queue.h"
 #include "net/net_session.h"
@@ -176,6 +177,25 @@ std::string JoinerStatus(const World& w, const NetSlot* table, int32_t own) {
   const std::string region = RegionName(w, slot->region);
   if (!slot->ready) return chosen + "You play " + region + ": press Ready.";
   return chosen + "You play " + region + " and are ready: the host starts the game.";
+}
+
+// Why a joiner's session ended, as its connect screen says it: the files
+// the host refused, else the session's own reason. Read before the session
+// is made again, which forgets both.
+std::string EndedJoinText(const World& w) {
+  const std::vector<std::string> lines = FileMismatchLines(QueuedTextLines(g_textLines));
+  if (!lines.empty()) return LobbyStatusSentence(RefusedJoinerText(w, lines));
+  return NetSessionEndText(g_netSession);
+}
+
+// The session a player leaves, or that ended under it, is closed and made
+// again, so the program may host or join once more; its lines go with it.
+// It closes outside the simulation lock: its departures run on the network
+// threads.
+void RenewSession() {
+  CloseNetSession(g_netSession);
+  (void)SetupNetSession(g_netSession, 0);
+  ClearTextMessageQueue(g_textLines);
 }
 
 class ConnectScreen : public Screen {
@@ -417,26 +437,20 @@ void GameLobby::Poll(intptr_t) {
                            0) >= 0)
       setupRequested = true;
   }
-  std::string refused;
+  std::string ended;
   if (mode == kLobbyModeJoin) {
     // The account is taken under the world's lock and sent after it.
     SendLobbyAccountWhenDue(session, g_world, &g_simulationLock);  // world-lock: it takes the lock to read, then sends
     plat::CriticalSectionLock lock(g_simulationLock);
     if (session.inSession && session.slotAssigned) joined_ = true;
-    if (joined_ && !session.inSession) {
-      const std::vector<std::string> lines = FileMismatchLines(QueuedTextLines(g_textLines));
-      if (!lines.empty()) refused = LobbyStatusSentence(RefusedJoinerText(g_world, lines));
-    }
+    // A session may end before the host has given a slot, as after.
+    if (!session.inSession && (joined_ || session.endReason.load() != 0)) ended = EndedJoinText(g_world);
   }
-  // Dropped for its files: the player is told why and may join again. The
-  // session closes outside the simulation lock: its departures run on the
-  // network threads.
-  if (!refused.empty()) {
+  // Dropped, or its host gone: the player is told why and may join again.
+  if (!ended.empty()) {
     CancelDeferredUiAction(this);
-    CloseNetSession(session);
-    (void)SetupNetSession(session, 0);
-    ClearTextMessageQueue(g_textLines);
-    ShowConnectScreen(refused);
+    RenewSession();
+    ShowConnectScreen(ended);
     return;
   }
   Refresh();
@@ -499,7 +513,7 @@ void GameLobby::OnCommand(Control* control, int32_t id) {
     return;
   } else if (Is(control, "BACK")) {
     CancelDeferredUiAction(this);
-    CloseNetSession(g_netSession);
+    RenewSession();
     g_screens.startMenu.Show(0, nullptr);
     return;
   }
@@ -637,6 +651,28 @@ void WaitingRoom::OnCommand(Control* control, int32_t) {
     CancelDeferredUiAction(this);
     Close(1);
   }
+}
+
+bool LeaveGameItsHostLeft(WaitingRoom& room) {
+  if (g_netSession.isHost.load() || g_netSession.endReason.load() == 0 || !IsNetworkGame(g_commandNet)) return false;
+  // Begun once the player has answered the loading view: from then on the
+  // game goes on without its host, and the host-lost view says so. Before,
+  // it stands at the briefing (drawn on the game's background) or the
+  // loading view is up.
+  const bool briefing = g_ui.mode != kUiInGame && g_ui.rootForm && g_ui.rootForm == g_ui.gameBackground;
+  const bool loading = g_ui.mode == kUiInGame && room.currentForm && room.currentForm->parent &&
+                       room.mode == kWaitingRoomLoading;
+  if (!briefing && !loading) return false;
+  std::string why;
+  {
+    plat::CriticalSectionLock lock(g_simulationLock);
+    why = EndedJoinText(g_world);
+  }
+  CancelDeferredUiAction(&room);
+  // The game's stop makes the session again, as every stop of a network game does.
+  SwitchGameScreen(&g_ui, false);
+  ShowConnectScreen(why);
+  return true;
 }
 
 bool OpenHostLostRoom(WaitingRoom& room) {

@@ -81,6 +81,10 @@ class WaitingRoom : public Screen {
 // Opens the waiting room in the mode (kKeepScreenId keeps the last): the
 // loading view stays above the game until it is answered.
 int32_t WaitingRoomActivate(WaitingRoom& room, intptr_t mode);
+// A joiner's session ended (dropped, or its host gone) at the briefing or
+// while the loading view waits: the game it was to play stops and the
+// connect screen says why (false when it was not so).
+bool LeaveGameItsHostLeft(WaitingRoom& room);
 // The host of the running network game is gone: the room opens on the
 // host-lost view (once; false when it did not open it).
 bool OpenHostLostRoom(WaitingRoom& room);
