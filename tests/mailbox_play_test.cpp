@@ -610,4 +610,32 @@ TEST(MailboxPlay, APausedGameWithTheMailboxAndADepartmentOpenDrawsNothingUntilTh
   EXPECT_EQ(elsewhere, 0) << "pixels changed outside the flag";
 }
 
+// The War opens with the island league's treaties, made as its regions are
+// read; their mail is dated the day the War starts (its definition's
+// startymd: 2011, 1, 1), not the day its map starts on (Mar 1, 2010).
+TEST(MailboxPlay, TheWarsOpeningTreatyMailIsDatedTheDayItStarts) {
+  SampleGame game;
+  game.startPaused = true;
+  ASSERT_NO_FATAL_FAILURE(game.Start("Westholm", "Straits2"));
+  ScreenSet& s = g_screens;
+  World& w = g_world;
+  uint32_t treaty = 0;
+  {
+    // An alliance brings shared sight with it, whose change is told by mail.
+    WorldLockGuard hold(w, kLockMail);
+    ListNode& head = w.messageLists[w.gameState.localPlayer];
+    for (ListNode* node = head.next(); node && node != &head && treaty == 0; node = node->next())
+      if (const auto* m = static_cast<PlayerMessage*>(node); m->typeId == kMsgTreaty18Changed) treaty = m->serial;
+  }
+  ASSERT_NE(treaty, 0u) << "the alliance's mail is in the mailbox";
+  if (!g_ui.sidePopupOpen) SampleGame::ClickControl(FormFindControlById(s.mailBar.currentForm, 11));
+  ASSERT_TRUE(g_ui.sidePopupOpen);
+  for (int i = 0; i < 60 && RowWithId(s.mailList.list, static_cast<int32_t>(treaty)) < 0; ++i) SampleGame::Pump();
+  const int row = RowWithId(s.mailList.list, static_cast<int32_t>(treaty));
+  ASSERT_GE(row, 0) << "the mailbox lists the alliance's mail";
+  SampleGame::DoubleClickControl(s.mailList.list, row);
+  ASSERT_EQ(s.emailPopup.Shown(), treaty);
+  EXPECT_EQ(StringText(FormFindControlByTag(s.emailPopup.currentForm, "DATE")), "Jan 1, 2011");
+}
+
 }  // namespace

@@ -208,6 +208,9 @@ void UnitsChanged() { std::atomic_ref<int32_t>(g_ui.modal).store(1, std::memory_
 // and now offers its start button.
 void FinishGameStart(ScreenManager* ui, bool joined) {
   if (!ui) return;
+  // The bars opened before a new game's first day ran: the title bar shows
+  // the figures that day left, and its day's comparisons start from them.
+  if (g_screens.titleBar) OpenScreen(*g_screens.titleBar);
   if (!joined) {
     g_screens.briefing.Refresh();
     return;

@@ -298,6 +298,8 @@ void CarryOverPlayerState(World& world, CampaignCarryOver& carryOver, const Play
   }
 }
 
+uint32_t CarriedStartDay(const CampaignCarryOver& carryOver) { return carryOver.previousDay + kCarryOverDayGap; }
+
 void GameStartSetup(World& world, CampaignCarryOver& carryOver) {
   GameState& state = world.gameState;
   ScenarioSettings& scenario = world.scenario;
@@ -308,8 +310,10 @@ void GameStartSetup(World& world, CampaignCarryOver& carryOver) {
   g_profileChoices.leaderChoice = carryOver.leaderChoice;
 
   state.endDay = scenario.victoryDay;
-  const uint32_t oldStart = scenario.startDay != 0 ? scenario.startDay : state.currentDay;
-  state.currentDay = carryOver.previousDay + kCarryOverDayGap;
+  // Log-on has the game on its first day already as it reads the regions;
+  // the map's day is the start the scenario's dates are counted from.
+  const uint32_t oldStart = scenario.startDay != 0 ? scenario.startDay : world.mapHeader.startDay;
+  state.currentDay = CarriedStartDay(carryOver);
   const int64_t shift = static_cast<int64_t>(state.currentDay) - static_cast<int64_t>(oldStart);
   if (record.electionDay != 0) record.electionDay = static_cast<uint32_t>(record.electionDay + shift);
   if (state.endDay != 0) state.endDay = static_cast<uint32_t>(state.endDay + shift);

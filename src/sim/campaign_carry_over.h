@@ -40,6 +40,8 @@ extern CampaignCarryOver g_campaignCarryOver;
 // Frees what the record holds and empties it.
 void ClearCarryOver(CampaignCarryOver& carryOver);
 
+// The day the next scenario starts on: a season after the last one ended.
+uint32_t CarriedStartDay(const CampaignCarryOver& carryOver);
 // Log-on with a carry-over pending: the leader, the dates, the carried units
 // and state, then the record lets go of what it held.
 void GameStartSetup(World& world, CampaignCarryOver& carryOver);

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "net/net_message_queue.h"
 #include "net/net_session.h"
 #include "net/session_message.h"
 #include "platform/status.h"
 #include "net/command_network.h"
+#include "sim/campaign_carry_over.h"
 #include "sim/daily_driver.h"
 #include "sim/game_stop.h"
 #include "sim/log_on.h"
@@ -181,6 +183,13 @@ void StartGameSession(ScreenManager* ui, int32_t alreadyLoaded, int32_t joining,
       status = LoadSaveGame(world, FieldText(params.name), nullptr, false, false);
       if (plat::Succeeded(status)) alreadyLoaded = 1;
     } else if (g_simUi.loadScenarioFiles) {
+      // A scenario begun afresh is no step of a campaign played before it,
+      // however that game was left: only a campaign's next scenario, its
+      // carry-over pending, goes on with the steps' results.
+      if (!(world.scenario.head.gameFlags & kGameFlagCarryOver)) {
+        std::vector<PlayerRecord>().swap(world.snapshotTable);
+        ClearCarryOver(g_campaignCarryOver);
+      }
       status = g_simUi.loadScenarioFiles(ui);
     }
     // A save is played as the region it was saved as; a scenario as the one

@@ -105,6 +105,14 @@ void PrepareNewGame(ScreenManager* ui, World& world) {
   if (scenario.head.player0Setting == 1) world.players[0].kind = kKindEmpty;
 
   state.daysPerTurn = 1;
+  // The regions open with their treaties as they are read, and a treaty's
+  // mail is dated the day it is made: the game stands on its first day by
+  // then, not on the day its map was drawn for.
+  const bool carried = (scenario.head.gameFlags & kGameFlagCarryOver) != 0;
+  if (carried)
+    state.currentDay = CarriedStartDay(g_campaignCarryOver);
+  else
+    SettleNewGameDays(world);
   const std::string scenarioName = FieldText(state.scenarioName);
   (void)LoadScenarioPlayers(world, nullptr, scenarioName.c_str());
 
@@ -133,11 +141,9 @@ void PrepareNewGame(ScreenManager* ui, World& world) {
     region.rulingParty = RulingPartyOf(region.politic);
   }
 
-  if (scenario.head.gameFlags & kGameFlagCarryOver) {
+  if (carried) {
     GameStartSetup(world, g_campaignCarryOver);
     UnitCensus(world);
-  } else {
-    SettleNewGameDays(world);
   }
 
   state.startDay = state.currentDay;

@@ -29,6 +29,7 @@
 #include "screens/main/map/map_view.h"
 #include "screens/screen_set.h"
 #include "platform/threads.h"
+#include "sim/game_stop.h"
 #include "sim/game_threads.h"
 #include "sim/region_names.h"
 #include "sim/simulation_lock.h"
@@ -366,8 +367,9 @@ class SampleGame {
     CloseTheProgram();
     EXPECT_FALSE(GameThreadsRunning());
     // A program closed with a game on leaves its world to the process: the
-    // next test's game would load over it and lose its units.
-    FreeGameData(g_world);
+    // next test's game would load over it and lose its units. It is let go
+    // as the game lets go of one it leaves, a campaign's results with it.
+    ReleaseGameData(g_world);
   }
 
   ~SampleGame() {
