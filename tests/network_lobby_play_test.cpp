@@ -622,4 +622,58 @@ TEST_F(NetworkLobbyPlay, AHostsSavedNetworkGameIsOfferedInItsLobbyAndAJoinerPlay
     EXPECT_EQ(line.text.find("Sync Error"), std::string::npos) << line.text;
 }
 
+// A saved game the host cannot read, picked while a joiner holds a region,
+// goes to nobody: the joiner keeps the game offered before and its region,
+// and only the host reads the refusal.
+TEST_F(NetworkLobbyPlay, ASaveTheHostRefusesLeavesAJoinerInTheLobbyWithItsRegion) {
+  const std::string damaged = "NETPLAYDamaged";
+  const std::string text = "no save at all";
+  ASSERT_TRUE(plat::MakeGameDirectories(g_app.saveGamePath));
+  ASSERT_EQ(plat::WriteFileReplacing(SaveGamePath(damaged), text.data(), text.size()), plat::kOk);
+  const std::string file = *plat::ResolveGamePath(SaveGamePath(damaged));
+  const uint16_t port = FreePort();
+  ASSERT_NO_FATAL_FAILURE(OpenLobby(port, "HOST"));
+  GameLobby& lobby = g_screens.gameLobby;
+  int channel = -1;
+  for (size_t i = 0; i < lobby.scenarios.size(); ++i)
+    if (lobby.scenarios[i].file == "Channel") channel = static_cast<int>(i);
+  const auto saved = std::find(lobby.saves.begin(), lobby.saves.end(), damaged);
+  ASSERT_GE(channel, 0);
+  ASSERT_NE(saved, lobby.saves.end());
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"), channel);
+  TestPeer joiner("Jo", nullptr);
+  ASSERT_EQ(SetupNetSession(joiner.session, 0), 0);
+  ASSERT_EQ(NetJoinHost(joiner.session, "127.0.0.1", port), 0);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.session.slotAssigned.load() != 0; }));
+  const int own = joiner.session.localSlot;
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2; }));
+  ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
+  ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Slot(own).region != 0; }));
+  const uint8_t region = joiner.Slot(own).region;
+  ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"),
+               static_cast<int>(lobby.scenarios.size() + static_cast<size_t>(saved - lobby.saves.begin())));
+  // Its 14 bytes are less than a save's header block, the loader's first test.
+  const std::string refused =
+      "The saved game NETPLAYDamaged could not be read: shorter than its header. Choose another.";
+  EXPECT_TRUE(PumpUntilOrMinute([&] { return StatusOf(lobby) == refused; })) << StatusOf(lobby);
+  EXPECT_FALSE(TagShown(lobby, "START"));
+  // The joiner asks for the set-up as a joiner does: the answer comes
+  // behind whatever the host sent it before.
+  const int setups = joiner.Codes(kNetCodeSetup);
+  const uint32_t request[2] = {kSetupRequestId, kSetupRequestSize};
+  ASSERT_EQ(NetSendGameMessage(joiner.session, joiner.session.hostPlayer.load(), false,
+                               reinterpret_cast<const uint8_t*>(request), nullptr, 0),
+            0);
+  ASSERT_TRUE(PumpUntilOrMinute([&] {
+    joiner.Serve();
+    return joiner.Codes(kNetCodeSetup) >= setups + 2;
+  }));
+  EXPECT_STREQ(joiner.world->campaignMessage.name, "Channel");
+  EXPECT_TRUE(joiner.session.inSession.load());
+  EXPECT_EQ(joiner.Slot(own).region, region);
+  EXPECT_EQ(StatusOf(lobby), refused);
+  for (const std::string& line : joiner.Lines()) EXPECT_EQ(line.find("Sync Error"), std::string::npos) << line;
+  std::filesystem::remove(file);
+}
+
 }  // namespace

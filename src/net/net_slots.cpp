@@ -190,6 +190,11 @@ int32_t KickSlotPlayer(NetSession& session, uint32_t n, uint32_t playerId) {
   return session.peer ? session.peer->DestroyPlayer(playerId) : plat::kFail;
 }
 
+int32_t KickPlayer(NetSession& session, uint32_t playerId) {
+  if (!session.isHost || !session.peer) return plat::kFail;
+  return session.peer->DestroyPlayer(playerId);
+}
+
 int32_t NetSetSlot(NetSession& session, bool ready) {
   NetSlot* slots = Slots(session);
   if (!slots) return plat::kFail;

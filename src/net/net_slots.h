@@ -46,6 +46,10 @@ int32_t KickSlotPlayer(NetSession& session, uint32_t n);
 // A newcomer given the slot since the pick is not the one meant: it stays,
 // and so does its region.
 int32_t KickSlotPlayer(NetSession& session, uint32_t n, uint32_t playerId);
+// Host: drops the player `playerId` from a game under way. Its slot keeps
+// its region until the departure frees it, which hands the region to the
+// computer; a newcomer given the slot since stays.
+int32_t KickPlayer(NetSession& session, uint32_t playerId);
 // The local peer's ready state.
 int32_t NetSetSlot(NetSession& session, bool ready);
 // Host: the region (and second byte) slot n will play; a change clears its ready byte.

@@ -56,6 +56,19 @@ void SendLobbyRecord(NetSession& session, const std::array<uint8_t, 48>& record,
   FreeNetMessage(m);
 }
 
+// What a joiner with that copy of the save at `path` is told.
+std::string SaveCopyText(const std::string& path, SaveCopy copy) {
+  if (copy == SaveCopy::kMissing)
+    return "it has no copy of the host's saved game: a copy of the host's file belongs at " + path;
+  return "its copy of the host's saved game (" + path + ") cannot be read";
+}
+
+// What a joiner's account says it found of the offered save.
+SaveCopy AccountSaveCopy(const SyncInfo& account) {
+  const auto copy = static_cast<SaveCopy>(account.stateWord);
+  return copy == SaveCopy::kMissing || copy == SaveCopy::kUnreadable ? copy : SaveCopy::kSound;
+}
+
 }  // namespace
 
 bool LobbyOffersSave(const World& world) {
@@ -87,6 +100,7 @@ SyncInfo LobbySyncInfo(const World& world) {
   info.unitSum = LobbyFileSum(LobbyDataFilePath(s.unifile, ".UNI"));
   info.terrainSum = LobbyFileSum(LobbyDataFilePath(s.terfile, ".TER"));
   info.techSum = LobbyFileSum(LobbyDataFilePath(s.ttrfile, ".TTR"));
+  info.stateWord = static_cast<uint32_t>(LobbySaveCopy(world));
   return info;
 }
 
@@ -94,23 +108,59 @@ void SendLobbySyncInfo(NetSession& session, const World& world, uint8_t region, 
   SendLobbyRecord(session, EncodeSyncInfo(LobbySyncInfo(world)), region, setup);
 }
 
-std::vector<std::string> CheckLobbyJoiner(NetSession& session, const World& world, uint32_t slot,
+std::vector<std::string> CheckLobbyJoiner(NetSession& session, const World& world, uint32_t slot, uint32_t player,
                                           const SyncInfo& theirs) {
-  return CheckLobbyJoiner(session, slot, theirs, LobbySyncInfo(world));
+  return CheckLobbyJoiner(session, slot, player, theirs, LobbySyncInfo(world));
 }
 
-std::vector<std::string> CheckLobbyJoiner(NetSession& session, uint32_t slot, const SyncInfo& theirs,
+std::vector<std::string> CheckLobbyJoiner(NetSession& session, uint32_t slot, uint32_t player, const SyncInfo& theirs,
                                           const SyncInfo& ours) {
   // In the lobby a line speaks for the sender's slot's region (or none).
   const std::vector<const char*> found = CompareSyncInfo(session, theirs, ours, LobbyOwnRegion(session));
   std::vector<std::string> lines(found.begin(), found.end());
-  // The lines go first, so the joiner hears why before it is dropped; the
-  // next person given the slot starts with no region.
-  if (!lines.empty()) {
-    (void)KickSlotPlayer(session, slot);
-    (void)NetSetSlotFields(session, slot, 0, 0);
-  }
+  // The lines go first, so the joiner hears why before it is dropped. The
+  // kick is for the player whose account was held, and takes its region
+  // with it: the next person given the slot starts with none.
+  if (!lines.empty()) (void)KickSlotPlayer(session, slot, player);
   return lines;
+}
+
+bool OfferLobbyGame(NetSession& session, World& world, const std::string& file, bool saved,
+                    plat::CriticalSection* worldLock) {
+  LobbyFileCheck& c = g_lobbyFileCheck;
+  GameParamsBlock block;
+  {
+    std::optional<plat::CriticalSectionLock> hold;
+    if (worldLock) hold.emplace(*worldLock);
+    c.refusal.clear();
+    // Every peer loads the whole save as the game starts: one this side's
+    // loader refuses is judged here, before a peer could be asked to read
+    // it or be dropped for the copy it has.
+    std::string why;
+    if (saved && plat::Failed(CheckSaveGame(world, file, nullptr, &why))) {
+      c.refusedPick = file;
+      c.refusedPickWhy = why;
+      return false;
+    }
+    c.refusedPick.clear();
+    c.refusedPickWhy.clear();
+    GameParamsBlock& offered = world.campaignMessage;
+    offered.flags &= ~kGameParamsSavedGame;
+    // Each game offered has its own number: a joiner's account of the files
+    // of one offered before is not taken for this one's.
+    ++offered.word44;
+    // A save names its scenario itself, as every peer reads it.
+    if (!saved) SetFieldText(world.gameState.scenarioName, file);
+    block = offered;
+  }
+  // Every peer, this one included, reads the game; the regions follow. The
+  // set-up goes out from a copy with the world's lock let go, and what it
+  // names is the world's again before this thread reads its own set-up.
+  (void)SendGameSetup(session, file.c_str(), 0, saved ? 1 : 0, block);
+  std::optional<plat::CriticalSectionLock> hold;
+  if (worldLock) hold.emplace(*worldLock);
+  world.campaignMessage = block;
+  return true;
 }
 
 std::string JoinedLines(const std::vector<std::string>& lines) {
@@ -145,21 +195,20 @@ std::string OtherFilesText(const std::vector<std::string>& lines) {
   return "plays with other files (" + JoinedLines(lines) + ")";
 }
 
+SaveCopy LobbySaveCopy(const World& world) {
+  return LobbyOffersSave(world) && LobbyGameRead(world) ? g_lobbyFileCheck.copy : SaveCopy::kSound;
+}
+
 std::string UnreadableSaveText(const World& world) {
-  const std::string path = LobbySavePath(world);
-  if (!plat::GameFileExists(path)) return "it has no copy of the host's saved game: a copy of the host's file belongs at " + path;
+  const std::string text = SaveCopyText(LobbySavePath(world), LobbySaveCopy(world));
   const std::string& why = g_lobbyFileCheck.unreadable;
-  return "its copy of the host's saved game (" + path + ") cannot be read" + (why.empty() ? "" : ": " + why);
+  return LobbySaveCopy(world) == SaveCopy::kUnreadable && !why.empty() ? text + ": " + why : text;
 }
 
 std::string RefusedJoinerText(const World& world, const std::vector<std::string>& lines) {
-  // Refused for a save it could not read: what its copy lacks is the news,
+  // Refused with a save it could not read: what its copy lacks is the news,
   // not that the files differ.
-  const bool saveLine = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("Mismatched Save Game File") != std::string::npos;
-  });
-  if (saveLine && LobbyOffersSave(world) && LobbyGameRead(world) && !LobbyGameLoaded(world))
-    return "the host refused this player: " + UnreadableSaveText(world);
+  if (LobbySaveCopy(world) != SaveCopy::kSound) return "the host refused this player: " + UnreadableSaveText(world);
   return "the host refused this player: its files differ from the host's (" + JoinedLines(lines) + ")" +
          MismatchedFilesText(world, lines);
 }
@@ -176,6 +225,12 @@ void NoteLobbyGameRead(const World& world, bool loaded, const std::string& why) 
   g_lobbyFileCheck.loaded = g_lobbyFileCheck.read && loaded;
   g_lobbyFileCheck.readSetup = world.campaignMessage.word44;
   g_lobbyFileCheck.unreadable = g_lobbyFileCheck.loaded ? std::string() : why;
+  // What the copy lacks is judged as it is read: the account and the
+  // refusal both carry this.
+  SaveCopy copy = SaveCopy::kSound;
+  if (g_lobbyFileCheck.read && !g_lobbyFileCheck.loaded && LobbyOffersSave(world))
+    copy = plat::GameFileExists(LobbySavePath(world)) ? SaveCopy::kUnreadable : SaveCopy::kMissing;
+  g_lobbyFileCheck.copy = copy;
 }
 
 std::string LobbyGameUnreadable(const World& world) {
@@ -234,8 +289,9 @@ void CheckLobbyAccount(NetSession& session, const World& world, const SessionMes
     for (int s = 0; s < kMaxPlayers; ++s) players[s] = SessionSlots(session)[s].playerId;
   }
   // The lines and the kick go out with the world's lock let go.
+  const SyncInfo theirs = DecodeSyncInfo(message.payload);
   const std::vector<std::string> lines =
-      CheckLobbyJoiner(session, static_cast<uint32_t>(slot), DecodeSyncInfo(message.payload), ours);
+      CheckLobbyJoiner(session, static_cast<uint32_t>(slot), message.from, theirs, ours);
   LobbyFileCheck& c = g_lobbyFileCheck;
   if (lines.empty()) {
     c.alikePlayer[slot] = message.from;
@@ -245,7 +301,13 @@ void CheckLobbyAccount(NetSession& session, const World& world, const SessionMes
   c.alikePlayer[slot] = 0;
   std::optional<plat::CriticalSectionLock> hold;
   if (worldLock) hold.emplace(*worldLock);
-  c.refusal = name + " " + OtherFilesText(lines) + ": dropped" + MismatchedFilesText(world, lines);
+  // A joiner without a sound copy of the offered save was told what its
+  // copy lacks: the host reads the same.
+  const SaveCopy copy = LobbyOffersSave(world) ? AccountSaveCopy(theirs) : SaveCopy::kSound;
+  if (copy != SaveCopy::kSound)
+    c.refusal = name + " dropped: " + SaveCopyText(LobbySavePath(world), copy);
+  else
+    c.refusal = name + " " + OtherFilesText(lines) + ": dropped" + MismatchedFilesText(world, lines);
   std::copy(std::begin(players), std::end(players), std::begin(c.refusalPlayers));
   LogWrite(g_platform, "NetStage: %s\n", c.refusal.c_str());
 }

@@ -18,6 +18,16 @@ struct SessionMessage;
 struct TextLine;
 struct World;
 
+// What a joiner found of the host's saved game when it read the game
+// offered: its account carries it in the record's last word, which the
+// lobby compares with nothing, so that the host's line says what the
+// joiner was told. Anything else in that word counts as kSound.
+enum class SaveCopy : uint32_t {
+  kSound = 0,       // read whole, or no saved game offered
+  kMissing = 1,     // no copy where the host's file belongs
+  kUnreadable = 2,  // a copy the loader refuses
+};
+
 // The account of the files the offered scenario names (its game, map and
 // data files, read now as they lie on disk), its definition and rule tables
 // and the version: what two peers that will play the game alike agree on.
@@ -32,15 +42,26 @@ std::string LobbySavePath(const World& world);
 // `setup` (the word the host stamps on each game it offers).
 void SendLobbySyncInfo(NetSession& session, const World& world, uint8_t region, uint32_t setup);
 
-// Host: holds a joiner's account against this side's; each difference is
-// announced to every player with the line the sync check gives it, and a
-// joiner whose files differ is dropped. Returns those lines (none: alike).
-std::vector<std::string> CheckLobbyJoiner(NetSession& session, const World& world, uint32_t slot,
+// Host: holds the account of the player `player` in `slot` against this
+// side's; each difference is announced to every player with the line the
+// sync check gives it, and a joiner whose files differ is dropped: that
+// player, not a newcomer given the slot since. Returns those lines (none:
+// alike).
+std::vector<std::string> CheckLobbyJoiner(NetSession& session, const World& world, uint32_t slot, uint32_t player,
                                           const SyncInfo& theirs);
 // The same against this side's account taken before (the caller may hold
 // the world's lock for that, never for this: it sends).
-std::vector<std::string> CheckLobbyJoiner(NetSession& session, uint32_t slot, const SyncInfo& theirs,
+std::vector<std::string> CheckLobbyJoiner(NetSession& session, uint32_t slot, uint32_t player, const SyncInfo& theirs,
                                           const SyncInfo& ours);
+
+// Host: offers the game picked in the lobby, a scenario or (`saved`) a
+// saved game, to every peer and to this side under a new set-up number.
+// A saved game this side's loader refuses goes to no one and the game
+// offered before stays: false, and the lobby's check keeps the pick and
+// the loader's reason. The world is read and written under `worldLock`;
+// the set-up is sent outside it.
+bool OfferLobbyGame(NetSession& session, World& world, const std::string& file, bool saved,
+                    plat::CriticalSection* worldLock);
 
 // The files the lines speak of, as this side read them ("; the files:
 // A, B"), or nothing when they name none.
@@ -54,6 +75,9 @@ std::string RefusedJoinerText(const World& world, const std::vector<std::string>
 // What a joiner's copy of the offered save lacks: where the copy belongs
 // when there is none, else why it cannot be read.
 std::string UnreadableSaveText(const World& world);
+// What this side found of the save offered now (kSound when it offers
+// none, or has not read it yet).
+SaveCopy LobbySaveCopy(const World& world);
 // The lines among those received that name a difference of files.
 std::vector<std::string> FileMismatchLines(const std::vector<TextLine>& lines);
 
@@ -67,6 +91,8 @@ struct LobbyFileCheck {
   // Why the game of that set-up was not read whole, as the load dialogs
   // say it (empty when it was, or when no reason was given).
   std::string unreadable;
+  // What its copy of a saved game offered then lacks.
+  SaveCopy copy = SaveCopy::kSound;
   bool sent = false;
   uint8_t sentRegion = 0;
   uint32_t sentSetup = 0;
@@ -77,6 +103,10 @@ struct LobbyFileCheck {
   // slot then.
   std::string refusal;
   uint32_t refusalPlayers[kMaxPlayers] = {};
+  // Host: the saved game picked last that this side's loader refused
+  // (empty when the last pick was offered), and why.
+  std::string refusedPick;
+  std::string refusedPickWhy;
 };
 extern LobbyFileCheck g_lobbyFileCheck;
 

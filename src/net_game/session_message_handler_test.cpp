@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include "app/data_root_test_support.h"
 #include "world/game_speed.h"
 #include "records/game_params_block.h"
+#include "records/scenario_head.h"
+#include "records/text_field.h"
 #include "world/game_speed_test_support.h"
 #include "world/scenario_settings.h"
 #include "world/text/ui_options.h"
@@ -130,6 +133,7 @@ TEST(SessionMessageHandler, TheGameSetUpCopiesTheFrontEndGameFlag) {
 // A joiner refused on the host's saved game hears what its copy lacks:
 // where the copy belongs when it has none, and why it cannot be read when
 // it is damaged, as the set-up (message 104) found it reading the save.
+// The host, whose own copy reads, is told the same by the joiner's account.
 TEST(SessionMessageHandler, AJoinerRefusedOnASaveItCannotReadHearsWhy) {
   TempDataRoot dir;
   std::filesystem::create_directories(dir.path() + "/Savegame");
@@ -139,15 +143,23 @@ TEST(SessionMessageHandler, AJoinerRefusedOnASaveItCannotReadHearsWhy) {
   g_simUi.uiMode = [] { return static_cast<int32_t>(kSimUiFrontEnd); };
   GlobalGuard<LobbyFileCheck> check(g_lobbyFileCheck);
   const std::vector<std::string> refused = {"Sync Error: Mismatched Save Game File."};
-  // Rows: the joiner's copy (none: no file); what the refusal begins with.
+  // Rows: the joiner's copy (none: no file); what the joiner is told; what
+  // the host's line says of it. 14 bytes are less than a save's header
+  // block, which the loader names first.
   const struct {
     const char* copy;
     std::string told;
+    std::string host;
   } rows[] = {
-      {nullptr, "the host refused this player: it has no copy of the host's saved game: a copy of the host's file "
-                "belongs at Savegame\\NETPLAY.SAV"},
-      {"no save at all", "the host refused this player: its copy of the host's saved game (Savegame\\NETPLAY.SAV) "
-                         "cannot be read: "},
+      {nullptr,
+       "the host refused this player: it has no copy of the host's saved game: a copy of the host's file belongs at "
+       "Savegame\\NETPLAY.SAV",
+       "Jo dropped: it has no copy of the host's saved game: a copy of the host's file belongs at "
+       "Savegame\\NETPLAY.SAV"},
+      {"no save at all",
+       "the host refused this player: its copy of the host's saved game (Savegame\\NETPLAY.SAV) cannot be read: "
+       "shorter than its header",
+       "Jo dropped: its copy of the host's saved game (Savegame\\NETPLAY.SAV) cannot be read"},
   };
   for (const auto& row : rows) {
     if (row.copy) std::ofstream(dir.path() + "/Savegame/NETPLAY.SAV", std::ios::binary) << row.copy;
@@ -157,14 +169,74 @@ TEST(SessionMessageHandler, AJoinerRefusedOnASaveItCannotReadHearsWhy) {
     ASSERT_EQ(SendGameSetup(peer.session, "NETPLAY", 0, 1, block), 0);
     EXPECT_EQ(DrainNetQueue(peer.queue, [&](const SessionMessage& m) { HandleSessionMessage(peer.session, *peer.world, m, nullptr); }), 1);
     EXPECT_FALSE(LobbyGameLoaded(*peer.world)) << row.told;
-    const std::string told = RefusedJoinerText(*peer.world, refused);
-    if (!row.copy) {
-      EXPECT_EQ(told, row.told);
-      continue;
-    }
-    const std::string why = LobbyGameUnreadable(*peer.world);
-    EXPECT_FALSE(why.empty());
-    EXPECT_EQ(told, row.told + why);
+    EXPECT_EQ(RefusedJoinerText(*peer.world, refused), row.told);
+    // The joiner's account reaches a host whose copy is another file.
+    std::array<uint8_t, kSyncInfoSize> account = EncodeSyncInfo(LobbySyncInfo(*peer.world));
+    std::ofstream(dir.path() + "/Savegame/NETPLAY.SAV", std::ios::binary) << "the host's own copy";
+    MessageBench bench;
+    bench.host.world->campaignMessage = block;
+    SetFieldText(bench.host.world->slotTable[2].name, "Jo");
+    SessionMessage m{};
+    m.kind = kSmSyncInfo;
+    m.value = block.word44;
+    m.payload = account.data();
+    m.payloadLength = kSyncInfoSize;
+    m.from = bench.fromJoiner.playerId;
+    CheckLobbyAccount(bench.host.session, *bench.host.world, m, nullptr);
+    EXPECT_EQ(g_lobbyFileCheck.refusal, row.host);
+    std::filesystem::remove(dir.path() + "/Savegame/NETPLAY.SAV");
+  }
+}
+
+// The host judges a saved game it picks before it offers it: one its own
+// loader refuses goes to no peer, not even to itself, and the game offered
+// before stays; the next pick goes out as ever.
+using LobbyOfferToASpy = HostAndSpy;
+TEST_F(LobbyOfferToASpy, ASaveTheHostCannotReadGoesToNoOne) {
+  TempDataRoot dir;
+  std::filesystem::create_directories(dir.path() + "/Savegame");
+  std::ofstream(dir.path() + "/Savegame/NETPLAY.SAV", std::ios::binary) << "no save at all";
+  GlobalGuard<decltype(g_app.saveGamePath)> folder(g_app.saveGamePath);
+  std::snprintf(g_app.saveGamePath, sizeof g_app.saveGamePath, "Savegame\\");
+  GlobalGuard<LobbyFileCheck> check(g_lobbyFileCheck);
+  World& world = *host.world;
+  InitGameParamsBlock(world.campaignMessage);
+  const GameParamsBlock before = world.campaignMessage;
+  EXPECT_FALSE(OfferLobbyGame(host.session, world, "NETPLAY", true, nullptr));
+  // 14 bytes: less than a save's header block, the loader's first test.
+  EXPECT_EQ(g_lobbyFileCheck.refusedPick, "NETPLAY");
+  EXPECT_EQ(g_lobbyFileCheck.refusedPickWhy, "shorter than its header");
+  EXPECT_TRUE(host.DrainKinds().empty());
+  EXPECT_EQ(EncodeGameParams(world.campaignMessage), EncodeGameParams(before));
+  // A scenario picked next reaches the spy behind anything sent before it.
+  EXPECT_TRUE(OfferLobbyGame(host.session, world, "Channel", false, nullptr));
+  EXPECT_TRUE(g_lobbyFileCheck.refusedPick.empty());
+  ASSERT_TRUE(Eventually([&] { return !spy.Of(kGameParamsId).empty() && !spy.Of(kScenarioHeadId).empty(); }));
+  const std::vector<std::vector<uint8_t>> offers = spy.Of(kGameParamsId);
+  ASSERT_EQ(offers.size(), 1u);
+  GameParamsBlock offered{};
+  DecodeGameParams(offers[0].data(), offered);
+  EXPECT_STREQ(offered.name, "Channel");
+  EXPECT_EQ(host.DrainKinds(), std::vector<uint32_t>{kSmGameSetup});
+}
+
+// A kick after a check of files is for the player whose account was held:
+// one that left meanwhile, its slot given to a newcomer, takes nobody with
+// it; the player still there loses its region with its slot.
+TEST(SessionMessageHandler, AKickAfterAFileCheckTakesThePlayerCheckedNotANewcomerInItsSlot) {
+  MessageBench bench;
+  SyncInfo theirs;
+  theirs.saveSum = 2;  // "Sync Error: Mismatched Save Game File."
+  // Rows: the player checked in slot 2 (player 7 holds it, region 5); the
+  // region the slot then holds.
+  const struct {
+    uint32_t checked;
+    uint8_t region;
+  } rows[] = {{9, 5}, {7, 0}};
+  for (const auto& row : rows) {
+    EXPECT_FALSE(CheckLobbyJoiner(bench.host.session, 2, row.checked, theirs, SyncInfo{}).empty());
+    EXPECT_EQ(bench.host.Slot(2).playerId, 7u) << row.checked;  // player 7 goes only when the peer says so
+    EXPECT_EQ(bench.host.Slot(2).region, row.region) << row.checked;
   }
 }
 

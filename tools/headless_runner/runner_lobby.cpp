@@ -263,7 +263,7 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
     };
     const auto drop = [&](const std::string& why, const std::string& files = "") {
       std::fprintf(err, "the player in slot %d %s: dropped%s\n", joiner, why.c_str(), files.c_str());
-      (void)KickSlotPlayer(s, static_cast<uint32_t>(joiner));
+      (void)KickSlotPlayer(s, static_cast<uint32_t>(joiner), id);
       (void)WaitFor(gone, kReadyWaitMs);
     };
     bool admitted = false;
@@ -281,7 +281,7 @@ bool Host(const Options& options, std::FILE* out, std::FILE* err, std::string& g
           std::fprintf(err, "the player in slot %d left the lobby\n", joiner);
         else
           drop("sent no account of its files within " + std::to_string(kReadyWaitMs / 1000) + " s");
-      } else if (const auto differ = CheckLobbyJoiner(s, g_world, static_cast<uint32_t>(joiner), *RecordOf(joinerRegion));
+      } else if (const auto differ = CheckLobbyJoiner(s, g_world, static_cast<uint32_t>(joiner), id, *RecordOf(joinerRegion));
                  !differ.empty()) {
         drop(OtherFilesText(differ), MismatchedFilesText(g_world, differ));
       } else {

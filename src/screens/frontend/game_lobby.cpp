@@ -114,13 +114,18 @@ std::vector<RegionEntry> LobbyRegions(const World& w) {
 }
 
 // The host's status: the first thing the start still waits for.
+// The host's line for a saved game its own loader refuses.
+std::string UnreadableSaveStatus(const std::string& name, const std::string& why) {
+  return "The saved game " + name + " could not be read" + (why.empty() ? std::string() : ": " + why) +
+         ". Choose another.";
+}
+
 std::string HostStatus(const World& w, const NetSlot* table) {
+  const LobbyFileCheck& check = g_lobbyFileCheck;
+  if (!check.refusedPick.empty()) return UnreadableSaveStatus(check.refusedPick, check.refusedPickWhy);
   if (!w.campaignMessage.name[0]) return "Choose a game from the list.";
-  if (LobbyOffersSave(w) && LobbyGameRead(w) && !LobbyGameLoaded(w)) {
-    const std::string why = LobbyGameUnreadable(w);
-    return std::string("The saved game ") + w.campaignMessage.name + " could not be read" +
-           (why.empty() ? std::string() : ": " + why) + ". Choose another.";
-  }
+  if (LobbyOffersSave(w) && LobbyGameRead(w) && !LobbyGameLoaded(w))
+    return UnreadableSaveStatus(w.campaignMessage.name, LobbyGameUnreadable(w));
   int32_t noRegion = -1, notReady = -1, unchecked = -1, joiners = 0;
   for (int32_t s = 1; s < kMaxPlayers; ++s) {
     const NetSlot& slot = table[s];
@@ -340,27 +345,13 @@ void GameLobby::ChooseGame(int32_t row) {
   const auto at = static_cast<size_t>(row);
   const bool saved = at >= scenarios.size();
   const std::string& file = saved ? saves[at - scenarios.size()] : scenarios[at].file;
-  GameParamsBlock block;
   {
     plat::CriticalSectionLock lock(g_simulationLock);
-    GameParamsBlock& offered = g_world.campaignMessage;
-    offered.flags &= ~kGameParamsSavedGame;
     // Only the game's own scenarios are offered to peers, who all have them.
     g_mapFolders.customScenario = false;
-    // Each game offered has its own number: a joiner's account of the files
-    // of one offered before is not taken for this one's.
-    ++offered.word44;
-    g_lobbyFileCheck.refusal.clear();
-    // A save names its scenario itself, as every peer reads it.
-    if (!saved) SetFieldText(g_world.gameState.scenarioName, file);
-    block = offered;
   }
-  // Every peer, this one included, reads the game; the regions follow. The
-  // set-up goes out from a copy with the world's lock let go, and what it
-  // names is the world's again before this thread reads its own set-up.
-  (void)SendGameSetup(g_netSession, file.c_str(), 0, saved ? 1 : 0, block);
-  plat::CriticalSectionLock lock(g_simulationLock);
-  g_world.campaignMessage = block;
+  // A save this side cannot load is refused on the host's line alone.
+  (void)OfferLobbyGame(g_netSession, g_world, file, saved, &g_simulationLock);  // world-lock: it locks, then sends
 }
 
 void GameLobby::NextRegionOfSlot(int32_t slot) {
@@ -393,6 +384,9 @@ void GameLobby::NextRegionOfSlot(int32_t slot) {
 bool GameLobby::CanStart() const {
   plat::CriticalSectionLock lock(g_simulationLock);
   if (mode != kLobbyModeHost || !g_world.campaignMessage.name[0]) return false;
+  // The host picked a save that was refused: the game offered before is not
+  // the one it means to start.
+  if (!g_lobbyFileCheck.refusedPick.empty()) return false;
   // Every peer loads the save as the game starts: the host's own must read.
   if (LobbyOffersSave(g_world) && !LobbyGameLoaded(g_world)) return false;
   plat::CriticalSectionLock hold(g_netSession.slotLock);

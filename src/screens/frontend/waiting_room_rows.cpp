@@ -100,16 +100,19 @@ KickPopup::KickPopup() : Screen("POPUP_KICK", {kKickTags, {}}) {}
 void KickPopup::OnOpen() {
   plat::CriticalSectionLock lock(g_simulationLock);
   player = static_cast<int32_t>(id);
+  playerId = 0;
+  if (ValidPlayer(player)) {
+    const NetSlot& slot = SlotOf(g_world, player);
+    plat::CriticalSectionLock hold(g_netSession.slotLock);
+    if (slot.state == kSlotHuman) playerId = slot.playerId;
+  }
   ControlSetText(Tag(*this, "RNAME"), WaitingRoomRegionName(g_world, player).c_str());
 }
 
 void KickPopup::OnCommand(Control* control, int32_t) {
-  uint32_t slot = 0;
-  if (Is(control, "OKBUT") && ValidPlayer(player) && g_netSession.isHost.load() != 0) {
-    plat::CriticalSectionLock lock(g_simulationLock);
-    slot = g_world.players[player].networkSlot;
-  }
-  // The kick goes to the network with the world's lock let go.
-  if (slot > 0 && slot < kMaxPlayers) (void)KickSlotPlayer(g_netSession, slot);
+  // The kick goes to the network with the world's lock let go, by the id
+  // taken as the question opened: a newcomer given the slot since stays.
+  if (Is(control, "OKBUT") && ValidPlayer(player) && playerId != 0 && g_netSession.isHost.load() != 0)
+    (void)KickPlayer(g_netSession, playerId);
   if (Is(control, "OKBUT") || Is(control, "CANBUT")) Close(0);
 }

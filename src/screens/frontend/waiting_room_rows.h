@@ -41,4 +41,7 @@ class KickPopup : public Screen {
   void OnOpen() override;
   void OnCommand(Control* control, int32_t id) override;
   int32_t player = 0;
+  // The person who played the region as the question opened: the one the
+  // host means, whoever holds its slot by the answer.
+  uint32_t playerId = 0;
 };
