@@ -644,18 +644,18 @@ TEST_F(NetworkLobbyPlay, ASaveTheHostRefusesLeavesAJoinerInTheLobbyWithItsRegion
   TestPeer joiner("Jo", nullptr);
   ASSERT_EQ(SetupNetSession(joiner.session, 0), 0);
   ASSERT_EQ(NetJoinHost(joiner.session, "127.0.0.1", port), 0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.session.slotAssigned.load() != 0; }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return joiner.session.slotAssigned.load() != 0; }));
   const int own = joiner.session.localSlot;
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return ListRows(lobby, "SLOTS") == 2; }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return ListRows(lobby, "SLOTS") == 2; }));
   ClickControl(FormFindControlByTag(lobby.currentForm, "SLOTS"), 1);
-  ASSERT_TRUE(PumpUntilOrMinute([&] { return joiner.Slot(own).region != 0; }));
+  ASSERT_TRUE(PumpLobbyUntil([&] { return joiner.Slot(own).region != 0; }));
   const uint8_t region = joiner.Slot(own).region;
   ClickControl(FormFindControlByTag(lobby.currentForm, "GAMES"),
                static_cast<int>(lobby.scenarios.size() + static_cast<size_t>(saved - lobby.saves.begin())));
   // Its 14 bytes are less than a save's header block, the loader's first test.
   const std::string refused =
       "The saved game NETPLAYDamaged could not be read: shorter than its header. Choose another.";
-  EXPECT_TRUE(PumpUntilOrMinute([&] { return StatusOf(lobby) == refused; })) << StatusOf(lobby);
+  EXPECT_TRUE(PumpLobbyUntil([&] { return StatusOf(lobby) == refused; })) << StatusOf(lobby);
   EXPECT_FALSE(TagShown(lobby, "START"));
   // The joiner asks for the set-up as a joiner does: the answer comes
   // behind whatever the host sent it before.
@@ -664,7 +664,7 @@ TEST_F(NetworkLobbyPlay, ASaveTheHostRefusesLeavesAJoinerInTheLobbyWithItsRegion
   ASSERT_EQ(NetSendGameMessage(joiner.session, joiner.session.hostPlayer.load(), false,
                                reinterpret_cast<const uint8_t*>(request), nullptr, 0),
             0);
-  ASSERT_TRUE(PumpUntilOrMinute([&] {
+  ASSERT_TRUE(PumpLobbyUntil([&] {
     joiner.Serve();
     return joiner.Codes(kNetCodeSetup) >= setups + 2;
   }));
