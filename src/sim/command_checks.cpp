@@ -9,7 +9,6 @@
 
 #include "records/command_ids.h"
 #include "records/hex_cell.h"
-#include "records/hex_unit_stack.h"
 #include "records/path_request.h"
 #include "records/player_record.h"
 #include "records/unit_record.h"
@@ -30,6 +29,7 @@
 #include "world/text/policy_fields.h"
 #include "world/hex_extra.h"
 #include "world/id_lookups.h"
+#include "world/record_helpers.h"
 #include "world/unit_class.h"
 #include "world/world.h"
 
@@ -281,10 +281,10 @@ bool CheckNewUnit(const World& world, const GameCommand& c, std::string& why) {
     why = HexText(position) + " with no cell of the map";
     return false;
   }
+  // A provisional lead is one peer's display of an order not yet run: the
+  // site is judged by what every peer holds.
   const HexCell& cell = world.cells[index];
-  const HexUnitStack* stack = LoadHexStack(cell);
-  const UnitRecord* site = stack ? stack->lead : nullptr;
-  if (site && IsUnitLive(*site)) return UnitIsSenders(world, c, site->id, why);
+  if (const UnitRecord* site = GetActiveObject(&cell, true)) return UnitIsSenders(world, c, site->id, why);
   if (CellOwner(cell.word) == c.player) return true;
   why = HexText(position) + " of region " + std::to_string(CellOwner(cell.word)) + ", not the sender's";
   return false;
@@ -340,10 +340,10 @@ bool CheckHexCommand(const World& world, const GameCommand& c, std::string& why)
   const HexCell* cell = CommandCellOf(world, hex);
   if (!cell) return true;
   if (c.id == kCmdLeadUnitSetDestination) {
-    // The facility that leads the hex's stack is what the order moves.
-    const HexUnitStack* stack = LoadHexStack(*cell);
-    const UnitRecord* lead = stack ? stack->lead : nullptr;
-    if (lead && IsUnitLive(*lead) && (lead->owner & 31) != c.player) {
+    // The facility that leads the hex's stack is what the order moves; a
+    // provisional one is no peer's but the one that shows it.
+    const UnitRecord* lead = GetActiveObject(cell, true);
+    if (lead && (lead->owner & 31) != c.player) {
       why = "unit " + IdText(lead->id) + " of region " + std::to_string(lead->owner & 31) + ", not the sender's";
       return false;
     }

@@ -85,8 +85,8 @@ void ExecuteCommand(World& world, GameCommand& command, int pass) {
   CommandPass run{world, command, player, pass, pass == 0 ? player.displayPolicy : player.simPolicy};
   // Refused alike on every peer and in both passes, and counted as any
   // command is, so the counts stay balanced; the simulation pass, which
-  // runs once on every peer, says so, and takes back what a display pass
-  // judged on less than the whole check made.
+  // runs once on every peer, says so, and takes back what the display pass
+  // made or changed on each machine that ran it.
   const CommandEntry entry = CommandEntryOf(command.id);
   const std::string defect = pass == 0 && entry.displayCheck ? DisplayDefect(world, command, entry.displayCheck)
                                                              : CommandArgumentDefect(world, command);
@@ -94,7 +94,7 @@ void ExecuteCommand(World& world, GameCommand& command, int pass) {
     if (pass == 1) {
       LogWrite(g_platform, "Command %u of player %u refused: %s\n", command.id, static_cast<unsigned>(command.player),
                defect.c_str());
-      if (entry.withdraw) entry.withdraw(run);
+      if (entry.withdraw && RunsDisplayPass(world, command)) entry.withdraw(run);
     }
   } else if (entry.run) {
     entry.run(run);

@@ -41,9 +41,10 @@ struct CommandEntry {
   // For an id whose display pass every peer runs as the command reaches it
   // (a unit made at a site): what that pass is held to, the part of `check`
   // no simulation pass changes. The whole check is judged at the due tick,
-  // where every peer holds the same world, and a command refused there has
-  // what its display pass made taken back by `withdraw`, alike everywhere.
+  // where every peer holds the same world.
   CommandCheck displayCheck = nullptr;
+  // A command refused at its due tick has what its display pass made or
+  // changed taken back by `withdraw`, on each machine that ran that pass.
   CommandHandler withdraw = nullptr;
 };
 

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "sim/command_counts.h"
+#include "sim/command_checks.h"
 #include "sim/command_executor.h"
 #include "sim/command_test_world.h"
 #include "records/hex_cell.h"
 #include "records/unit_record.h"
+#include "world/hex_stack_chains.h"
 #include "world/id_lookups.h"
+#include "world/record_helpers.h"
 #include "world/region_figures.h"
+#include "world/unit_class_flags.h"
+#include "world/unit_create.h"
 
 namespace command_post_test {
 namespace {
@@ -231,6 +236,51 @@ TEST_F(Posting, AUnitSiteCapturedInsideTheLeadEndsAlikeOnEveryPeer) {
   }
   EXPECT_EQ(std::memcmp(&t.world->players[3], &b.world->players[3], sizeof(PlayerRecord)), 0)
       << "region 3's record differs between the peers";
+}
+
+// Region 3 orders a depot built on its site and its depot east of it
+// paused; only its own peer A runs their display passes, and both hexes
+// fall to region 2 inside the lead. Refused at their tick, they take back
+// on A what those passes did: the site's next orders are judged alike from
+// either region, and the depot shows alike on both peers.
+TEST_F(Posting, HexOrdersRefusedAtTheirTickLeaveNothingOfTheirDisplayPass) {
+  CommandTestWorld b;
+  ScopedNetLink net(kNetGameClient, nullptr);
+  const GameCommand unit = UnitOrderOfRegion3(t);
+  (void)UnitOrderOfRegion3(b);
+  t.world->gameState.localPlayer = 3;
+  GameCommand build = unit, pause = unit;  // 288 reads the hex, class and size where 272 does
+  build.id = kCmdHexStack288;
+  pause.id = kCmdHexStack297;
+  pause.arg24 = PackHex(4, 2);
+  pause.arg28 = 1;
+  constexpr uint32_t kDepotId = 0x03FF0000;
+  for (CommandTestWorld* peer : {&t, &b}) {
+    World& w = *peer->world;
+    std::strcpy(w.unitClasses[2].name, "Depot");
+    w.unitClasses[2].flags = kClassBuildsWorks | kClassRoad;  // built on any ground, at any supply
+    HexCell& east = (&Site(*peer))[1];
+    StoreCellOwner(east, 3);
+    UnitRecord* depot = CreateUnit(w, w.players[3], kDepotId, 2, 1.0f, pause.arg24, 0, 0);
+    depot->unitFlags &= ~kUnitProvisional;
+    GetStackDataLocked(w, east)->lead = depot;
+    for (const GameCommand& c : {build, pause}) PostCommand(*peer->log, c, false);
+    StoreCellOwner(Site(*peer), 2);
+    StoreCellOwner(east, 2);
+    DrainDueCommands(*peer->log, 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(GetActiveObject(&Site(t), false), nullptr) << "peer A kept the depot it showed being built";
+  for (int region : {2, 3})
+    for (uint32_t id : {kCmdCreateUnit, kCmdLeadUnitSetDestination}) {
+      GameCommand c = unit;
+      c.id = id;
+      c.player = static_cast<uint8_t>(region);
+      EXPECT_EQ(CommandArgumentDefect(*t.world, c), CommandArgumentDefect(*b.world, c)) << id << " of " << region;
+    }
+  const UnitRecord& depotA = *FindUnitById(*t.world, kDepotId);
+  const UnitRecord& depotB = *FindUnitById(*b.world, kDepotId);
+  EXPECT_EQ(UnitOutstanding(depotA), UnitOutstanding(depotB));
+  EXPECT_EQ(std::memcmp(&depotA.ordersShown, &depotB.ordersShown, sizeof(OrderBlock)), 0);
 }
 
 TEST_F(Posting, AnIdWithoutEffectStillCountsUpAndDown) {

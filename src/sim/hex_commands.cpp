@@ -63,9 +63,19 @@ void HexCommand(CommandPass& run) {
   }
 }
 
+// Refused at its due tick: what its display pass did on this machine, the
+// only one that ran it, is taken back.
+void WithdrawHexCommand(CommandPass& run) {
+  if (HexCell* cell = CommandCell(run.world, ArgsOf<HexArgs>(run.command).hex))
+    WithdrawHexStackCommand(run.world, *cell, run.command.sequence);
+}
+
 }  // namespace
 
 CommandEntry HexCommandEntry(uint32_t id) {
-  if (id >= kCmdHexStack288 && id <= kCmdNameHex && id != kCmdRelationSet298) return {&HexCommand, &CheckHexCommand};
-  return {};
+  if (id < kCmdHexStack288 || id > kCmdNameHex || id == kCmdRelationSet298) return {};
+  // 302 and 303 do nothing, and a hex's name is by rule only ever shown
+  // where its display pass ran: none of them has anything to take back.
+  if (id > kCmdConvertFacility) return {&HexCommand, &CheckHexCommand};
+  return {&HexCommand, &CheckHexCommand, nullptr, &WithdrawHexCommand};
 }

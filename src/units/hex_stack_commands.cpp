@@ -306,6 +306,30 @@ void HexStackCommand299(World& world, HexCell& cell, int pass, int player, uint3
   CountUnitOrder(world, *f, pass);
 }
 
+void WithdrawHexStackCommand(World& world, HexCell& cell, uint32_t sequence) {
+  HexUnitStack* stack = LoadHexStack(cell);
+  if (!stack) return;
+  UnitRecord* f = stack->lead;
+  if (f && IsStackProvisional(*f) && f->id == sequence) {
+    // As a refused unit does, the record stays in the unit list, gone.
+    WorldLockGuard hold(world, kLockHexExtras);
+    stack->lead = nullptr;
+    MarkUnitGone(world, *f);
+    f = nullptr;
+  }
+  // The display pass's count of changes is not known here, and the
+  // simulation copies are what every peer holds: nothing is left
+  // outstanding, and the count's own step shows them (as a conversion does).
+  if (f && !IsStackProvisional(*f)) {
+    std::atomic_ref<int16_t>(f->pendingOrders).store(0);
+    CountUnitOrder(world, *f, 1);
+  }
+  if (HexExtra* e = stack->extra) {
+    HexPendingCount(*e) = 0;
+    HexStateCount(*e, 1);
+  }
+}
+
 void HexStackCommand301(World& world, HexCell& cell, int pass, uint32_t classIndex, int player) {
   if (!NamedClass(world, classIndex)) return;
   ConvertFacility(world, cell, pass, static_cast<int32_t>(classIndex), player);

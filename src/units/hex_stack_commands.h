@@ -28,6 +28,13 @@ void HexStackCommand297(World& world, HexCell& cell, int pass, int player, uint3
 void HexStackCommand299(World& world, HexCell& cell, int pass, int player, uint32_t deployDue);
 void HexStackCommand301(World& world, HexCell& cell, int pass, uint32_t classIndex, int player);
 
+// An order of the hex refused at its due tick, on the machine that ran its
+// display pass (no other did): a provisional facility that pass made (its
+// record took the command's sequence word) leaves the hex, and the hex's
+// confirmed facility and its sites show their simulation copies again with
+// nothing left outstanding.
+void WithdrawHexStackCommand(World& world, HexCell& cell, uint32_t sequence);
+
 // 290: the facility's output level: the level asked (a float, finite and
 // not negative) as far as the ground around the hex can feed it.
 void SetFacilityOutput(World& world, HexCell& cell, int pass, float level, int player);

@@ -60,21 +60,21 @@ float WorldFloat(const World& world, size_t at) {
   return at + 4 <= world.worldEconomy.size() ? le::LoadF32(world.worldEconomy.data() + at) : 0.0f;
 }
 
-UnitRecord* BuildSiteLiveLead(const HexCell& cell) {
-  HexUnitStack* stack = LoadHexStack(cell);
-  UnitRecord* f = stack ? stack->lead : nullptr;
-  return f && IsUnitLive(*f) ? f : nullptr;
-}
+// The hex's live facility as the pass sees it: the simulation pass, which
+// every peer runs alike, leaves out a provisional one that only the peer
+// whose display pass made it holds.
+UnitRecord* BuildSiteLiveLead(const HexCell& cell, int pass) { return GetActiveObject(&cell, pass == 1); }
 
 // The pass's flag byte of site i.
 uint8_t& SiteByte(HexExtra& e, int i, int pass) { return pass == 0 ? HexSlotDisplayFlags(e, i) : HexSlotSimFlags(e, i); }
 
-BuildRefusal PlacementRefusal(const World& world, const HexCell& cell, const UnitClassRecord& cls, float size) {
+BuildRefusal PlacementRefusal(const World& world, const HexCell& cell, int pass, const UnitClassRecord& cls,
+                              float size) {
   const uint32_t flags = cls.flags;
   if ((world.mapHeader.word600 & 1u) && (flags & kClassSpecialWeaponA)) {
     for (int d = 0; d < 6; ++d) {
       const HexCell* n = NeighbourCell(world, cell, d);
-      const UnitRecord* f = n ? BuildSiteLiveLead(*n) : nullptr;
+      const UnitRecord* f = n ? BuildSiteLiveLead(*n, pass) : nullptr;
       const UnitClassRecord* fc = f ? UnitClassOf(world, *f) : nullptr;
       if (fc && (fc->flags & kClassSpecialWeaponA)) return BuildRefusal::kBesideItsKind;
     }
@@ -104,7 +104,7 @@ BuildRefusal RefusalBeforeRecord(const World& world, const HexCell& cell, int pa
   const int owner = CellOwner(cell.word);
   const int local = world.gameState.localPlayer & 31;
   if (localOnly && owner != local) return BuildRefusal::kNotOwnHex;
-  if (UnitRecord* lead = BuildSiteLiveLead(cell)) {
+  if (UnitRecord* lead = BuildSiteLiveLead(cell, 0)) {
     if (!Provisional(*lead) || (pass == 0 && owner == local)) return BuildRefusal::kBuiltOn;
   }
   return classIndex > 0 && ClassRecordAt(world, classIndex) ? BuildRefusal::kNone : BuildRefusal::kNoClass;
@@ -124,7 +124,7 @@ BuildVerdict GroundVerdict(const World& world, const HexCell& cell, int pass, co
     return out;
   }
   out.size = SupplyCarriedSize(s, size);
-  out.refusal = PlacementRefusal(world, cell, cls, out.size);
+  out.refusal = PlacementRefusal(world, cell, pass, cls, out.size);
   if (out.refusal != BuildRefusal::kNone) return out;
   const bool anyLevel = (cls.flags & kClassRoad) != 0;
   // The editor places facilities where no supply reaches yet: a new map's
@@ -362,7 +362,7 @@ int BuildHexSite(World& world, HexCell& cell, int pass, uint32_t id, int32_t sit
   HexStateSetMode(*e, slot, pass, siteKind);
   HexStateSetSlot(*e, slot, 0, pass, value & 7, false);
   const TerrainRecord* own = TerrainOf(world, cell);
-  if (own && cf::TerrainMovement(*own, 0) == 0 && !BuildSiteLiveLead(cell))
+  if (own && cf::TerrainMovement(*own, 0) == 0 && !BuildSiteLiveLead(cell, pass))
     ProcessUnitStack(world, cell, pass, id, kLabelClass, 1.0f, false, false);
   if (mark) {
     HexStateSetFlag2(*e, slot, pass, false);
