@@ -107,7 +107,7 @@ TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
     });
   EXPECT_GT(positions, 0) << "a unit in the field shows its map position";
   // The first row's unit with part of an experience point, 0.0199 (1.99 x
-  // 100): the summary and the details read it as one figure, 1.
+  // 100): the summary rounds it to 2, the details cut it to 1.
   {
     plat::CriticalSectionLock lock(g_simulationLock);
     FindUnitById(g_world, static_cast<uint32_t>(ListNextRow(popup.list, nullptr)->id))->experience = 0.0199f;
@@ -148,7 +148,7 @@ TEST(UnitListOrdersPlay, APickedUnitShowsItsSummaryPictureAndPages) {
     EXPECT_EQ(p.panel->currentForm->parent, popup.details2) << p.button << "'s panel stands in DETAILS2";
     EXPECT_EQ(p.panel->id, static_cast<intptr_t>(orders.unit)) << p.button;
   }
-  EXPECT_EQ(FormFindControlById(s.orderSheets[1].currentForm, 408)->text, "1 Experience") << "the summary";
+  EXPECT_EQ(FormFindControlById(s.orderSheets[1].currentForm, 408)->text, "2 Experience") << "the summary";
   EXPECT_EQ(FormFindControlById(units.detail.currentForm, 408)->text, "1 Experience") << "the details";
   // With the unit's panels shown beside the list (their class rows number
   // controls 200 and up too), the title still names the mode and the kind.

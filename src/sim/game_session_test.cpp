@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "records/game_params_block.h"
 #include "records/text_field.h"
+#include "sim/campaign_carry_over.h"
 #include "sim/game_command.h"
 #include "sim/game_session_test_support.h"
 #include "sim/game_start.h"
@@ -275,6 +276,24 @@ TEST_F(GameStartTest, ASaveKeepsItsRegionAndAScenarioTakesTheFrontEndsChoice) {
     EXPECT_EQ(g_world.gameState.localPlayer, row.expected);
     StopGameSession(nullptr);
   }
+}
+
+// A scenario begun afresh after a campaign's step starts with neither the
+// steps' result table nor a carry-over the campaign left pending.
+TEST_F(GameStartTest, AScenarioBegunAfreshDropsWhatACampaignLeft) {
+  BuildWorld(12, 8, 3);
+  GiveRegionsLand(3);
+  InitGameParamsBlock(g_world.campaignMessage);
+  g_world.scenario.head.gameFlags = kGameFlagCampaign;
+  g_simUi.loadScenarioFiles = [](ScreenManager*) -> int32_t { return 0; };
+  g_world.snapshotTable.resize(2);
+  g_campaignCarryOver.snapshotTable.resize(16);
+  StartGameSession(nullptr, 0, 0, 0);
+  EXPECT_EQ(g_world.snapshotTable.size(), 0u) << "the steps' result table";
+  EXPECT_EQ(g_campaignCarryOver.snapshotTable.size(), 0u) << "the pending carry-over";
+  StopGameSession(nullptr);
+  std::vector<PlayerRecord>().swap(g_world.snapshotTable);
+  ClearCarryOver(g_campaignCarryOver);
 }
 
 TEST_F(GameStartTest, SinglePlayerWithNoPresentRegionLeavesPlayerZeroLocal) {

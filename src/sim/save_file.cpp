@@ -258,7 +258,8 @@ std::vector<uint8_t> BuildSaveImage(World& world) {
   return BuildSaveImage(world, std::move(logged));
 }
 
-std::vector<uint8_t> BuildSaveImage(World& world, std::vector<PendingCommandImage> logged) {
+std::vector<uint8_t> BuildSaveImage(World& world, std::vector<PendingCommandImage> logged,
+                                    const SyncEntries* syncEntries) {
   SaveHeader& h = world.saveHeader;
   h = SaveHeader{};
   h.size = kSaveHeaderSize;
@@ -289,7 +290,8 @@ std::vector<uint8_t> BuildSaveImage(World& world, std::vector<PendingCommandImag
 
   // The section always holds at least the checksum block.
   std::vector<uint8_t> extension = BuildSaveExtension(world);
-  if (const std::vector<uint8_t> sync = SyncEntriesSavePayload(world); !sync.empty()) {
+  const std::vector<uint8_t> sync = syncEntries ? SyncEntriesSavePayload(*syncEntries) : SyncEntriesSavePayload(world);
+  if (!sync.empty()) {
     const size_t at = extension.size();
     extension.resize(at + 8);
     le::Store32(extension.data() + at, kSaveBlockSyncEntries);
@@ -311,7 +313,7 @@ std::vector<uint8_t> BuildSaveImage(World& world, std::vector<PendingCommandImag
   return out;
 }
 
-plat::Status SaveGame(World& world, std::string_view name, std::string* refusal) {
+plat::Status SaveGame(World& world, std::string_view name, std::string* refusal, const SyncEntries* syncEntries) {
   const std::string path = SaveGamePath(name);
   // The simulation lock before any other: the turn thread's autosave holds it
   // when it gets here, and the copy must be of one moment of the game. Then
@@ -326,7 +328,7 @@ plat::Status SaveGame(World& world, std::string_view name, std::string* refusal)
     std::vector<PendingCommandImage> logged;
     if (g_commandLogAccess.collect) logged = g_commandLogAccess.collect(world);
     WorldLockGuard saving(world, kLockFileSave);
-    image = BuildSaveImage(world, std::move(logged));
+    image = BuildSaveImage(world, std::move(logged), syncEntries);
   }
   // What the loader would refuse is not written: the old file stays, and
   // the refusal names the figure, rather than a save that cannot be loaded

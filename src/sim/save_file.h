@@ -34,14 +34,20 @@ std::string SaveGamePath(std::string_view name, const char* folder = nullptr);
 // header as written.
 std::vector<uint8_t> BuildSaveImage(World& world);
 struct PendingCommandImage;
-std::vector<uint8_t> BuildSaveImage(World& world, std::vector<PendingCommandImage> logged);
+struct SyncEntries;
+// `syncEntries`, when given, are the entries the save's sync block keeps in
+// place of the game's.
+std::vector<uint8_t> BuildSaveImage(World& world, std::vector<PendingCommandImage> logged,
+                                    const SyncEntries* syncEntries = nullptr);
 
 // Writes the save game into the save-game folder under the file-save lock,
 // through a temporary file renamed over the target, so the previous save
 // stays whole until the new one is complete. kFail with a log line when it
 // cannot be written; `refusal`, when given, takes why (for a game the
 // loader would refuse, the part and the figure out of its range).
-plat::Status SaveGame(World& world, std::string_view name, std::string* refusal = nullptr);
+// `syncEntries` as for BuildSaveImage.
+plat::Status SaveGame(World& world, std::string_view name, std::string* refusal = nullptr,
+                      const SyncEntries* syncEntries = nullptr);
 
 // Loads a save game. Every part is read and checked before the world is
 // touched: an unreadable or bad file gives kFail with a log line naming it

@@ -156,21 +156,27 @@ bool IsSyncExchanged(int type) {
   return std::find(kSyncExchanged.begin(), kSyncExchanged.end(), type) != kSyncExchanged.end();
 }
 
+SyncEntries BuildTurnEndSyncEntries(World& world) {
+  SyncEntries built;
+  for (int type : kSyncExchanged) BuildSyncEntry(world, type, built.buffers[static_cast<size_t>(type)]);
+  built.stamp = world.gameState.currentTick;
+  built.built = true;
+  return built;
+}
+
 void ComputeSyncEntries(World& world, bool noSend) {
   if (!IsNetworkGame(g_commandNet)) return;
   SyncEntries& entries = SyncEntriesOf(world);
-  std::array<std::vector<uint8_t>, kSyncEntryTypes> built;
-  for (int type : kSyncExchanged) {
-    BuildSyncEntry(world, type, built[static_cast<size_t>(type)]);
-    // The next turn's entry counts the commands that run after this one.
-    if (type == kSyncCommands) ForgetCommandsRun(entries);
-  }
+  SyncEntries built = BuildTurnEndSyncEntries(world);
+  // The next turn's entry counts the commands that run after this one.
+  ForgetCommandsRun(entries);
   {
     // A save on another thread copies them under this lock.
     plat::CriticalSectionLock simulation(g_simulationLock);
-    entries.stamp = world.gameState.currentTick;
+    entries.stamp = built.stamp;
     entries.built = true;
-    for (int type : kSyncExchanged) entries.buffers[static_cast<size_t>(type)].swap(built[static_cast<size_t>(type)]);
+    for (int type : kSyncExchanged)
+      entries.buffers[static_cast<size_t>(type)].swap(built.buffers[static_cast<size_t>(type)]);
   }
   for (int type : kSyncExchanged) {
     const std::vector<uint8_t>& buffer = entries.buffers[static_cast<size_t>(type)];
@@ -187,8 +193,9 @@ void ComputeSyncEntries(World& world, bool noSend) {
   }
 }
 
-std::vector<uint8_t> SyncEntriesSavePayload(World& world) {
-  const SyncEntries& entries = SyncEntriesOf(world);
+std::vector<uint8_t> SyncEntriesSavePayload(World& world) { return SyncEntriesSavePayload(SyncEntriesOf(world)); }
+
+std::vector<uint8_t> SyncEntriesSavePayload(const SyncEntries& entries) {
   std::vector<uint8_t> out;
   if (!entries.built) return out;
   const auto put = [&out](uint32_t word) {

@@ -71,12 +71,16 @@ void ClearSyncEntries(World& world);
 // payload (the cells or spotting of a very large map) are not sent, and the
 // log says so once. Called by the turn loop after each turn's days.
 void ComputeSyncEntries(World& world, bool noSend);
+// The exchanged types as ComputeSyncEntries would build them now, stamped
+// with the current tick; nothing is stored, sent or counted anew.
+SyncEntries BuildTurnEndSyncEntries(World& world);
 
 // The entries as a save keeps them (its sync block, kSaveBlockSyncEntries):
 // the stamp, then per type 0..5 its byte count and bytes; empty when none
 // were built. The peers' entries of that turn end may still wait among the
 // saved commands, and are compared with these once the game goes on.
 std::vector<uint8_t> SyncEntriesSavePayload(World& world);
+std::vector<uint8_t> SyncEntriesSavePayload(const SyncEntries& entries);
 // Reads a save's sync block whole into `out` (an empty payload: the save
 // has none, and `out` holds none built); false with the reason when the
 // block is not sound.

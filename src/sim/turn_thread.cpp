@@ -1,6 +1,7 @@
 #include "sim/turn_thread.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "app/app_object.h"
@@ -196,7 +197,14 @@ void TurnEndAutosave(World& world) {
   state.autosaveCountdown -= 1;
   if (state.autosaveCountdown > 0 || !WritesAutosave()) return;
   const std::string name = AutoSaveName(SafeFileNamePart(g_netSession.identity.playerName));
-  if (plat::Failed(SaveGame(world, name))) LogWrite(g_platform, "Autosave %s could not be written\n", name.c_str());
+  // The turn's sync entries are built after this save: it keeps this turn
+  // end's, built here from the same state, so a game resumed from it
+  // compares the peers' entries of this turn end with them, not with those
+  // of the turn end before. Only the turn loop stores and sends them.
+  std::optional<SyncEntries> turnEnd;
+  if (IsNetworkGame(g_commandNet)) turnEnd = BuildTurnEndSyncEntries(world);
+  if (plat::Failed(SaveGame(world, name, nullptr, turnEnd ? &*turnEnd : nullptr)))
+    LogWrite(g_platform, "Autosave %s could not be written\n", name.c_str());
   state.autosaveCountdown = interval;
 }
 
@@ -226,11 +234,8 @@ uint32_t RunTurnDays(World& world, int32_t days) {
       std::atomic_ref<int32_t>(state.gameSpeed).store(0, std::memory_order_release);
     if (days > 1) PostTurnEvent(kTurnCodeDayEnd);
   }
-  if (IsNetworkGame(g_commandNet)) ComputeSyncEntries(world, false);
-  // After the entries: the save keeps this turn end's, which a game resumed
-  // from it compares with the peers' of this turn end waiting among its
-  // saved commands.
   TurnEndAutosave(world);
+  if (IsNetworkGame(g_commandNet)) ComputeSyncEntries(world, false);
   return 0;
 }
 

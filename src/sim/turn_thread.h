@@ -40,10 +40,10 @@ uint32_t TakeDayCommandsRun();
 // turns follow one another.
 uint32_t TurnThreadProc();
 
-// The days of a turn, each with its minutes and its daily driver, then (in
-// a network game) the turn's sync-check entries and the autosave, which
-// keeps them. 0, or the
-// thread's exit code when the stop event ended the days.
+// The days of a turn, each with its minutes and its daily driver, then the
+// autosave (which keeps this turn end's sync entries) and (in a network
+// game) the turn's sync-check entries. 0, or the thread's exit code when
+// the stop event ended the days.
 uint32_t RunTurnDays(World& world, int32_t days);
 // The rest of the current day, minute by minute. 0, or an exit code.
 uint32_t RunDayMinutes(World& world);

@@ -182,7 +182,9 @@ void DrawUnitSummary(OrdersUnitSummary& summary, const UnitRecord* unit) {
   SliderSetMaxAndValueFloat(TagAs<SlideBarControl>(f, "EXPSLDR"), 5.0f, unit->experience);
   if (Control* c = Id(f, 408)) {
     char text[48];
-    std::snprintf(text, sizeof text, "%d Experience", ExperienceFigure(*unit));
+    // Every figure of the summary row is rounded, this one too; the unit
+    // tab's detail cuts it (ExperienceFigure), so the two may read one apart.
+    std::snprintf(text, sizeof text, "%d Experience", Rounded(unit->experience * 100.0f));
     SetControlText(c, text);
   }
   int32_t groups[3] = {0, 0, 0};

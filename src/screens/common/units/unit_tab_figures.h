@@ -29,9 +29,9 @@ struct AnnualCostInputs {
 float AnnualCostBase(const AnnualCostInputs& in);
 float AnnualCost(const AnnualCostInputs& in);
 
-// A unit's experience as every pane gives it in figures: experience x 100
-// cut to a whole number, as the game cuts every conversion, so the tab, the
-// summary row and the pop-up read one figure; what no integer holds reads 0.
+// A unit's experience as the unit tab's detail gives it in figures:
+// experience x 100 cut to a whole number, as the tab cuts every conversion
+// (the orders screen's summary row rounds it); what no integer holds reads 0.
 int32_t ExperienceFigure(const UnitRecord& unit);
 
 // The initiative level of an alert or morale value: value / 0.4 truncated,

@@ -286,14 +286,16 @@ TEST_F(UnitTabsWorld, DetailHostsCargoForCarriersNotAboard) {
   }
 }
 
-// The tab's detail part and the summary row read one experience figure,
-// experience x 100 cut to a whole number: 0.0199 is 1.99, 1; 4.999 is
-// 499.9, 499; 0.5 is 50.
-TEST_F(UnitTabsWorld, DetailAndSummaryReadOneExperienceFigure) {
+// The tab's detail part cuts experience x 100 to a whole number, the
+// summary row rounds it: 0.0199 is 1.99, 1 and 2; 4.999 is 499.9, 499 and
+// 500; 0.5 is 50 both.
+TEST_F(UnitTabsWorld, DetailCutsAndSummaryRoundsTheExperienceFigure) {
   const struct {
     float experience;
-    const char *figure, *text;
-  } rows[] = {{0.0199f, "1", "1 Experience"}, {4.999f, "499", "499 Experience"}, {0.5f, "50", "50 Experience"}};
+    const char *figure, *text, *summary;
+  } rows[] = {{0.0199f, "1", "1 Experience", "2 Experience"},
+              {4.999f, "499", "499 Experience", "500 Experience"},
+              {0.5f, "50", "50 Experience", "50 Experience"}};
   UnitDetailPanel detail;
   PanelForm detailForm(detail, {"UEXP"}, {408});
   OrdersUnitSummary summary;
@@ -309,7 +311,7 @@ TEST_F(UnitTabsWorld, DetailAndSummaryReadOneExperienceFigure) {
     }
     EXPECT_EQ(detailForm["UEXP"]->text, r.figure) << r.experience;
     EXPECT_EQ(detailForm.Text(408), r.text) << r.experience;
-    EXPECT_EQ(summaryForm.Text(408), r.text) << r.experience;
+    EXPECT_EQ(summaryForm.Text(408), r.summary) << r.experience;
   }
 }
 

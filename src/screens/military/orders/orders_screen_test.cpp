@@ -276,29 +276,42 @@ TEST_F(OrdersScreenTest, CommandGridVisibility) {
 }
 
 // A reserve unit whose crew the reserve cannot take out (20 soldiers
-// against 4 x 5.125 = 20.5): a click on Deploy leaves it in the reserve,
-// and Deploy is drawn up again, as the unit stands, not pressed as the
-// click left it.
-TEST_F(OrdersScreenTest, DeployStaysUpWhileTheUnitStaysInTheReserve) {
+// against 4 x 5.125 = 20.5), under an order: a click on Deploy leaves it in
+// the reserve, one on Stop cancels the order its button is shown for, and
+// each is drawn up again, as the unit stands, not pressed as the click left
+// it (Stop shows pressed when the unit's next order brings it back).
+TEST_F(OrdersScreenTest, DeployAndStopAreDrawnUpAsTheUnitStands) {
   g_world.players[kLocal].soldiers = 20.0f;
   g_world.unitClasses[1].strengthPerSize = 10, g_world.unitClasses[1].valuePerPoint = 4;
   UnitRecord& u = Unit(62);
   u.strength = 5.125f;
   u.ordersShown[kPostureBits] = u.orders[kPostureBits] = kPostureInReserve;
+  u.ordersShown[kOrderId] = u.orders[kOrderId] = 1;
   GlobalGuard<ControlGlobals> controls(g_controls);
   UnitCommandPanel panel;
   militarytest::TestSheet sheet;
-  Control* deploy = sheet.Add(nullptr, 110);
-  deploy->flags |= kCtlButton | kCtlCommand;
-  deploy->owner = sheet.root->owner = &panel;
+  const struct {
+    int32_t id;
+    const char* name;
+    bool hidden;
+  } rows[] = {{110, "Deploy", false}, {111, "Stop", true}};
+  for (const auto& r : rows) {
+    Control* button = sheet.Add(nullptr, r.id);
+    button->flags |= kCtlButton | kCtlCommand;
+    button->owner = &panel;
+  }
+  sheet.root->owner = &panel;
   panel.currentForm = sheet.root;
   panel.id = 62;
-  panel.Refresh();
-  for (uint32_t message : {plat::kWmLButtonDown, plat::kWmLButtonUp})
-    deploy->HandleMouse(static_cast<int32_t>(message), 0, 5, 5);
-  EXPECT_TRUE(u.ordersShown[kPostureBits] & kPostureInReserve) << "the unit stays in the reserve";
-  EXPECT_FALSE(deploy->Hidden());
-  EXPECT_FALSE(Pressed(deploy)) << "Deploy is drawn up";
+  for (const auto& r : rows) {
+    panel.Refresh();
+    Control* button = sheet.Find(r.id);
+    for (uint32_t message : {plat::kWmLButtonDown, plat::kWmLButtonUp})
+      button->HandleMouse(static_cast<int32_t>(message), 0, 5, 5);
+    EXPECT_TRUE(u.ordersShown[kPostureBits] & kPostureInReserve) << r.name << ": the unit stays in the reserve";
+    EXPECT_EQ(button->Hidden(), r.hidden) << r.name;
+    EXPECT_FALSE(Pressed(button)) << r.name << " is drawn up";
+  }
   panel.currentForm = nullptr;
 }
 
