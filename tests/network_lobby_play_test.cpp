@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "net/net_slots.h"
 #include "net/net_test_support.h"
 #include "net/session_message.h"
+#include "net/text_message.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -35,6 +37,7 @@
 #include "net_game/lobby_file_check.h"
 #include "screens/screen_set.h"
 #include "shell/shell.h"
+#include "sim/command_log.h"
 #include "sim/game_start.h"
 #include "sim/game_threads.h"
 #include "sim/save_file.h"
@@ -437,9 +440,11 @@ TEST_F(NetworkLobbyPlay, AfterLeavingTheLobbyTheProgramJoinsAndHostsAgainAndStar
 // A joiner whose session ends before its game is played stands at the
 // connect screen again, told why: a stranger the host drops, one whose host
 // leaves the lobby, and one at its briefing whose host leaves the waiting
-// room (it plays no game alone).
+// room (it plays no game alone). One whose two fellow joiners leave first
+// hands their regions to the computer only as the host does, posting
+// nothing as theirs, which its host would count against it.
 TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenToldWhy) {
-  enum Stage { kStranger, kGivenARegion, kAtTheBriefing };
+  enum Stage { kStranger, kGivenARegion, kAtTheBriefing, kFellowsLeave };
   const struct {
     const char* name;
     Stage stage;
@@ -449,6 +454,8 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       {"a stranger the host drops", kStranger, true, "The host dropped this player."},
       {"a joiner whose host leaves the lobby", kGivenARegion, false, "The host left: the session has ended."},
       {"a joiner at its briefing whose host leaves the waiting room", kAtTheBriefing, false,
+       "The host left: the session has ended."},
+      {"a joiner at its briefing whose two fellows leave, then its host", kFellowsLeave, false,
        "The host left: the session has ended."},
   };
   GameLobby& lobby = g_screens.gameLobby;
@@ -475,7 +482,20 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "You play Westholm: press Ready."; }))
           << StatusOf(lobby);
     }
-    if (row.stage == kAtTheBriefing) {
+    std::vector<std::unique_ptr<TestPeer>> fellows;
+    const std::vector<int> fellowRegions = row.stage == kFellowsLeave ? std::vector<int>{2, 3} : std::vector<int>{};
+    for (const int region : fellowRegions) {
+      fellows.push_back(std::make_unique<TestPeer>("Fell", nullptr));
+      ASSERT_NO_FATAL_FAILURE(fellows.back()->Join(host));
+      TestPeer& fellow = *fellows.back();
+      ASSERT_TRUE(until([&] { return fellow.session.slotAssigned.load() != 0; }));
+      ASSERT_EQ(NetSetSlotFields(host.session, static_cast<uint32_t>(fellow.session.localSlot.load()), region, 0), 0);
+      ASSERT_TRUE(until([&] {
+        plat::CriticalSectionLock hold(g_netSession.slotLock);
+        return g_world.slotTable[fellow.session.localSlot.load()].region == region;
+      }));
+    }
+    if (row.stage >= kAtTheBriefing) {
       ClickControl(FormFindControlByTag(lobby.currentForm, "READY"));
       ASSERT_TRUE(until([&] { return host.Slot(slot).ready != 0; }));
       ASSERT_EQ(NetHostStartGame(host.session), 0);
@@ -485,6 +505,24 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       FreeNetMessage(start);
       ASSERT_TRUE(until([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }));
     }
+    if (!fellows.empty()) {
+      for (auto& fellow : fellows) CloseNetSession(fellow->session);
+      ASSERT_TRUE(until([&] { return host.Values(kNetCodePlayerLeft).size() == fellows.size(); }));
+      // A line the host sends after both departures reaches this player
+      // after them: once it is here, a pump has handled both.
+      TextMessage line;
+      TextMessageCtor(line, 0, kTextToAll, "after");
+      ASSERT_EQ(SendTextMessage(host.session, line, false), 0);
+      TextMessageDtor(line);
+      ASSERT_TRUE(until([] {
+        const std::vector<TextLine> lines = QueuedTextLines(g_textLines);
+        return std::any_of(lines.begin(), lines.end(), [](const TextLine& l) { return l.text == "after"; });
+      }));
+      PumpWholeProgram();
+      size_t theirs = 0;
+      for (const GameCommand& c : g_commandLog.Entries()) theirs += c.player == 2 || c.player == 3;
+      EXPECT_EQ(theirs, 0u) << "commands posted as the regions that left";
+    }
     if (row.dropped)
       ASSERT_EQ(KickSlotPlayer(host.session, static_cast<uint32_t>(slot), host.Slot(slot).playerId), 0);
     else
@@ -493,6 +531,7 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
     EXPECT_EQ(StatusOf(connect), row.status);
     EXPECT_FALSE(GameThreadsRunning()) << "a game its host has left goes on";
     EXPECT_EQ(g_ui.mode, kUiFrontEnd);
+    EXPECT_EQ(g_ui.networked, 0);
     ClickControl(FormFindControlByTag(connect.currentForm, "BACK"));
   }
 }

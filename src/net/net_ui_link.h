@@ -25,6 +25,9 @@ struct NetUiLink {
   void (*refreshScreen)(ScreenManager* ui) = nullptr;
   // Opens a pop-up screen by its form's name, keeping its identifier.
   void (*openPopup)(ScreenManager* ui, const char* form) = nullptr;
+  // The session starts its game: the interface keeps that the game is
+  // networked until the game stops.
+  void (*networkGameStarts)(ScreenManager* ui) = nullptr;
 };
 
 extern NetUiLink g_netUi;

@@ -9,6 +9,7 @@
 #include "net/text_message.h"
 #include "records/le_bytes.h"
 #include "net/command_network.h"
+#include "sim/command_post.h"
 #include "sim/message_network.h"
 #include "sim/sim_ui_link.h"
 #include "sim/simulation_lock.h"
@@ -104,6 +105,9 @@ int32_t NetSendToPeers(NetSession& session, const uint8_t* message, size_t lengt
 
 void NetGameStarts(NetSession& session) {
   HoldPeerCommands(session);
+  // With the role given, a command would go to the peers: none may until
+  // this side's game has loaded and knows its region.
+  ClosePostingUntilGameLoads();
   // The game's chat starts empty; the lobby's lines stay in the lobby.
   ClearTextMessageQueue(session.lines ? *session.lines : g_textLines);
   SetNetRole(g_commandNet, session.isHost ? kNetGameHost : kNetGameClient);

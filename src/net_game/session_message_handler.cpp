@@ -11,6 +11,7 @@
 #include "net/game_messages.h"
 #include "net/net_message_queue.h"
 #include "net/net_session.h"
+#include "net/net_ui_link.h"
 #include "net/text_message.h"
 #include "records/text_field.h"
 #include "sim/game_start.h"
@@ -182,6 +183,7 @@ void HandleSessionMessage(NetSession& session, World& world, const SessionMessag
       // the player is back at the connect screen, its host gone.
       if (mode != kSimUiFrontEnd || !session.inSession.load()) break;
       NetGameStarts(session);
+      if (g_netUi.networkGameStarts) g_netUi.networkGameStarts(ui);
       StartGameSession(ui, 0, 0, 0);
       ReleaseHeldCommands(session);
       break;

@@ -93,6 +93,7 @@ void StopGameInterface(ScreenManager* ui) {
   // on them (a network game empties them itself when it starts).
   ClearTextMessageQueue(g_textLines);
   if (!ui) return;
+  ui->networked = 0;
   if (ui->mode == kUiInGame) ui->mode = kUiFrontEnd;
   // The map's textures go; the interface's own sets stay, since the front
   // end's controls still draw them.
@@ -315,6 +316,9 @@ void InstallGameSessionUi() {
   g_netUi.openLobby = OpenLobby;
   g_netUi.playUiSound = PlayNetSound;
   g_netUi.refreshScreen = RefreshCurrentScreen;
+  g_netUi.networkGameStarts = [](ScreenManager* ui) {
+    if (ui) ui->networked = 1;
+  };
   // The map's folders and hover cells the world publishes live here too.
   InstallMapFolderHooks();
   InstallMapHoverHooks();

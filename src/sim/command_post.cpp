@@ -1,5 +1,6 @@
 #include "sim/command_post.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,10 +28,19 @@ bool NetworkGameRuns() { return IsNetworkGame(g_commandNet); }
 // is plain pointers, set before any constructor runs.
 [[maybe_unused]] const bool g_sessionPosts =
     (g_netSessionGame.postCommand = PostReceivedCommand, g_netSessionGame.gameRuns = NetworkGameRuns, true);
+
+// Written by the main thread as a game starts and stops, read by every
+// thread that posts.
+std::atomic<bool> g_postingClosed{false};
 }  // namespace
 
+void ClosePostingUntilGameLoads() { g_postingClosed.store(true, std::memory_order_release); }
+void OpenPosting() { g_postingClosed.store(false, std::memory_order_release); }
+
 uint32_t PostCommand(CommandLog& log, GameCommand command, bool send) {
-  const std::string defect = CommandDefect(command);
+  std::string defect = CommandDefect(command);
+  if (defect.empty() && send && g_postingClosed.load(std::memory_order_acquire))
+    defect = "posted before the game had loaded";
   if (!defect.empty()) {
     LogWrite(g_platform, "Command %u of player %u dropped: %s\n", command.id, static_cast<unsigned>(command.player),
              defect.c_str());

@@ -19,6 +19,17 @@
 // the command was stamped with, 0 for a dropped one.
 uint32_t PostCommand(CommandLog& log, GameCommand command, bool send);
 
+// From the moment a game begins to start (its network role is given, or its
+// files are about to load) until its files have loaded and its local region
+// is set, a command posted here with `send` would meet a world that is not
+// yet the game's, or reach the peers as a region not yet the poster's: it is
+// refused with one line in the game log, and is neither run nor sent. A
+// command received from a peer is not the poster's own and is let through
+// (the session holds those until the game has started). The game stop opens
+// posting again.
+void ClosePostingUntilGameLoads();
+void OpenPosting();
+
 // Runs every logged command whose due tick is not above `tick`, oldest
 // first, each in its simulation pass, and destroys it. Each command is taken
 // out and run under the simulation lock, so a save or a screen that holds

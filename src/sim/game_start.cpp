@@ -10,6 +10,7 @@
 #include "platform/status.h"
 #include "net/command_network.h"
 #include "sim/campaign_carry_over.h"
+#include "sim/command_post.h"
 #include "sim/daily_driver.h"
 #include "sim/game_stop.h"
 #include "sim/log_on.h"
@@ -173,6 +174,7 @@ void StartGameSession(ScreenManager* ui, int32_t alreadyLoaded, int32_t joining,
   World& world = g_world;
   GameState& state = world.gameState;
   g_gameLoading.store(1, std::memory_order_relaxed);
+  ClosePostingUntilGameLoads();
   SetLobbyProgress(ui, 1000);
   const int32_t keptLocal = state.localPlayer;
 
@@ -215,6 +217,8 @@ void StartGameSession(ScreenManager* ui, int32_t alreadyLoaded, int32_t joining,
     ResetSlotTableForLocal(world);
   state.localPlayer = ClampPlayer(state.localPlayer);
   world.localPlayerRecord = &world.players[state.localPlayer];
+  // The game is loaded and its region known: its own start posts from here.
+  OpenPosting();
 
   if (state.fileFlags & kGameFileFromVictory) {
     if (joining) {

@@ -6,6 +6,7 @@
 #include "app/app_object.h"
 #include "app/log.h"
 #include "sim/command_log.h"
+#include "sim/command_post.h"
 #include "sim/computer_player_link.h"
 #include "net/command_network.h"
 #include "sim/message_network.h"
@@ -30,6 +31,8 @@ void StopGameSession(ScreenManager* ui) {
   if (IsNetworkGame(g_commandNet) && g_simUi.resetNetSession) g_simUi.resetNetSession();
   // The session is no longer a network game; nothing posts any more.
   NetGameStops();
+  // Whatever stopped the start, the next game closes posting again as it starts.
+  OpenPosting();
   ClearSyncEntries(g_world);
   if (CommandLog* log = CommandLogOf(g_world)) log->Clear();
   // With the log's commands gone no simulation pass will settle what their

@@ -824,6 +824,7 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
   // every speed change goes: taken now, before the run sets its own speed.
   if (networked) (void)DrainSessionMessages();
   if (networked) NetGameStarts(g_netSession);
+  if (networked && options.netRoleSet) options.netRoleSet(w);
   StartGameSession(nullptr, fromSave ? 1 : 0, 0, 0);
   if (!GameThreadsRunning() || g_world.gameState.highestPlayer <= 0) {
     std::fprintf(err, "%s\n", g_loadError.empty() ? (options.game + ": the game cannot be started").c_str()

@@ -62,6 +62,9 @@ struct Options {
   // region, before it says it is ready for it (tests send from there what
   // a peer that speaks the protocol may send in the lobby).
   std::function<void(int region)> givenRegion;
+  // Called on the main thread in a network game as soon as its role is set,
+  // before its game loads (tests post from there what a player may not).
+  std::function<void(World&)> netRoleSet;
   // Called on the main thread once the game has started, before the run
   // sets its clock going (tests post from there what a player may post at
   // once).

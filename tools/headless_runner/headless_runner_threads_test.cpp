@@ -464,7 +464,9 @@ TEST(HeadlessRunnerThreads, AJoinersOrdersKeepThePeersInStepAndActOnlyOnItsOwn) 
 // among the saved commands, with its own kept in the save. The joiner posts
 // five orders of its own as soon as its game has started, while the host
 // may still be loading the save: they wait there for the host's game and
-// run on both peers at their tick, and the peers stay in step.
+// run on both peers at their tick, and the peers stay in step. Five it
+// posts from the moment its network role is set, before its save has
+// loaded, are refused there with a line each and run nowhere.
 TEST(HeadlessRunnerThreads, AHostsSaveIsOfferedAsASavedGameAndItsLastEntriesAreCompared) {
   (void)PlayAgainstAHostProcess("OFFER", 1, [](World&, int) {});
   const std::string root = plat::DataRoot(), save = "Savegame/OFFERHOST" + std::to_string(::getpid()) + ".SAV";
@@ -482,16 +484,22 @@ TEST(HeadlessRunnerThreads, AHostsSaveIsOfferedAsASavedGameAndItsLastEntriesAreC
   uint32_t offered = 0;
   options.afterTurnEnd = [&](World& world) { offered = world.campaignMessage.flags; };
   constexpr int kFirst = 5;
-  options.gameStarted = [&](World& world) {
+  const auto postFive = [&](World& world) {
     for (int i = 0; i < kFirst; ++i) {
       GameCommand c = MakeGameCommand(world.gameState, kCmdMinWage, world.gameState.localPlayer);
       c.arg28 = std::bit_cast<uint32_t>(0.2f * static_cast<float>(i + 1));
       PostCommand(*CommandLogOf(world), std::move(c), true);
     }
   };
-  std::FILE *out = std::tmpfile(), *err = std::tmpfile();
-  EXPECT_EQ(headless::Run(options, out, err), 0) << runner_test::ReadAll(err);
+  options.gameStarted = postFive;
+  options.netRoleSet = postFive;
+  std::FILE *out = std::tmpfile(), *err = std::tmpfile(), *log = std::tmpfile();
+  {
+    const runner_test::LogMirrorTo mirror(log);
+    EXPECT_EQ(headless::Run(options, out, err), 0) << runner_test::ReadAll(err);
+  }
   const std::string joined = runner_test::ReadAll(out);
+  EXPECT_EQ(Count(runner_test::ReadAll(log), "dropped: posted before the game had loaded"), static_cast<size_t>(kFirst));
   EXPECT_EQ(::waitpid(host, &status, 0), host);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(hostErr);
   EXPECT_EQ(offered & kGameParamsSavedGame, kGameParamsSavedGame);
