@@ -436,10 +436,10 @@ TEST_F(NetworkLobbyPlay, AfterLeavingTheLobbyTheProgramJoinsAndHostsAgainAndStar
 
 // A joiner whose session ends before its game is played stands at the
 // connect screen again, told why: a stranger the host drops, one whose host
-// leaves the lobby, and one at its briefing whose host leaves the waiting
-// room (it plays no game alone).
+// leaves the lobby, one at its briefing whose host leaves the waiting
+// room (it plays no game alone), and one whose host's game has started.
 TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenToldWhy) {
-  enum Stage { kStranger, kGivenARegion, kAtTheBriefing };
+  enum Stage { kRefused, kStranger, kGivenARegion, kAtTheBriefing };
   const struct {
     const char* name;
     Stage stage;
@@ -450,6 +450,7 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       {"a joiner whose host leaves the lobby", kGivenARegion, false, "The host left: the session has ended."},
       {"a joiner at its briefing whose host leaves the waiting room", kAtTheBriefing, false,
        "The host left: the session has ended."},
+      {"a joiner whose host's game has started", kRefused, false, "The host refused: the host admits no player now."},
   };
   GameLobby& lobby = g_screens.gameLobby;
   BriefingScreen& briefing = g_screens.briefing;
@@ -460,6 +461,9 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
     TestPeer host("Hera", nullptr);
     std::snprintf(host.world->campaignMessage.name, sizeof host.world->campaignMessage.name, "Channel");
     ASSERT_NO_FATAL_FAILURE(host.Host());
+    if (row.stage == kRefused) {
+      ASSERT_EQ(NetHostStartGame(host.session), 0);
+    }
     ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
     const auto until = [&](const std::function<bool()>& condition) {
       return PumpLobbyUntil([&] {
@@ -467,10 +471,12 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
         return condition();
       });
     };
-    ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "Waiting for the host to give you a region."; }))
-        << StatusOf(lobby);
+    if (row.stage != kRefused) {
+      ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "Waiting for the host to give you a region."; }))
+          << StatusOf(lobby);
+    }
     const int32_t slot = g_netSession.localSlot;
-    if (row.stage != kStranger) {
+    if (row.stage > kStranger) {
       ASSERT_EQ(NetSetSlotFields(host.session, static_cast<uint32_t>(slot), 1, 0), 0);
       ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "You play Westholm: press Ready."; }))
           << StatusOf(lobby);
@@ -485,10 +491,11 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       FreeNetMessage(start);
       ASSERT_TRUE(until([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }));
     }
-    if (row.dropped)
+    if (row.dropped) {
       ASSERT_EQ(KickSlotPlayer(host.session, static_cast<uint32_t>(slot), host.Slot(slot).playerId), 0);
-    else
+    } else if (row.stage != kRefused) {
       CloseNetSession(host.session);
+    }
     ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(connect); })) << StatusOf(lobby);
     EXPECT_EQ(StatusOf(connect), row.status);
     EXPECT_FALSE(GameThreadsRunning()) << "a game its host has left goes on";
