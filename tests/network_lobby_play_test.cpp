@@ -439,12 +439,13 @@ TEST_F(NetworkLobbyPlay, AfterLeavingTheLobbyTheProgramJoinsAndHostsAgainAndStar
 
 // A joiner whose session ends before its game is played stands at the
 // connect screen again, told why: a stranger the host drops, one whose host
-// leaves the lobby, and one at its briefing whose host leaves the waiting
-// room (it plays no game alone). One whose two fellow joiners leave first
-// hands their regions to the computer only as the host does, posting
-// nothing as theirs, which its host would count against it.
+// leaves the lobby, one at its briefing whose host leaves the waiting
+// room (it plays no game alone), and one whose host's game has started.
+// One whose two fellow joiners leave first hands their regions to the
+// computer only as the host does, posting nothing as theirs, which its host
+// would count against it.
 TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenToldWhy) {
-  enum Stage { kStranger, kGivenARegion, kAtTheBriefing, kFellowsLeave };
+  enum Stage { kRefused, kStranger, kGivenARegion, kAtTheBriefing, kFellowsLeave };
   const struct {
     const char* name;
     Stage stage;
@@ -457,6 +458,7 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
        "The host left: the session has ended."},
       {"a joiner at its briefing whose two fellows leave, then its host", kFellowsLeave, false,
        "The host left: the session has ended."},
+      {"a joiner whose host's game has started", kRefused, false, "The host refused: the host admits no player now."},
   };
   GameLobby& lobby = g_screens.gameLobby;
   BriefingScreen& briefing = g_screens.briefing;
@@ -467,6 +469,9 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
     TestPeer host("Hera", nullptr);
     std::snprintf(host.world->campaignMessage.name, sizeof host.world->campaignMessage.name, "Channel");
     ASSERT_NO_FATAL_FAILURE(host.Host());
+    if (row.stage == kRefused) {
+      ASSERT_EQ(NetHostStartGame(host.session), 0);
+    }
     ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
     const auto until = [&](const std::function<bool()>& condition) {
       return PumpLobbyUntil([&] {
@@ -474,10 +479,12 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
         return condition();
       });
     };
-    ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "Waiting for the host to give you a region."; }))
-        << StatusOf(lobby);
+    if (row.stage != kRefused) {
+      ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "Waiting for the host to give you a region."; }))
+          << StatusOf(lobby);
+    }
     const int32_t slot = g_netSession.localSlot;
-    if (row.stage != kStranger) {
+    if (row.stage > kStranger) {
       ASSERT_EQ(NetSetSlotFields(host.session, static_cast<uint32_t>(slot), 1, 0), 0);
       ASSERT_TRUE(until([&] { return StatusOf(lobby) == chosen + "You play Westholm: press Ready."; }))
           << StatusOf(lobby);
@@ -523,10 +530,11 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       for (const GameCommand& c : g_commandLog.Entries()) theirs += c.player == 2 || c.player == 3;
       EXPECT_EQ(theirs, 0u) << "commands posted as the regions that left";
     }
-    if (row.dropped)
+    if (row.dropped) {
       ASSERT_EQ(KickSlotPlayer(host.session, static_cast<uint32_t>(slot), host.Slot(slot).playerId), 0);
-    else
+    } else if (row.stage != kRefused) {
       CloseNetSession(host.session);
+    }
     ASSERT_TRUE(PumpLobbyUntil([&] { return OnTheScreen(connect); })) << StatusOf(lobby);
     EXPECT_EQ(StatusOf(connect), row.status);
     EXPECT_FALSE(GameThreadsRunning()) << "a game its host has left goes on";

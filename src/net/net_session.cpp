@@ -29,6 +29,13 @@ NetSession g_netSession;
 namespace {
 std::atomic<uint64_t> g_dropped{0};
 std::atomic<int32_t> g_livePlayers{0};
+
+// A session that ends with a reason keeps it where whoever sees the session
+// out of it finds it: the reason is stored before "in session" clears.
+void EndSessionWithReason(NetSession& session, uint32_t reason) {
+  session.endReason = reason;
+  session.inSession = 0;
+}
 }  // namespace
 
 uint64_t NetDroppedMessages() { return g_dropped.load(); }
@@ -237,11 +244,8 @@ void NetMessageHandler::OnTerminateSession(uint32_t reason) {
   NetSession& s = session_;
   if (s.inSession) {
     s.hostLost = 1;
-    // Stored first: whoever sees the session out of it finds why.
-    s.endReason = reason;
-    s.inSession = 0;
-    // A host that ended its session is reported by its player's departure.
-    if (!s.isHost && reason != plat::kPeerLeftSessionEnded) QueueTextMessage2(s, "%s", kHostConnectionLostLine);
+    EndSessionWithReason(s, reason);
+    if (!s.isHost) QueueTextMessage2(s, "%s", kHostConnectionLostLine);
   }
   NetNotify(s, kNetCodeSessionEnded, 0);
 }

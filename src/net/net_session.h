@@ -230,8 +230,8 @@ int32_t NetJoinHost(NetSession& session, const char* address, uint16_t port);
 // Why a join that ended in failure failed, as a joiner tells its player:
 // "the host refused: the session is full", or "no host answered".
 std::string NetJoinFailureText(const NetSession& session);
-// The line the session's end queues on a joiner when the host did not end
-// it itself (its connection broke, or it dropped the joiner).
+// The line the session's end queues on a joiner, however it ended (the
+// host left, its connection broke, or it dropped the joiner).
 inline constexpr const char* kHostConnectionLostLine = "HOST CONNECTION LOST.";
 // Why a joiner's session ended under it, as a sentence for its player: the
 // host dropped it (for its messages, when the host said so), the host left,

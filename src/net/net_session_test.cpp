@@ -103,9 +103,11 @@ TEST_P(ThreePeers, HostJoinReadyRegionsKickAndStart) {
   EXPECT_GE(bob.Codes(kNetCodeChat), 1);
   EXPECT_GE(host.Codes(kNetCodeChat), 1);  // Bob's departure line
 
-  // The host closes: Ann hears the session end.
+  // The host closes: Ann hears the session end, and that her host is lost.
   CloseNetSession(host.session);
   ASSERT_TRUE(Eventually([&] { return ann.Codes(kNetCodeSessionEnded) == 1; }));
+  const std::vector<std::string> heard = ann.Lines();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "HOST CONNECTION LOST."), heard.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ThreePeers, ::testing::Values(Transport::kInProcess, Transport::kTcp),

@@ -33,6 +33,7 @@
 #include "net/session_message.h"
 #include "net/net_session.h"
 #include "net/text_message.h"
+#include "platform/peer.h"
 #include "platform/fpenv.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -485,7 +486,9 @@ bool HandleNetCodes(const std::vector<std::pair<uint32_t, intptr_t>>& codes, std
     } else if (code == kNetCodePlayerLeft) {
       // This peer's own player leaves only with its session, which has its
       // own line.
-      if (value != 0 && value != g_world.gameState.localPlayer) {
+      // A joiner the host dropped saw its host go with its session, which
+      // has its own line: the host is still there.
+      if (value != 0 && value != g_world.gameState.localPlayer && !(value == g_hostRegion && DroppedByHost())) {
         if (!g_netSession.isHost && value == g_hostRegion)
           std::fprintf(err, "network: the host (region %ld) left the game\n", static_cast<long>(value));
         else
@@ -493,7 +496,10 @@ bool HandleNetCodes(const std::vector<std::pair<uint32_t, intptr_t>>& codes, std
       }
       OnNetEvent8001(true, value);
     } else if (code == kNetCodeSessionEnded) {
-      std::fprintf(err, "network: the session ended\n");
+      if (g_netSession.isHost)
+        std::fprintf(err, "network: the session ended\n");
+      else
+        std::fprintf(err, "network: the session ended: %s\n", NetSessionEndText(g_netSession).c_str());
     }
   }
   std::fflush(err);
@@ -579,6 +585,11 @@ void PrepareRun() {
 }
 
 }  // namespace
+
+bool DroppedByHost() {
+  const uint32_t why = g_netSession.endReason.load();
+  return !g_netSession.isHost && (why == plat::kPeerLeftKicked || why == plat::kPeerLeftMisbehaved);
+}
 
 const char kUsage[] =
     "usage: veldrane-headless [--days N] [--save NAME] [--play-on] SCENARIO-OR-SAVE\n"
@@ -797,11 +808,12 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
     g_netQueue.wake = NetQueueToFeed;
     g_netSession.makePeer = options.makePeer;
     if (!RunLobby(options, out, err, game)) {
+      const bool dropped = DroppedByHost();
       CloseNetSession(g_netSession);
       g_netSession.sink = nullptr;
       g_netSession.makePeer = nullptr;
       g_netQueue.wake = nullptr;
-      return 1;
+      return dropped ? kExitDropped : 1;
     }
     RouteNetCodes(NetCodeToFeed);
     // The start held the peers' commands already; they wait, whatever the
@@ -935,9 +947,10 @@ int Run(const Options& options, std::FILE* out, std::FILE* err) {
   // The game stopped short of the days asked: whoever scripts the runner
   // must not read that as a finished run.
   if (hostLost) {
-    std::fprintf(err, "the host is gone: the game stopped after day %u, %d of the %d days asked\n", lastDay, days,
-                 options.days);
-    code = kExitHostLost;
+    const bool dropped = DroppedByHost();
+    std::fprintf(err, "%s: the game stopped after day %u, %d of the %d days asked\n",
+                 dropped ? "the host dropped this player" : "the host is gone", lastDay, days, options.days);
+    code = dropped ? kExitDropped : kExitHostLost;
   }
   if (syncErrorDay) {
     std::fprintf(err, "sync error: the peers' games differ from day %u on; the game stopped after day %u\n",

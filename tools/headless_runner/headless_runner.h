@@ -99,14 +99,18 @@ class LandingCount {
 // file that cannot be loaded gives one line on `err` naming it and what is
 // wrong, and 1; the summary (days a second, peak memory) goes to `err`.
 // Returns the exit code: 0 when the days ran (or the game ended early),
-// kExitHostLost when a joiner's host went away before them, kExitSyncError
+// kExitHostLost when a joiner's host went away before them, kExitDropped
+// when the host dropped the joiner (in its lobby or in play), kExitSyncError
 // when a sync error was announced (the run stops with that day).
 inline constexpr int kExitHostLost = 3;
+inline constexpr int kExitDropped = 5;
 // Game minutes a real second: far beyond what a day's work allows, so the
 // clock never waits for real time.
 inline constexpr int32_t kFullSpeed = 1 << 24;
 inline constexpr int kExitSyncError = 4;
 int Run(const Options& options, std::FILE* out, std::FILE* err);
+// Whether this joiner's session ended because its host dropped it.
+bool DroppedByHost();
 
 // The lobby of a network run: hosts or joins, assigns the regions, waits
 // for the joiner's ready (host) or the start (joiner) within a bound, and

@@ -379,7 +379,7 @@ bool Join(const Options& options, std::FILE* err, std::string& game) {
   (void)NetSetSlot(s, true);
   if (!WaitFor([&] { return !waiting(); }, kRegionWaitMs) || !s.inSession) {
     if (!s.inSession)
-      std::fprintf(err, "the session ended before the host gave a region (dropped, or the host went away)\n");
+      std::fprintf(err, "the session ended before the host gave a region: %s\n", NetSessionEndText(s).c_str());
     else
       std::fprintf(err, "the host gave no region within %d s\n", kRegionWaitMs / 1000);
     return false;
@@ -415,7 +415,7 @@ bool Join(const Options& options, std::FILE* err, std::string& game) {
     if (!g_mismatchLines.empty()) {
       std::fprintf(err, "%s\n", RefusedJoinerText(g_world, g_mismatchLines).c_str());
     } else if (!s.inSession) {
-      std::fprintf(err, "the session ended before the host started a game\n");
+      std::fprintf(err, "the session ended before the host started a game: %s\n", NetSessionEndText(s).c_str());
     } else {
       std::fprintf(err, "the host did not start a game within %d s\n", kStartWaitMs / 1000);
     }

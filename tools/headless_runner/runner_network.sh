@@ -22,8 +22,10 @@ wait "$HOST_PID" || fail "the host ended with an error"
 ran_all host && ran_all join
 same_game host join
 grep -q "Sync Error" "$WORK/host.err" "$WORK/join.err" && fail "a sync error was reported"
-# Both ended normally: nobody was lost.
-grep -q "DISCONNECTED\.\|HOST CONNECTION LOST\." "$WORK/host.err" "$WORK/join.err" && fail "a normal end read as a loss"
+# Both ended normally: nobody was lost. (A joiner still in the session when
+# the host closes it hears "HOST CONNECTION LOST.", as every joiner does.)
+grep -q "DISCONNECTED\.\|HOST CONNECTION LOST\." "$WORK/host.err" && fail "a normal end read as a loss"
+grep -q "DISCONNECTED\." "$WORK/join.err" && fail "a normal end read as a loss"
 
 # 2. The joiner killed at day 5: the host plays on and says who left.
 start_host host2

@@ -439,8 +439,12 @@ void GameLobby::Poll(intptr_t) {
     if (session.inSession && session.slotAssigned) joined_ = true;
     // A session may end before the host has given a slot, as after.
     if (!session.inSession && (joined_ || session.endReason.load() != 0)) ended = EndedJoinText(g_world);
+    // A host that turned the join away (a game already started among its
+    // reasons) sends the player back to choose another, told why.
+    else if (session.connectEvent.IsSet() && plat::Failed(session.connectResult.load()))
+      ended = LobbyStatusSentence(NetJoinFailureText(session));
   }
-  // Dropped, or its host gone: the player is told why and may join again.
+  // Dropped, refused, or its host gone: the player is told why and may join again.
   if (!ended.empty()) {
     CancelDeferredUiAction(this);
     RenewSession();
@@ -477,9 +481,6 @@ void GameLobby::Refresh() {
     status = "Loading the game...";
   else if (mode == kLobbyModeHost && !g_lobbyFileCheck.refusal.empty())
     status = LobbyStatusSentence(g_lobbyFileCheck.refusal);
-  // A joiner the host turned away learns why, not only that it waits on.
-  if (mode == kLobbyModeJoin && session.connectEvent.IsSet() && plat::Failed(session.connectResult.load()))
-    status = LobbyStatusSentence(NetJoinFailureText(session));
   SetFormText(currentForm, "STATUS", status.c_str());
   currentForm->state |= kStateDirty;
 }
