@@ -316,7 +316,7 @@ TEST(GameMessages, TheSettingsHeadStartsFromTheSetupDefaults) {
     uint32_t value;
   } rows[] = {
       {0, 4, 0x20003}, {4, 4, 140}, {60, 4, 25}, {64, 4, 0}, {75, 1, 2},
-      {77, 1, 1},      {80, 4, 0x2B091}, {100, 1, 2}, {120, 4, 0x100},
+      {77, 1, 1},      {80, 4, 0x2B091}, {100, 1, 2}, {120, 4, 0x200},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(row.width == 4 ? le::Load32(wire.data() + row.at) : wire[row.at], row.value) << row.at;

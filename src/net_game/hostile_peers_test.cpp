@@ -268,7 +268,7 @@ TEST(HostilePeers, EachIsRefusedOnceAndTheHostPlaysOn) {
       return other.session.hostProgramVersion.load() != 0;
     }));
     EXPECT_TRUE(ReportVersionMismatch(other.session));
-    const std::string line = "(Otto) Different Versions!\n  Host 0.1.0, Ours 0.9.0.";
+    const std::string line = "(Otto) Different Versions!\n  Host 0.2.0, Ours 0.9.0.";
     EXPECT_TRUE(Eventually([&] { return Matching(host.Lines(), line) == 1; }));
     EXPECT_EQ(Matching(other.Lines(), line), 1u);
   }

@@ -101,11 +101,13 @@ TEST(VersionCheck, AHostOfAnotherVersionIsNamed) {
     uint8_t state;
     std::string line;
   } rows[] = {
-      {0x000200, kSlotHuman, "(Ann) Different Versions!\n  Host 0.2.0, Ours 0.1.0."},
-      {0x000100, kSlotHuman, ""},
+      // A host of the build before, which reads some of what this build
+      // sends otherwise.
+      {0x000100, kSlotHuman, "(Ann) Different Versions!\n  Host 0.1.0, Ours 0.2.0."},
+      {0x000200, kSlotHuman, ""},
       {0, kSlotHuman, ""},  // no head from the host yet
-      {0x010203, kSlotComputer, "(AI) Different Versions!\n  Host 1.2.3, Ours 0.1.0."},
-      {0x000200, 9, "() Different Versions!\n  Host 0.2.0, Ours 0.1.0."},
+      {0x010203, kSlotComputer, "(AI) Different Versions!\n  Host 1.2.3, Ours 0.2.0."},
+      {0x000100, 9, "() Different Versions!\n  Host 0.1.0, Ours 0.2.0."},
   };
   for (const auto& row : rows) {
     peer.world->slotTable[2].state = row.state;
@@ -113,7 +115,7 @@ TEST(VersionCheck, AHostOfAnotherVersionIsNamed) {
   }
   // Announced once to everybody, this peer included.
   peer.world->slotTable[2].state = kSlotHuman;
-  peer.session.hostProgramVersion = 0x000200;  // as the host's head brings it
+  peer.session.hostProgramVersion = 0x000100;  // as the host's head brings it
   ReportVersionMismatch(peer.session);
   EXPECT_EQ(peer.Lines(), std::vector<std::string>{rows[0].line});
 }

@@ -63,7 +63,7 @@ TEST_F(LogOnTest, TheGameLogBeginsWithTheLogOnLines) {
   const std::string path = OnDisk("LOG-Tester-Region1.log");
   const std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 3u) << path;
-  EXPECT_EQ(lines[0], "VDLOG: Log On.  VD Version 0.1.0 \n");
+  EXPECT_EQ(lines[0], "VDLOG: Log On.  VD Version 0.2.0 \n");
   EXPECT_EQ(lines[1], "VDLOG: Current Player 1 (Region1)\n");
   char expected[128];
   std::snprintf(expected, sizeof expected, "VDLOG: _controlfp %X : Float Tests 29.157419, 65535.992188\n",
