@@ -29,6 +29,11 @@ LobbyFileCheck g_lobbyFileCheck;
 namespace {
 
 constexpr const char* kLobbyMismatchHead = "Sync Error: ";
+// The longest reason an account carries after its record: the loader's
+// reasons are a line, and the host shows it in one.
+constexpr size_t kAccountReasonMax = 200;
+
+bool PrintableByte(char ch) { return ch >= 0x20 && ch < 0x7F; }
 
 // A data file the scenario names, or the default one when it names none.
 std::string LobbyDataFilePath(const char* name, const char* extension) {
@@ -48,8 +53,9 @@ int32_t LobbyOwnRegion(NetSession& session) {
   return slots[own].region;
 }
 
-void SendLobbyRecord(NetSession& session, const std::array<uint8_t, 48>& record, uint8_t region, uint32_t setup) {
-  SessionMessage* m = BuildNetMessage(kSmSyncInfo, record.data(), kSyncInfoSize, 0, region);
+void SendLobbyRecord(NetSession& session, const std::vector<uint8_t>& account, uint8_t region, uint32_t setup) {
+  SessionMessage* m =
+      BuildNetMessage(kSmSyncInfo, account.data(), static_cast<uint32_t>(account.size()), 0, region);
   if (!m) return;
   m->value = setup;
   (void)SendNetMessage(session, *m, 0);
@@ -67,6 +73,20 @@ std::string SaveCopyText(const std::string& path, SaveCopy copy) {
 SaveCopy AccountSaveCopy(const SyncInfo& account) {
   const auto copy = static_cast<SaveCopy>(account.stateWord);
   return copy == SaveCopy::kMissing || copy == SaveCopy::kUnreadable ? copy : SaveCopy::kSound;
+}
+
+// Why a joiner's copy cannot be read, as its account tells it: "" when it
+// tells none, or tells one too long or not printable.
+std::string AccountReason(const SessionMessage& message) {
+  if (message.payloadLength <= kSyncInfoSize) return {};
+  const size_t length = message.payloadLength - kSyncInfoSize;
+  const char* text = reinterpret_cast<const char*>(message.payload + kSyncInfoSize);
+  if (length > kAccountReasonMax || !std::all_of(text, text + length, PrintableByte)) {
+    LogWrite(g_platform, "NetStage: the reason of %u bytes in the account of player %u ignored\n",
+             static_cast<unsigned>(length), static_cast<unsigned>(message.from));
+    return {};
+  }
+  return std::string(text, length);
 }
 
 }  // namespace
@@ -104,8 +124,18 @@ SyncInfo LobbySyncInfo(const World& world) {
   return info;
 }
 
+std::vector<uint8_t> LobbyAccount(const World& world) {
+  const std::array<uint8_t, kSyncInfoSize> record = EncodeSyncInfo(LobbySyncInfo(world));
+  std::vector<uint8_t> account(record.begin(), record.end());
+  if (LobbySaveCopy(world) != SaveCopy::kUnreadable) return account;
+  std::string why = g_lobbyFileCheck.unreadable.substr(0, kAccountReasonMax);
+  std::replace_if(why.begin(), why.end(), [](char ch) { return !PrintableByte(ch); }, '?');
+  account.insert(account.end(), why.begin(), why.end());
+  return account;
+}
+
 void SendLobbySyncInfo(NetSession& session, const World& world, uint8_t region, uint32_t setup) {
-  SendLobbyRecord(session, EncodeSyncInfo(LobbySyncInfo(world)), region, setup);
+  SendLobbyRecord(session, LobbyAccount(world), region, setup);
 }
 
 std::vector<std::string> CheckLobbyJoiner(NetSession& session, const World& world, uint32_t slot, uint32_t player,
@@ -246,7 +276,7 @@ bool LobbyGameLoaded(const World& world) { return LobbyGameRead(world) && g_lobb
 
 void SendLobbyAccountWhenDue(NetSession& session, const World& world, plat::CriticalSection* worldLock) {
   LobbyFileCheck& c = g_lobbyFileCheck;
-  std::optional<std::array<uint8_t, 48>> record;
+  std::optional<std::vector<uint8_t>> record;
   int32_t region = 0;
   {
     std::optional<plat::CriticalSectionLock> hold;
@@ -256,7 +286,7 @@ void SendLobbyAccountWhenDue(NetSession& session, const World& world, plat::Crit
     // The host takes an account only from a region's player.
     if (region <= 0 || region >= kMaxPlayers) return;
     if (c.sent && c.sentRegion == region && c.sentSetup == c.readSetup) return;
-    record = EncodeSyncInfo(LobbySyncInfo(world));
+    record = LobbyAccount(world);
   }
   SendLobbyRecord(session, *record, static_cast<uint8_t>(region), c.readSetup);
   c.sent = true;
@@ -267,7 +297,7 @@ void SendLobbyAccountWhenDue(NetSession& session, const World& world, plat::Crit
 void CheckLobbyAccount(NetSession& session, const World& world, const SessionMessage& message,
                        plat::CriticalSection* worldLock) {
   if (!session.isHost) return;
-  if (message.payloadLength != kSyncInfoSize || !message.payload) {
+  if (message.payloadLength < kSyncInfoSize || !message.payload) {
     LogWrite(g_platform, "NetStage: an account of files of %u bytes from player %u ignored\n",
              static_cast<unsigned>(message.payloadLength), static_cast<unsigned>(message.from));
     return;
@@ -304,8 +334,9 @@ void CheckLobbyAccount(NetSession& session, const World& world, const SessionMes
   // A joiner without a sound copy of the offered save was told what its
   // copy lacks: the host reads the same.
   const SaveCopy copy = LobbyOffersSave(world) ? AccountSaveCopy(theirs) : SaveCopy::kSound;
+  const std::string why = copy == SaveCopy::kUnreadable ? AccountReason(message) : std::string();
   if (copy != SaveCopy::kSound)
-    c.refusal = name + " dropped: " + SaveCopyText(LobbySavePath(world), copy);
+    c.refusal = name + " dropped: " + SaveCopyText(LobbySavePath(world), copy) + (why.empty() ? "" : ": " + why);
   else
     c.refusal = name + " " + OtherFilesText(lines) + ": dropped" + MismatchedFilesText(world, lines);
   std::copy(std::begin(players), std::end(players), std::begin(c.refusalPlayers));

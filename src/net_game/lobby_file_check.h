@@ -38,6 +38,10 @@ SyncInfo LobbySyncInfo(const World& world);
 bool LobbyOffersSave(const World& world);
 std::string LobbySavePath(const World& world);
 
+// Joiner: the account it sends, that record's bytes; when its copy of the
+// offered save cannot be read, the loader's reason follows them (printable,
+// cut to a line, no terminator), so that the host's line gives it too.
+std::vector<uint8_t> LobbyAccount(const World& world);
 // Joiner: sends that account from its region for the host's set-up number
 // `setup` (the word the host stamps on each game it offers).
 void SendLobbySyncInfo(NetSession& session, const World& world, uint8_t region, uint32_t setup);

@@ -159,7 +159,8 @@ TEST(SessionMessageHandler, AJoinerRefusedOnASaveItCannotReadHearsWhy) {
       {"no save at all",
        "the host refused this player: its copy of the host's saved game (Savegame\\NETPLAY.SAV) cannot be read: "
        "shorter than its header",
-       "Jo dropped: its copy of the host's saved game (Savegame\\NETPLAY.SAV) cannot be read"},
+       "Jo dropped: its copy of the host's saved game (Savegame\\NETPLAY.SAV) cannot be read: shorter than its "
+       "header"},
   };
   for (const auto& row : rows) {
     if (row.copy) std::ofstream(dir.path() + "/Savegame/NETPLAY.SAV", std::ios::binary) << row.copy;
@@ -171,7 +172,7 @@ TEST(SessionMessageHandler, AJoinerRefusedOnASaveItCannotReadHearsWhy) {
     EXPECT_FALSE(LobbyGameLoaded(*peer.world)) << row.told;
     EXPECT_EQ(RefusedJoinerText(*peer.world, refused), row.told);
     // The joiner's account reaches a host whose copy is another file.
-    std::array<uint8_t, kSyncInfoSize> account = EncodeSyncInfo(LobbySyncInfo(*peer.world));
+    std::vector<uint8_t> account = LobbyAccount(*peer.world);
     std::ofstream(dir.path() + "/Savegame/NETPLAY.SAV", std::ios::binary) << "the host's own copy";
     MessageBench bench;
     bench.host.world->campaignMessage = block;
@@ -180,7 +181,7 @@ TEST(SessionMessageHandler, AJoinerRefusedOnASaveItCannotReadHearsWhy) {
     m.kind = kSmSyncInfo;
     m.value = block.word44;
     m.payload = account.data();
-    m.payloadLength = kSyncInfoSize;
+    m.payloadLength = static_cast<uint32_t>(account.size());
     m.from = bench.fromJoiner.playerId;
     CheckLobbyAccount(bench.host.session, *bench.host.world, m, nullptr);
     EXPECT_EQ(g_lobbyFileCheck.refusal, row.host);

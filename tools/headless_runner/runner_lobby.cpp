@@ -441,8 +441,9 @@ bool DrainSessionMessages() {
     } else if (m.kind == kSmGameSetup) {
       ++g_setupsSeen;
     } else if (m.kind == kSmSyncInfo && g_inLobby) {
-      // In the lobby the host keeps the joiners' records for its check.
-      if (g_netSession.isHost && m.payload && m.payloadLength == kSyncInfoSize &&
+      // In the lobby the host keeps the joiners' records for its check (a
+      // joiner that cannot read the save sends the loader's reason after it).
+      if (g_netSession.isHost && m.payload && m.payloadLength >= kSyncInfoSize &&
           m.value == g_world.campaignMessage.word44)
         g_records.emplace_back(m.sender, DecodeSyncInfo(m.payload));
     } else if (m.kind == kSmGameSpeed && static_cast<int32_t>(m.value) > 0) {
