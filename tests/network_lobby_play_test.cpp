@@ -515,15 +515,13 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
     if (!fellows.empty()) {
       for (auto& fellow : fellows) CloseNetSession(fellow->session);
       ASSERT_TRUE(until([&] { return host.Values(kNetCodePlayerLeft).size() == fellows.size(); }));
-      // A line the host sends after both departures reaches this player
-      // after them: once it is here, a pump has handled both.
-      TextMessage line;
-      TextMessageCtor(line, 0, kTextToAll, "after");
-      ASSERT_EQ(SendTextMessage(host.session, line, false), 0);
-      TextMessageDtor(line);
+      // This player's session queues each departure's line, then tells the
+      // window of it: once both lines are here, a pump hands both on.
       ASSERT_TRUE(until([] {
         const std::vector<TextLine> lines = QueuedTextLines(g_textLines);
-        return std::any_of(lines.begin(), lines.end(), [](const TextLine& l) { return l.text == "after"; });
+        return std::count_if(lines.begin(), lines.end(), [](const TextLine& l) {
+                 return l.text.find("(Fell) HAS LEFT THE GAME.") != std::string::npos;
+               }) == 2;
       }));
       PumpWholeProgram();
       size_t theirs = 0;
