@@ -516,13 +516,20 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       for (auto& fellow : fellows) CloseNetSession(fellow->session);
       ASSERT_TRUE(until([&] { return host.Values(kNetCodePlayerLeft).size() == fellows.size(); }));
       // This player's session queues each departure's line, then tells the
-      // window of it: once both lines are here, a pump hands both on.
+      // window of it: once both lines are here, a pump hands both on. A
+      // fellow whose connection closed before its goodbye was heard reads
+      // as disconnected.
       ASSERT_TRUE(until([] {
         const std::vector<TextLine> lines = QueuedTextLines(g_textLines);
         return std::count_if(lines.begin(), lines.end(), [](const TextLine& l) {
-                 return l.text.find("(Fell) HAS LEFT THE GAME.") != std::string::npos;
+                 return l.text.find("(Fell) HAS LEFT THE GAME.") != std::string::npos ||
+                        l.text.find("(Fell) DISCONNECTED.") != std::string::npos;
                }) == 2;
-      }));
+      })) << [] {
+        std::string shown;
+        for (const TextLine& l : QueuedTextLines(g_textLines)) shown += l.text + " | ";
+        return shown;
+      }();
       PumpWholeProgram();
       size_t theirs = 0;
       for (const GameCommand& c : g_commandLog.Entries()) theirs += c.player == 2 || c.player == 3;
