@@ -213,13 +213,17 @@ class NetworkLobbyPlay : public testing::Test {
   }
   // Multiplayer from the start menu, on the port (as the settings give it),
   // and the lobby the connect screen's button (HOST or JOIN) opens.
-  void OpenLobby(uint16_t port, const char* button) {
+  // A join the host turns away may be back at the connect screen before
+  // the click returns: `refused` looks no further.
+  void OpenLobby(uint16_t port, const char* button, bool refused = false) {
     ASSERT_NE(port, 0);
     g_netSession.identity.port = port;
     ClickControl(FormFindControlByTag(g_screens.startMenu.currentForm, "MULTI"));
     ASSERT_TRUE(OnTheScreen(*g_screens.connect));
     ClickControl(FormFindControlByTag(g_screens.connect->currentForm, button));
-    ASSERT_TRUE(OnTheScreen(g_screens.gameLobby));
+    if (!refused) {
+      ASSERT_TRUE(OnTheScreen(g_screens.gameLobby));
+    }
   }
 
   // The lobby's row of the scenario of that file (-1: not offered).
@@ -472,7 +476,8 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
     if (row.stage == kRefused) {
       ASSERT_EQ(NetHostStartGame(host.session), 0);
     }
-    ASSERT_NO_FATAL_FAILURE(OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN"));
+    ASSERT_NO_FATAL_FAILURE(
+        OpenLobby(static_cast<uint16_t>(host.session.identity.port), "JOIN", row.stage == kRefused));
     const auto until = [&](const std::function<bool()>& condition) {
       return PumpLobbyUntil([&] {
         host.Serve();  // the host's main thread answers
@@ -513,23 +518,22 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       ASSERT_TRUE(until([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }));
     }
     if (!fellows.empty()) {
-      for (auto& fellow : fellows) CloseNetSession(fellow->session);
-      ASSERT_TRUE(until([&] { return host.Values(kNetCodePlayerLeft).size() == fellows.size(); }));
-      // This player's session queues each departure's line, then tells the
-      // window of it: once both lines are here, a pump hands both on. A
-      // fellow whose connection closed before its goodbye was heard reads
-      // as disconnected.
-      ASSERT_TRUE(until([] {
+      // One after the other: this player's session queues each departure's
+      // line, then tells the window of it, so once a line is here a pump
+      // hands that departure on. A fellow whose connection closed before
+      // its goodbye was heard reads as disconnected.
+      const auto departures = [] {
         const std::vector<TextLine> lines = QueuedTextLines(g_textLines);
-        return std::count_if(lines.begin(), lines.end(), [](const TextLine& l) {
-                 return l.text.find("(Fell) HAS LEFT THE GAME.") != std::string::npos ||
-                        l.text.find("(Fell) DISCONNECTED.") != std::string::npos;
-               }) == 2;
-      })) << [] {
-        std::string shown;
-        for (const TextLine& l : QueuedTextLines(g_textLines)) shown += l.text + " | ";
-        return shown;
-      }();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const TextLine& l) {
+          return l.text.find("(Fell) HAS LEFT THE GAME.") != std::string::npos ||
+                 l.text.find("(Fell) DISCONNECTED.") != std::string::npos;
+        }));
+      };
+      for (size_t gone = 0; gone < fellows.size(); ++gone) {
+        CloseNetSession(fellows[gone]->session);
+        ASSERT_TRUE(until([&] { return host.Values(kNetCodePlayerLeft).size() == gone + 1; }));
+        ASSERT_TRUE(until([&] { return departures() == gone + 1; })) << "departures seen: " << departures();
+      }
       PumpWholeProgram();
       size_t theirs = 0;
       for (const GameCommand& c : g_commandLog.Entries()) theirs += c.player == 2 || c.player == 3;
