@@ -518,10 +518,8 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       ASSERT_TRUE(until([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }));
     }
     if (!fellows.empty()) {
-      // One after the other: this player's session queues each departure's
-      // line, then tells the window of it, so once a line is here a pump
-      // hands that departure on. A fellow whose connection closed before
-      // its goodbye was heard reads as disconnected.
+      // One at a time, each seen on both sides (a connection closed before
+      // its goodbye reads as disconnected).
       const auto departures = [] {
         const std::vector<TextLine> lines = QueuedTextLines(g_textLines);
         return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const TextLine& l) {

@@ -238,11 +238,9 @@ TEST_F(Posting, AUnitSiteCapturedInsideTheLeadEndsAlikeOnEveryPeer) {
       << "region 3's record differs between the peers";
 }
 
-// Region 3 orders a depot built on its site and its depot east of it
-// paused; only its own peer A runs their display passes, and both hexes
-// fall to region 2 inside the lead. Refused at their tick, they take back
-// on A what those passes did: the site's next orders are judged alike from
-// either region, and the depot shows alike on both peers.
+// Region 3's build on its site and pause of its depot east of it, shown on
+// its peer A alone, are refused at their tick (both hexes fell inside the
+// lead): A takes back what they showed, so the peers judge and show alike.
 TEST_F(Posting, HexOrdersRefusedAtTheirTickLeaveNothingOfTheirDisplayPass) {
   CommandTestWorld b;
   ScopedNetLink net(kNetGameClient, nullptr);

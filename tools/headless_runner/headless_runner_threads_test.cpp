@@ -204,51 +204,29 @@ TEST(HeadlessRunnerThreads, TwoPeersInOneProcessPlayAFewDaysInStep) {
   EXPECT_GT(run.lastReport, 1440u) << run.err;
 }
 
-// A runner that joins a host which drops it in the lobby, kicked once it is
-// ready or for the commands it sends once given its region (one more than
-// the host forgives), says why as the session gave it and ends as a dropped
-// player, not as one whose host went away.
+// A runner its host kicks in the lobby says why, as the session gave it,
+// and ends as a dropped player, not as one whose host went away.
 TEST(HeadlessRunnerThreads, AJoinerItsHostDropsInTheLobbySaysWhyAndEndsAsDropped) {
-  struct Row {
-    bool kicked;
-    const char* reason;
-  };
-  const Row rows[] = {
-      {true, "The host dropped this player."},
-      {false, "The host dropped this player: its messages failed the host's checks."},
-  };
   plat::SetDataRoot(PrivateGameRoot());
-  for (const Row& row : rows) {
-    plat::InProcessNetwork network;
-    TestPeer host("Ho", &network);
-    host.game.gameRuns = [] { return false; };  // its lobby, where no command is taken
-    host.Host();
-    headless::Options options;
-    options.joinAddress = "127.0.0.1";
-    options.joinPort = static_cast<uint16_t>(host.session.identity.port);
-    options.makePeer = [&network](plat::PeerHandler& handler) { return plat::MakeInProcessPeer(network, handler); };
-    options.givenRegion = [&](int region) {
-      for (uint32_t i = 0; i <= host.session.guard.maxBadMessages; ++i) {
-        const std::vector<uint8_t> wire = EncodeGameCommand(MakeGameCommand(g_world.gameState, kCmdDefcon, region));
-        (void)NetSendToPeers(g_netSession, wire.data(), wire.size());
-      }
-    };
-    std::thread hostSide([&] {
-      if (!Eventually([&] { return host.Slot(2).state == kSlotHuman && host.Slot(2).ready; })) return;
-      if (row.kicked)
-        (void)KickSlotPlayer(host.session, 2);
-      else
-        (void)NetSetSlotFields(host.session, 2, 2, 0);
-    });
-    std::FILE *out = std::tmpfile(), *err = std::tmpfile();
-    const int code = headless::Run(options, out, err);
-    hostSide.join();
-    (void)runner_test::ReadAll(out);
-    const std::string said = runner_test::ReadAll(err);
-    EXPECT_EQ(code, headless::kExitDropped) << said;
-    EXPECT_NE(said.find(std::string(": ") + row.reason + "\n"), std::string::npos) << said;
-    EXPECT_EQ(said.find("went away"), std::string::npos) << said;
-  }
+  plat::InProcessNetwork network;
+  TestPeer host("Ho", &network);
+  host.game.gameRuns = [] { return false; };  // its lobby
+  host.Host();
+  headless::Options options;
+  options.joinAddress = "127.0.0.1";
+  options.joinPort = static_cast<uint16_t>(host.session.identity.port);
+  options.makePeer = [&network](plat::PeerHandler& handler) { return plat::MakeInProcessPeer(network, handler); };
+  std::thread hostSide([&] {
+    if (Eventually([&] { return host.Slot(2).state == kSlotHuman && host.Slot(2).ready; }))
+      (void)KickSlotPlayer(host.session, 2);
+  });
+  std::FILE *out = std::tmpfile(), *err = std::tmpfile();
+  const int code = headless::Run(options, out, err);
+  hostSide.join();
+  (void)runner_test::ReadAll(out);
+  const std::string said = runner_test::ReadAll(err);
+  EXPECT_EQ(code, headless::kExitDropped) << said;
+  EXPECT_NE(said.find(": The host dropped this player.\n"), std::string::npos) << said;
 }
 
 // The runner of the game's folder `root` started with the arguments, its

@@ -290,27 +290,23 @@ TEST_F(OrdersScreenTest, DeployAndStopAreDrawnUpAsTheUnitStands) {
   GlobalGuard<ControlGlobals> controls(g_controls);
   UnitCommandPanel panel;
   militarytest::TestSheet sheet;
-  const struct {
-    int32_t id;
-    const char* name;
-    bool hidden;
-  } rows[] = {{110, "Deploy", false}, {111, "Stop", true}};
-  for (const auto& r : rows) {
-    Control* button = sheet.Add(nullptr, r.id);
+  constexpr int32_t kDeploy = 110, kStop = 111;
+  for (int32_t id : {kDeploy, kStop}) {
+    Control* button = sheet.Add(nullptr, id);
     button->flags |= kCtlButton | kCtlCommand;
     button->owner = &panel;
   }
   sheet.root->owner = &panel;
   panel.currentForm = sheet.root;
   panel.id = 62;
-  for (const auto& r : rows) {
+  for (int32_t id : {kDeploy, kStop}) {
     panel.Refresh();
-    Control* button = sheet.Find(r.id);
+    Control* button = sheet.Find(id);
     for (uint32_t message : {plat::kWmLButtonDown, plat::kWmLButtonUp})
       button->HandleMouse(static_cast<int32_t>(message), 0, 5, 5);
-    EXPECT_TRUE(u.ordersShown[kPostureBits] & kPostureInReserve) << r.name << ": the unit stays in the reserve";
-    EXPECT_EQ(button->Hidden(), r.hidden) << r.name;
-    EXPECT_FALSE(Pressed(button)) << r.name << " is drawn up";
+    EXPECT_TRUE(u.ordersShown[kPostureBits] & kPostureInReserve) << id << ": the unit stays in the reserve";
+    EXPECT_EQ(button->Hidden(), id == kStop) << id;
+    EXPECT_FALSE(Pressed(button)) << id << " is drawn up";
   }
   panel.currentForm = nullptr;
 }
