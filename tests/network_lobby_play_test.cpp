@@ -515,7 +515,11 @@ TEST_F(NetworkLobbyPlay, AJoinerDroppedOrLeftByItsHostIsBackAtTheConnectScreenTo
       ASSERT_NE(start, nullptr);
       EXPECT_EQ(SendNetMessage(host.session, *start, 0), 0);
       FreeNetMessage(start);
-      ASSERT_TRUE(until([&] { return OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START"); }));
+      // The briefing of the row before stays its host's first form: only
+      // running threads tell this game's own.
+      ASSERT_TRUE(until([&] {
+        return GameThreadsRunning() && OnTheScreen(briefing) && !g_gameLoading && TagShown(briefing, "START");
+      }));
     }
     if (!fellows.empty()) {
       // One at a time, each seen on both sides (a connection closed before
